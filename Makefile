@@ -1,0 +1,29 @@
+# Thin wrapper over the CMake presets.
+PRESET ?= release
+
+.PHONY: all build run test asan bench clean
+
+all: build
+
+build:
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET)
+
+run: build
+	./build/$(PRESET)/apps/pebbleway/pebbleway
+
+test:
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET)
+	ctest --preset $(PRESET)
+
+asan:
+	$(MAKE) test PRESET=asan
+
+bench:
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+	./build/release/bench/pebbleway-bench
+
+clean:
+	rm -rf build
