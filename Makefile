@@ -23,7 +23,7 @@ asan:
 bench:
 	cmake --preset release >/dev/null
 	cmake --build --preset release
-	./build/release/bench/pebbleway-bench
+	@while read -r b; do [ -n "$$b" ] && echo "== $$b" && "$$b"; done < build/release/bench/benches.txt
 
 clean:
 	rm -rf build
