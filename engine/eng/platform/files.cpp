@@ -1,0 +1,259 @@
+#include "eng/platform/files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "eng/base/log.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+namespace {
+
+std::string withSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string homeDir() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  if (const passwd* pw = getpwuid(getuid())) {
+    if (pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  }
+  return "/tmp";
+}
+
+std::string defaultWritable() {
+  // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return withSlash(xdg) + "pebbleway/";
+  return withSlash(homeDir()) + ".local/share/pebbleway/";
+}
+
+bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+std::string absoluteFromCwd(const std::string& path) {
+  if (isAbsolute(path)) return path;
+  std::error_code ec;
+  fs::path abs = fs::absolute(path, ec);
+  return ec ? std::string() : abs.string();
+}
+
+bool writeAll(int fd, const unsigned char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// Without syncing the directory the rename itself may not survive a power cut.
+void syncDirectory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+Files& Files::instance() {
+  static Files files;
+  return files;
+}
+
+Files::Files() : writable_(defaultWritable()) {}
+
+void Files::setWritablePath(const std::string& dir) {
+  std::string path = withSlash(dir);
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec) log("files: can not create writable directory %s: %s", path.c_str(), ec.message().c_str());
+  std::lock_guard<std::mutex> lock(mutex_);
+  writable_ = path;
+  writableCreated_ = true;
+}
+
+const std::string& Files::writablePath() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!writableCreated_) {
+    std::error_code ec;
+    fs::create_directories(writable_, ec);
+    if (ec) log("files: can not create writable directory %s: %s", writable_.c_str(), ec.message().c_str());
+    writableCreated_ = true;
+  }
+  return writable_;
+}
+
+void Files::setAssetRoots(std::vector<std::string> roots) {
+  for (std::string& r : roots) r = withSlash(r);
+  std::lock_guard<std::mutex> lock(mutex_);
+  roots_ = std::move(roots);
+}
+
+std::vector<std::string> Files::assetRoots() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return roots_;
+}
+
+std::string Files::fullPath(const std::string& path) const {
+  if (path.empty()) return "";
+  if (isAbsolute(path)) return path;
+  std::vector<std::string> roots = assetRoots();
+  std::error_code ec;
+  for (const std::string& root : roots) {
+    std::string candidate = root + path;
+    if (fs::exists(candidate, ec)) return candidate;
+  }
+  // Paths given on the command line (scripts, output files) are relative to
+  // where the program was started.
+  if (fs::exists(path, ec)) {
+    fs::path abs = fs::absolute(path, ec);
+    if (!ec) return abs.lexically_normal().string();
+  }
+  return "";
+}
+
+std::string Files::resolve(const std::string& path) const { return fullPath(path); }
+
+bool Files::exists(const std::string& path) const {
+  std::string p = resolve(path);
+  std::error_code ec;
+  return !p.empty() && fs::exists(p, ec);
+}
+
+bool Files::isDirectory(const std::string& path) const {
+  std::string p = resolve(path);
+  std::error_code ec;
+  return !p.empty() && fs::is_directory(p, ec);
+}
+
+long long Files::size(const std::string& path) const {
+  std::string p = resolve(path);
+  if (p.empty()) return -1;
+  std::error_code ec;
+  auto n = fs::file_size(p, ec);
+  if (ec) return -1;
+  return static_cast<long long>(n);
+}
+
+std::vector<unsigned char> Files::readBytes(const std::string& path) const {
+  std::string p = resolve(path);
+  std::error_code ec;
+  if (p.empty() || !fs::is_regular_file(p, ec)) {
+    log("files: can not read %s: no such file", path.c_str());
+    return {};
+  }
+  std::ifstream in(p, std::ios::binary);
+  if (!in) {
+    log("files: can not read %s: %s", p.c_str(), std::strerror(errno));
+    return {};
+  }
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Files::readText(const std::string& path) const {
+  std::vector<unsigned char> bytes = readBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool Files::writeText(const std::string& path, const std::string& data) const {
+  return writeBytes(path, data.data(), data.size());
+}
+
+bool Files::writeBytes(const std::string& given, const void* data, size_t n) const {
+  if (given.empty() || given.back() == '/') {
+    log("files: can not write \"%s\": not a file name", given.c_str());
+    return false;
+  }
+  std::string path = absoluteFromCwd(given);
+  if (path.empty()) {
+    log("files: can not write %s: no current directory", given.c_str());
+    return false;
+  }
+  fs::path target(path);
+  std::string dir = target.parent_path().string();
+  if (dir.empty()) dir = "/";
+  std::string tmpl = withSlash(dir) + "." + target.filename().string() + ".tmp-XXXXXX";
+  std::vector<char> tmp(tmpl.begin(), tmpl.end());
+  tmp.push_back('\0');
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) {
+    log("files: can not write %s: %s", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  // mkstemp makes the file 0600; an ordinary data file should follow the umask.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+
+  bool ok = writeAll(fd, static_cast<const unsigned char*>(data), n) && ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && ::rename(tmp.data(), path.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(tmp.data());
+    log("files: can not write %s: %s", path.c_str(), std::strerror(err));
+    return false;
+  }
+  syncDirectory(dir);
+  return true;
+}
+
+bool Files::createDirectories(const std::string& dir) const {
+  std::error_code ec;
+  if (dir.empty()) return false;
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir, ec)) {
+    log("files: can not create directory %s: %s", dir.c_str(), ec ? ec.message().c_str() : "not a directory");
+    return false;
+  }
+  return true;
+}
+
+bool Files::remove(const std::string& path) const {
+  std::error_code ec;
+  if (path.empty()) return false;
+  bool removed = fs::remove(path, ec);
+  if (ec) log("files: can not remove %s: %s", path.c_str(), ec.message().c_str());
+  return removed;
+}
+
+std::vector<std::string> Files::list(const std::string& dir) const {
+  std::vector<std::string> names;
+  std::string p = resolve(dir);
+  std::error_code ec;
+  if (p.empty() || !fs::is_directory(p, ec)) return names;
+  for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  if (ec) log("files: can not list %s: %s", p.c_str(), ec.message().c_str());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace eng

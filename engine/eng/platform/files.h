@@ -1,0 +1,61 @@
+#pragma once
+// File access for the whole game: the writable directory (progress, cached
+// pages, extracted sounds, editor files), packaged-asset lookup, and whole-file
+// reads and atomic writes. This is the one place that knows where files live,
+// so a later web build replaces only this pair.
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Files {
+ public:
+  static Files& instance();
+
+  // Stored with a trailing '/'; the directory is created when missing.
+  void setWritablePath(const std::string& dir);
+  // Default: $XDG_DATA_HOME/pebbleway/, else ~/.local/share/pebbleway/
+  // (created on first use).
+  const std::string& writablePath() const;
+
+  // Packaged-asset search roots, searched in this order.
+  void setAssetRoots(std::vector<std::string> roots);
+  std::vector<std::string> assetRoots() const;
+
+  // Absolute paths are returned as they are; a relative path becomes the
+  // first asset root that holds it, else the path from the current directory
+  // when it exists there (command-line files), else "".
+  std::string fullPath(const std::string& path) const;
+
+  // Reads take absolute paths or asset-relative ones (through fullPath).
+  bool exists(const std::string& path) const;
+  bool isDirectory(const std::string& path) const;
+  long long size(const std::string& path) const;  // -1 when missing
+  std::string readText(const std::string& path) const;  // "" when missing (logged)
+  std::vector<unsigned char> readBytes(const std::string& path) const;
+
+  // Writes resolve a relative path from the current directory, as the
+  // command line gives them; game data always uses absolute paths under the
+  // writable directory. The data goes
+  // to a temporary file in the same directory, is synced, then renamed over
+  // the target, so a reader or a crash sees the old or the new file, never
+  // half of one. The target's directory must exist.
+  bool writeText(const std::string& path, const std::string& data) const;
+  bool writeBytes(const std::string& path, const void* data, size_t n) const;
+  bool createDirectories(const std::string& dir) const;
+  bool remove(const std::string& path) const;  // a file or an empty directory
+  std::vector<std::string> list(const std::string& dir) const;  // entry names, sorted
+
+ private:
+  Files();
+  std::string resolve(const std::string& path) const;
+
+  mutable std::mutex mutex_;  // the sound worker thread writes files too
+  mutable std::string writable_;
+  mutable bool writableCreated_ = false;
+  std::vector<std::string> roots_;
+};
+
+}  // namespace eng
