@@ -1,0 +1,80 @@
+// The game executable: options, writable directory and store, then the run loop.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "eng/app/application.h"
+#include "eng/app/director.h"
+#include "eng/base/log.h"
+#include "eng/base/random.h"
+#include "eng/platform/files.h"
+#include "eng/platform/store.h"
+#include "eng/scene/scene.h"
+#include "options.h"
+
+namespace {
+
+// Until the game's own delegate exists the run shows an empty scene.
+class EmptyApplication : public eng::Application {
+ public:
+  bool applicationDidFinishLaunching() override {
+    eng::Director::instance().runWithScene(eng::Scene::create());
+    return true;
+  }
+};
+
+std::string executableDir() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  std::string path(buf, static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/'));
+}
+
+// Packaged assets: the option, else the build's asset folder next to the
+// executable, else the install's share directory.
+std::vector<std::string> assetRoots(const std::string& given) {
+  if (!given.empty()) return {given};
+  std::string dir = executableDir();
+  std::vector<std::string> roots;
+  for (const std::string& candidate : {dir + "/../../assets", dir + "/assets", dir + "/../share/pebbleway/assets"}) {
+    if (eng::Files::instance().isDirectory(candidate)) roots.push_back(candidate);
+  }
+  return roots;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  LaunchOptions options;
+  std::string error;
+  if (!parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "pebbleway: %s\n%s", error.c_str(), launchUsage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(launchUsage(), stdout);
+    return 0;
+  }
+
+  eng::Files& files = eng::Files::instance();
+  if (!options.writableDir.empty()) files.setWritablePath(options.writableDir);
+  files.setAssetRoots(assetRoots(options.assetsDir));
+  if (options.seedGiven) eng::seedSharedRandom(options.seed);
+
+  eng::Store& store = eng::Store::instance();
+  if (!options.storeGetKey.empty()) {
+    if (!store.has(options.storeGetKey)) return 1;
+    std::printf("%s\n", store.getString(options.storeGetKey).c_str());
+    return 0;
+  }
+  for (const auto& [key, value] : options.storeSets) applyStoreSet(key, value);
+
+  EmptyApplication app;
+  int rc = eng::runApplication(app, options.run);
+  store.flush();
+  return rc;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Command-line options of the game executable.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "eng/app/application.h"
+
+struct LaunchOptions {
+  eng::RunOptions run;
+  std::string writableDir;
+  std::string assetsDir;
+  bool seedGiven = false;
+  unsigned seed = 0;
+  bool editor = false;
+  std::string storeGetKey;
+  std::vector<std::pair<std::string, std::string>> storeSets;
+  std::string primaryHost, fallbackHost;
+  int contentPort = 0;  // 0: the built-in default
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns false with a message in `error`.
+bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
+const char* launchUsage();
+
+// Stores a --store-set value with the type its text reads as: an integer,
+// true/false, or text.
+void applyStoreSet(const std::string& key, const std::string& value);

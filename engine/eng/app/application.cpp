@@ -1,0 +1,185 @@
+#include "eng/app/application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "eng/app/director.h"
+#include "eng/app/script.h"
+#include "eng/app/surface.h"
+#include "eng/app/view.h"
+#include "eng/base/log.h"
+#include "eng/platform/files.h"
+
+namespace eng {
+namespace {
+
+KeyCode keyFromSdl(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Back;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_RETURN:
+      return KeyCode::Enter;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    default:
+      return KeyCode::Other;
+  }
+}
+
+// Mouse and fingers become single touches in design units.
+void translateEvent(const SDL_Event& e, Application& app, bool& mouseDown) {
+  Director& d = Director::instance();
+  View& v = View::instance();
+  using K = InputEvent::Kind;
+  switch (e.type) {
+    case SDL_QUIT:
+      d.end();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+        mouseDown = true;
+        d.queueInput({K::TouchDown, 0, v.framePointToDesign(e.button.x, e.button.y)});
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+        d.queueInput({K::TouchMove, 0, v.framePointToDesign(e.motion.x, e.motion.y)});
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
+        mouseDown = false;
+        d.queueInput({K::TouchUp, 0, v.framePointToDesign(e.button.x, e.button.y)});
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      Size f = v.getFrameSize();
+      Vec2 p = v.framePointToDesign(e.tfinger.x * f.width, e.tfinger.y * f.height);
+      int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+      K kind = e.type == SDL_FINGERDOWN ? K::TouchDown : e.type == SDL_FINGERUP ? K::TouchUp : K::TouchMove;
+      d.queueInput({kind, id, p});
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (!e.key.repeat) {
+        InputEvent in{K::KeyDown};
+        in.key = keyFromSdl(e.key.keysym.sym);
+        d.queueInput(in);
+      }
+      break;
+    case SDL_KEYUP: {
+      InputEvent in{K::KeyUp};
+      in.key = keyFromSdl(e.key.keysym.sym);
+      d.queueInput(in);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+          app.applicationDidEnterBackground();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          app.applicationWillEnterForeground();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          v.setFrameSize(Size(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)));
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int runApplication(Application& app, const RunOptions& options) {
+  std::unique_ptr<ScriptRunner> script;
+  if (!options.scriptPath.empty()) {
+    std::string text = Files::instance().readText(options.scriptPath);
+    if (text.empty() && !Files::instance().exists(options.scriptPath)) {
+      std::fprintf(stderr, "script %s: cannot read\n", options.scriptPath.c_str());
+      return 2;
+    }
+    ScriptParseResult parsed = parseScript(text);
+    if (parsed.errorLine) {
+      std::fprintf(stderr, "%s:%d: %s\n", options.scriptPath.c_str(), parsed.errorLine, parsed.error.c_str());
+      return 2;
+    }
+    script = std::make_unique<ScriptRunner>(std::move(parsed.commands), 1.0 / 60);
+  }
+
+  if (options.headless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    log("SDL_Init failed: %s", SDL_GetError());
+    return 1;
+  }
+
+  Size frame = options.frameSize;
+  if (options.headless && !options.frameSizeGiven) frame = View::instance().getDesignSize();
+  View::instance().setFrameSize(frame);
+  View::instance().setTitle(options.title);
+  std::unique_ptr<Surface> surface = options.headless ? Surface::createHeadless(frame) : Surface::createWindow(options.title, frame);
+  if (!surface) {
+    log("no drawing surface; running without pictures");
+  }
+
+  Director& director = Director::instance();
+  if (!app.applicationDidFinishLaunching()) {
+    director.reset();
+    surface.reset();
+    SDL_Quit();
+    return 1;
+  }
+
+  const double interval = director.getAnimationInterval();
+  bool mouseDown = false;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!director.isEnding()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      // A script owns the input of a scripted run; the window may still close it.
+      if (script && e.type != SDL_QUIT) continue;
+      translateEvent(e, app, mouseDown);
+    }
+    if (director.isEnding()) break;
+    double dt = interval;
+    if (script) {
+      if (!script->beforeFrame()) break;
+    } else if (!options.headless) {
+      Uint64 now = SDL_GetPerformanceCounter();
+      dt = std::clamp((now - last) / freq, 0.0, 0.1);
+      last = now;
+    }
+    director.mainLoop(static_cast<float>(dt));
+    if (surface && !options.headless) surface->pace(interval);
+  }
+  director.reset();
+  surface.reset();
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace eng

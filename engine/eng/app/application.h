@@ -1,0 +1,31 @@
+#pragma once
+// The run loop: a desktop window on wall time, or headless on a fake clock
+// (exactly one frame interval per frame) driven by an optional script.
+#include <string>
+
+#include "eng/base/geometry.h"
+
+namespace eng {
+
+// The game's hooks, called by the run loop.
+class Application {
+ public:
+  virtual ~Application() = default;
+  // Builds the first scene; false ends the run.
+  virtual bool applicationDidFinishLaunching() = 0;
+  virtual void applicationDidEnterBackground() {}
+  virtual void applicationWillEnterForeground() {}
+};
+
+struct RunOptions {
+  bool headless = false;
+  Size frameSize{648, 1152};  // window pixels; headless default is the design size
+  bool frameSizeGiven = false;
+  std::string scriptPath;
+  std::string title = "Pebbleway";
+};
+
+// Returns the process exit code: 0 normally, 2 for a malformed script.
+int runApplication(Application& app, const RunOptions& options);
+
+}  // namespace eng

@@ -1,0 +1,128 @@
+#include "eng/app/director.h"
+
+#include "eng/base/log.h"
+#include "eng/base/ref.h"
+#include "eng/event/event_dispatcher.h"
+#include "eng/scene/scene.h"
+#include "eng/time/action_manager.h"
+#include "eng/time/scheduler.h"
+
+namespace eng {
+
+Director& Director::instance() {
+  static Director director;
+  return director;
+}
+
+void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+
+void Director::replaceScene(Scene* scene) {
+  RefPtr<Scene> old = scene_;
+  if (old) {
+    old->onExit();
+    old->cleanup();
+  }
+  scene_ = scene;
+  if (scene_) {
+    scene_->onEnter();
+    scene_->onEnterTransitionDidFinish();
+  }
+}
+
+int Director::addFrameHook(std::function<void()> hook) {
+  int id = nextHook_++;
+  hooks_[id] = std::move(hook);
+  return id;
+}
+
+void Director::removeFrameHook(int id) { hooks_.erase(id); }
+
+bool Director::saveScreenshot(const std::string& path) {
+  if (!shot_) {
+    log("screenshot: no renderer, %s not written", path.c_str());
+    return false;
+  }
+  return shot_(path);
+}
+
+void Director::dispatchInput() {
+  std::vector<InputEvent> events;
+  events.swap(input_);
+  EventDispatcher& d = EventDispatcher::instance();
+  for (const InputEvent& e : events) {
+    switch (e.kind) {
+      case InputEvent::Kind::TouchDown: {
+        if (touches_.count(e.id)) break;  // a second down without an up
+        RefPtr<Touch> t(Touch::create(e.id, e.location));
+        touches_[e.id] = t;
+        d.touchBegan(t.get());
+        break;
+      }
+      case InputEvent::Kind::TouchMove: {
+        auto it = touches_.find(e.id);
+        if (it == touches_.end()) break;
+        RefPtr<Touch> t = it->second;
+        t->moveTo(e.location);
+        d.touchMoved(t.get());
+        break;
+      }
+      case InputEvent::Kind::TouchUp:
+      case InputEvent::Kind::TouchCancel: {
+        auto it = touches_.find(e.id);
+        if (it == touches_.end()) break;
+        RefPtr<Touch> t = it->second;
+        touches_.erase(it);
+        if (t->getLocation() != e.location) t->moveTo(e.location);
+        if (e.kind == InputEvent::Kind::TouchUp) {
+          d.touchEnded(t.get());
+        } else {
+          d.touchCancelled(t.get());
+        }
+        break;
+      }
+      case InputEvent::Kind::KeyDown:
+        d.keyPressed(e.key);
+        break;
+      case InputEvent::Kind::KeyUp:
+        d.keyReleased(e.key);
+        break;
+    }
+  }
+}
+
+void Director::mainLoop(float dt) {
+  ++frames_;
+  totalTime_ += dt;
+  dispatchInput();
+  // Hooks may remove themselves; iterate over a copy of the ids.
+  std::vector<int> ids;
+  for (auto& [id, hook] : hooks_) ids.push_back(id);
+  for (int id : ids) {
+    auto it = hooks_.find(id);
+    if (it != hooks_.end()) {
+      auto hook = it->second;
+      hook();
+    }
+  }
+  Scheduler::instance().update(dt);
+  if (draw_ && scene_) draw_(scene_.get());
+  AutoreleasePool::instance().drain();
+}
+
+void Director::reset() {
+  if (scene_) {
+    scene_->onExit();
+    scene_->cleanup();
+    scene_.reset();
+  }
+  input_.clear();
+  touches_.clear();
+  ActionManager::instance().clear();
+  Scheduler::instance().clear();
+  AutoreleasePool::instance().drain();
+  totalTime_ = 0;
+  frames_ = 0;
+  ending_ = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,105 @@
+#include "eng/app/surface.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "eng/app/director.h"
+#include "eng/base/log.h"
+#include "eng/render/frame_drawer.h"
+
+namespace eng {
+
+std::unique_ptr<Surface> Surface::createWindow(const std::string& title, Size size) {
+  std::unique_ptr<Surface> s(new Surface());
+  s->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                static_cast<int>(size.width), static_cast<int>(size.height),
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!s->window_) {
+    log("cannot open a window: %s", SDL_GetError());
+    return nullptr;
+  }
+  s->renderer_ = SDL_CreateRenderer(s->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  s->vsync_ = s->renderer_ != nullptr;
+  if (!s->renderer_) s->renderer_ = SDL_CreateRenderer(s->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!s->renderer_) {
+    log("cannot create a renderer: %s", SDL_GetError());
+    return nullptr;
+  }
+  s->installHooks();
+  return s;
+}
+
+std::unique_ptr<Surface> Surface::createHeadless(Size size) {
+  std::unique_ptr<Surface> s(new Surface());
+  s->target_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width), static_cast<int>(size.height), 32,
+                                              SDL_PIXELFORMAT_ABGR8888);
+  if (!s->target_) {
+    log("cannot create the off-screen surface: %s", SDL_GetError());
+    return nullptr;
+  }
+  s->renderer_ = SDL_CreateSoftwareRenderer(s->target_);
+  if (!s->renderer_) {
+    log("cannot create the software renderer: %s", SDL_GetError());
+    return nullptr;
+  }
+  s->installHooks();
+  return s;
+}
+
+Surface::~Surface() {
+  Director::instance().setDrawHook(nullptr);
+  Director::instance().setScreenshotHook(nullptr);
+  FrameDrawer::instance().detach();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (target_) SDL_FreeSurface(target_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+Size Surface::pixelSize() const {
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+void Surface::installHooks() {
+  FrameDrawer::instance().attach(renderer_);
+  Director::instance().setDrawHook([this](Scene* scene) {
+    FrameDrawer::instance().drawFrame(scene, pixelSize());
+    SDL_RenderPresent(renderer_);
+  });
+  Director::instance().setScreenshotHook([this](const std::string& path) { return saveScreenshot(path); });
+}
+
+void Surface::pace(double interval) {
+  if (vsync_) return;
+  Uint64 now = SDL_GetPerformanceCounter();
+  double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  if (frameStart_) {
+    double spent = (now - frameStart_) / freq;
+    if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+  }
+  frameStart_ = SDL_GetPerformanceCounter();
+}
+
+bool Surface::saveScreenshot(const std::string& path) const {
+  // The software target holds the last frame; a window reads back its back buffer.
+  SDL_Surface* pixels = target_;
+  SDL_Surface* copy = nullptr;
+  if (!pixels) {
+    Size s = pixelSize();
+    copy = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(s.width), static_cast<int>(s.height), 32,
+                                          SDL_PIXELFORMAT_ABGR8888);
+    if (!copy || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, copy->pixels, copy->pitch) != 0) {
+      if (copy) SDL_FreeSurface(copy);
+      log("screenshot %s: cannot read pixels: %s", path.c_str(), SDL_GetError());
+      return false;
+    }
+    pixels = copy;
+  }
+  bool ok = IMG_SavePNG(pixels, path.c_str()) == 0;
+  if (!ok) log("screenshot %s: %s", path.c_str(), SDL_GetError());
+  if (copy) SDL_FreeSurface(copy);
+  return ok;
+}
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+// Where frames go: a desktop window, or an off-screen software surface in
+// headless runs (no display, no GPU). Installs the director's draw and
+// screenshot hooks for its lifetime.
+#include <memory>
+#include <string>
+
+#include "eng/base/geometry.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace eng {
+
+class Surface {
+ public:
+  static std::unique_ptr<Surface> createWindow(const std::string& title, Size size);
+  static std::unique_ptr<Surface> createHeadless(Size size);
+  ~Surface();
+
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+  Size pixelSize() const;
+  // Sleeps what is left of the frame when vsync does not pace the loop.
+  void pace(double interval);
+  bool saveScreenshot(const std::string& path) const;
+
+ private:
+  Surface() = default;
+  void installHooks();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* target_ = nullptr;  // headless only
+  SDL_Renderer* renderer_ = nullptr;
+  bool vsync_ = false;
+  unsigned long long frameStart_ = 0;
+};
+
+}  // namespace eng

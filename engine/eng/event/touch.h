@@ -1,0 +1,54 @@
+#pragma once
+// One finger (or the mouse) in design units, origin bottom-left.
+#include "eng/base/geometry.h"
+#include "eng/base/ref.h"
+
+namespace eng {
+
+class Touch : public Ref {
+ public:
+  static Touch* create(int id, Vec2 location);
+  int getId() const { return id_; }
+  Vec2 getLocation() const { return location_; }
+  Vec2 getPreviousLocation() const { return previous_; }
+  Vec2 getStartLocation() const { return start_; }
+  Vec2 getDelta() const { return location_ - previous_; }
+  void moveTo(Vec2 location) {
+    previous_ = location_;
+    location_ = location;
+  }
+
+ private:
+  Touch() = default;
+  int id_ = 0;
+  Vec2 location_, previous_, start_;
+};
+
+// Key codes the game compares with; back (and escape) is 6, backspace 7.
+enum class KeyCode : int {
+  None = 0,
+  Back = 6,
+  Backspace = 7,
+  Enter = 35,
+  Space = 59,
+  Left = 26,
+  Right = 27,
+  Up = 28,
+  Down = 29,
+  Other = 1000,
+};
+
+class Event {
+ public:
+  enum class Type { Touch, Keyboard };
+  explicit Event(Type type) : type_(type) {}
+  Type getType() const { return type_; }
+  void stopPropagation() { stopped_ = true; }
+  bool isStopped() const { return stopped_; }
+
+ private:
+  Type type_;
+  bool stopped_ = false;
+};
+
+}  // namespace eng
