@@ -1,0 +1,116 @@
+#include "core/level_pages.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include "core/core_log.h"
+
+namespace core {
+
+int pageOfLevel(int level) { return (level - 1) / kLevelsPerPage; }
+
+int idOfLevel(int level) {
+  int id = level % kLevelsPerPage;
+  return id == 0 ? kLevelsPerPage : id;
+}
+
+std::string packagedPagePath(int page) { return "particle/page_" + std::to_string(page) + ".txt"; }
+std::string storedPageSuffix(int page) { return "/page_" + std::to_string(page) + ".txt"; }
+
+PageLocation locateLevel(int level) {
+  PageLocation loc;
+  if (level < 1) return loc;
+  loc.page = pageOfLevel(level);
+  loc.id = idOfLevel(level);
+  loc.packaged = level <= kPackagedLevels;
+  loc.path = loc.packaged ? packagedPagePath(loc.page) : storedPageSuffix(loc.page);
+  return loc;
+}
+
+bool readPageEntries(std::string_view pageText, std::vector<PageEntry>& entries, std::string* why, bool quiet) {
+  auto refuse = [&](const std::string& reason) {
+    if (why) *why = reason;
+    if (!quiet) logLine("level page refused: " + reason);
+    return false;
+  };
+  entries.clear();
+  rapidjson::Document doc;
+  doc.Parse(pageText.data(), pageText.size());
+  if (doc.HasParseError())
+    return refuse(std::string("not JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
+                  std::to_string(doc.GetErrorOffset()) + ")");
+  if (!doc.IsObject()) return refuse("not a JSON object");
+  auto list = doc.FindMember("list");
+  if (list == doc.MemberEnd() || !list->value.IsArray()) return refuse("no \"list\" array");
+  for (const auto& item : list->value.GetArray()) {
+    if (!item.IsObject()) continue;
+    auto id = item.FindMember("id");
+    auto data = item.FindMember("data");
+    if (id == item.MemberEnd() || !id->value.IsInt()) continue;
+    PageEntry e;
+    e.id = id->value.GetInt();
+    if (data != item.MemberEnd() && data->value.IsString())
+      e.data.assign(data->value.GetString(), data->value.GetStringLength());
+    entries.push_back(std::move(e));
+  }
+  return true;
+}
+
+std::string findRecordInPage(std::string_view pageText, int id) {
+  std::vector<PageEntry> entries;
+  if (!readPageEntries(pageText, entries)) return {};
+  for (const PageEntry& e : entries)
+    if (e.id == id) return e.data;
+  logLine("level page has no entry with id " + std::to_string(id));
+  return {};
+}
+
+std::string getDataFromLevel(int level, const PageReader& read) {
+  PageLocation loc = locateLevel(level);
+  if (loc.page < 0) {
+    logLine("no level " + std::to_string(level) + ": levels start at 1");
+    return {};
+  }
+  std::string text = read ? read(loc) : std::string();
+  if (text.empty()) {
+    logLine("level page " + loc.path + " is missing or empty");
+    return {};
+  }
+  return findRecordInPage(text, loc.id);
+}
+
+namespace {
+
+// Records hold only digits, ',' and ';', but a page must stay JSON whatever
+// it is given.
+std::string jsonEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      static const char* hex = "0123456789abcdef";
+      out += "\\u00";
+      out.push_back(hex[(c >> 4) & 0xf]);
+      out.push_back(hex[c & 0xf]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string formatPage(const std::vector<std::string>& records) {
+  std::string out = "{\"list\":[\n";
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i) out += ",\n";
+    out += "{\"id\":" + std::to_string(i + 1) + ",\"data\":\"" + jsonEscaped(records[i]) + "\"}";
+  }
+  out += "\n]}";
+  return out;
+}
+
+}  // namespace core

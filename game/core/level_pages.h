@@ -1,0 +1,51 @@
+#pragma once
+// Levels come twenty to a page. Level L (from 1) is entry id of page p with
+// p = (L - 1) / 20 and id = L mod 20 (20 when 0). Pages 0..20 ship with the
+// game; later pages are stored in the writable directory once fetched.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+inline constexpr int kLevelsPerPage = 20;
+inline constexpr int kPackagedPages = 21;
+inline constexpr int kPackagedLevels = kLevelsPerPage * kPackagedPages;  // 420
+
+struct PageLocation {
+  int page = -1;
+  int id = 0;
+  bool packaged = false;
+  // Packaged: the asset path "particle/page_%d.txt". Stored: "/page_%d.txt",
+  // to be put after the writable directory's path.
+  std::string path;
+};
+
+int pageOfLevel(int level);
+int idOfLevel(int level);
+// Where a level's record lives; page -1 for a level below 1.
+PageLocation locateLevel(int level);
+std::string packagedPagePath(int page);
+std::string storedPageSuffix(int page);
+
+// The "data" of the first entry of "list" whose "id" is id; empty when the
+// page is not JSON, has no list or no such entry (logged).
+std::string findRecordInPage(std::string_view pageText, int id);
+
+// Reads a whole page file; a missing file is empty text.
+using PageReader = std::function<std::string(const PageLocation&)>;
+std::string getDataFromLevel(int level, const PageReader& read);
+
+// A page in the export form: {"list":[\n{...},\n{...}\n]}, ids 1, 2, ...
+std::string formatPage(const std::vector<std::string>& records);
+// Every entry of a page as (id, data), in file order; false when the text is
+// not a page (logged unless quiet).
+struct PageEntry {
+  int id = 0;
+  std::string data;
+};
+bool readPageEntries(std::string_view pageText, std::vector<PageEntry>& entries, std::string* why = nullptr,
+                     bool quiet = false);
+
+}  // namespace core

@@ -1,0 +1,36 @@
+#include "core/level_record.h"
+
+#include "core/core_log.h"
+#include "core/record_text.h"
+
+namespace core {
+
+std::vector<std::string> recordFields(std::string_view text) { return splitText(text, ';'); }
+
+std::optional<LevelRecord> parseLevelRecord(std::string_view text, std::string* why, bool quiet) {
+  auto refuse = [&](const std::string& reason) -> std::optional<LevelRecord> {
+    if (why) *why = reason;
+    if (!quiet) logLine("level record refused: " + reason);
+    return std::nullopt;
+  };
+  std::vector<std::string> fields = recordFields(text);
+  if (fields.size() < 6) return refuse("fewer than six fields (" + std::to_string(fields.size()) + ")");
+  LevelRecord r;
+  r.size = atoiItem(fields[1]);
+  if (r.size != 4 && r.size != 5) return refuse("board size " + std::to_string(r.size) + " is not 4 or 5");
+  r.cells = parseIntList(removeNewlines(fields[2]));
+  if (static_cast<int>(r.cells.size()) != r.size * r.size)
+    return refuse(std::to_string(r.cells.size()) + " cell codes for a " + std::to_string(r.size) + " x " +
+                  std::to_string(r.size) + " board");
+  r.route = parseIntList(fields[3]);
+  r.shapes = parseIntList(fields[4]);
+  r.routeCodes = parseIntList(fields[5]);
+  return r;
+}
+
+std::string formatLevelRecord(const LevelRecord& r) {
+  return ";" + std::to_string(r.size) + ";" + joinInts(r.cells) + ";" + joinInts(r.route) + ";" +
+         joinInts(r.shapes) + ";" + joinInts(r.routeCodes);
+}
+
+}  // namespace core
