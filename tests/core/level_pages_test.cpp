@@ -1,0 +1,106 @@
+#include "core/level_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/core_log.h"
+
+namespace core {
+namespace {
+
+class PageTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setLogSink([this](const std::string& line) { log.push_back(line); });
+  }
+  void TearDown() override { setLogSink(nullptr); }
+  std::vector<std::string> log;
+};
+
+TEST(LevelPages, LevelToPageMapping) {
+  struct Row {
+    int level, page, id;
+    bool packaged;
+    const char* path;
+  };
+  const Row kRows[] = {
+      {1, 0, 1, true, "particle/page_0.txt"},    {20, 0, 20, true, "particle/page_0.txt"},
+      {21, 1, 1, true, "particle/page_1.txt"},   {40, 1, 20, true, "particle/page_1.txt"},
+      {420, 20, 20, true, "particle/page_20.txt"}, {421, 21, 1, false, "/page_21.txt"},
+      {1200, 59, 20, false, "/page_59.txt"},
+  };
+  for (const Row& r : kRows) {
+    PageLocation loc = locateLevel(r.level);
+    EXPECT_EQ(loc.page, r.page) << r.level;
+    EXPECT_EQ(loc.id, r.id) << r.level;
+    EXPECT_EQ(loc.packaged, r.packaged) << r.level;
+    EXPECT_EQ(loc.path, r.path) << r.level;
+  }
+  EXPECT_EQ(locateLevel(0).page, -1);
+  EXPECT_EQ(locateLevel(-5).page, -1);
+}
+
+TEST_F(PageTest, FindsTheFirstEntryWithTheId) {
+  const char* page = R"({"list":[{"id":2,"data":"second"},{"id":1,"data":"first"},{"id":1,"data":"again"}],"x":1})";
+  EXPECT_EQ(findRecordInPage(page, 1), "first");
+  EXPECT_EQ(findRecordInPage(page, 2), "second");
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PageTest, BadPagesGiveEmptyTextAndALogLine) {
+  const std::pair<const char*, int> kBad[] = {
+      {"", 1},
+      {"{\"list\":[", 1},
+      {"[1,2,3]", 1},
+      {"{\"other\":[]}", 1},
+      {"{\"list\":{}}", 1},
+      {"{\"list\":[{\"id\":1,\"data\":\"x\"}]}", 3},
+      {"{\"list\":[7,\"a\",{\"id\":\"1\",\"data\":\"x\"}]}", 1},
+  };
+  for (auto [text, id] : kBad) {
+    log.clear();
+    EXPECT_EQ(findRecordInPage(text, id), "") << text;
+    EXPECT_EQ(log.size(), 1u) << text;
+  }
+}
+
+TEST_F(PageTest, GetDataFromLevelReadsTheRightFile) {
+  std::map<std::string, std::string> files = {
+      {"particle/page_0.txt", formatPage({"r1", "r2", "r3"})},
+      {"particle/page_20.txt", formatPage(std::vector<std::string>(20, "last"))},
+      {"/page_21.txt", formatPage({"stored"})},
+  };
+  std::vector<PageLocation> asked;
+  PageReader reader = [&](const PageLocation& loc) {
+    asked.push_back(loc);
+    auto it = files.find(loc.path);
+    return it == files.end() ? std::string() : it->second;
+  };
+  EXPECT_EQ(getDataFromLevel(2, reader), "r2");
+  EXPECT_EQ(getDataFromLevel(420, reader), "last");
+  EXPECT_EQ(getDataFromLevel(421, reader), "stored");
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_FALSE(asked[2].packaged);
+  EXPECT_EQ(getDataFromLevel(441, reader), "");  // page 22 missing
+  EXPECT_EQ(getDataFromLevel(10, reader), "");   // no id 10 in page 0
+  EXPECT_EQ(getDataFromLevel(0, reader), "");
+}
+
+TEST_F(PageTest, FormattedPagesReadBack) {
+  std::vector<std::string> records = {";4;1;2;3;4", ";5;a\"b\\c;;;", "\n"};
+  std::string text = formatPage(records);
+  EXPECT_EQ(text.rfind("{\"list\":[\n{\"id\":1,", 0), 0u);
+  EXPECT_EQ(text.substr(text.size() - 3), "\n]}");
+  std::vector<PageEntry> entries;
+  ASSERT_TRUE(readPageEntries(text, entries));
+  ASSERT_EQ(entries.size(), records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(entries[i].id, static_cast<int>(i + 1));
+    EXPECT_EQ(entries[i].data, records[i]);
+  }
+  EXPECT_EQ(formatPage({}), "{\"list\":[\n\n]}");
+}
+
+}  // namespace
+}  // namespace core
