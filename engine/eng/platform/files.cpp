@@ -82,6 +82,8 @@ Files& Files::instance() {
 
 Files::Files() : writable_(defaultWritable()) {}
 
+std::string Files::defaultWritablePath() { return defaultWritable(); }
+
 void Files::setWritablePath(const std::string& dir) {
   std::string path = withSlash(dir);
   std::error_code ec;

@@ -19,6 +19,8 @@ class Files {
   // Default: $XDG_DATA_HOME/pebbleway/, else ~/.local/share/pebbleway/
   // (created on first use).
   const std::string& writablePath() const;
+  // The default from the current environment (what the constructor uses).
+  static std::string defaultWritablePath();
 
   // Packaged-asset search roots, searched in this order.
   void setAssetRoots(std::vector<std::string> roots);
