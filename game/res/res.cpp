@@ -1,0 +1,127 @@
+#include "res/res.h"
+
+#include "eng/base/log.h"
+#include "eng/platform/files.h"
+#include "res/image_pack.h"
+#include "res/res_default.h"
+#include "res/res_vn.h"
+#include "res/sound_extractor.h"
+#include "res/sound_pack.h"
+#include "res/text_pack.h"
+
+namespace {
+
+const char* const kTextFile = "datar/dats126723.dat";
+const char* const kTextFileVn = "datar/datsvn126723.dat";
+const char* const kImagePack = "datar/dat1534689.dat";
+const char* const kSoundPack = "datar/dat246s1.dat";
+
+// A packaged file read whole; empty when it is not there.
+std::vector<unsigned char> readPackaged(const char* path) {
+  auto& files = eng::Files::instance();
+  if (!files.exists(path)) {
+    eng::log("%s is missing", path);
+    return {};
+  }
+  return files.readBytes(path);
+}
+
+std::string tableEntry(const char* const* table, int count, int index, const char* what) {
+  if (!table || index < 0 || index >= count) {
+    eng::log("no %s of index %d", what, index);
+    return "";
+  }
+  return table[index];
+}
+
+}  // namespace
+
+Res* Res::getInstance() {
+  // Lives for the whole run: the worker may still be writing at exit.
+  static Res* instance = new Res();
+  return instance;
+}
+
+void Res::initRes(int language) {
+  Res* r = getInstance();
+  r->language = language;
+  r->soundTable = ResDefault::R_Sound;
+  r->imageTable = ResDefault::R_Img;
+  r->stringTable = language == 1 ? Res_vn::R_String : ResDefault::R_String;
+  r->writablePath = eng::Files::instance().writablePath();
+  r->loadZipString();
+  r->loadZipFromBinary();
+  r->startLosdzSound();
+}
+
+std::string Res::getSound(int index) {
+  return tableEntry(getInstance()->soundTable, ResDefault::kSoundCount, index, "sound");
+}
+
+std::string Res::getImg(int index) {
+  return tableEntry(getInstance()->imageTable, ResDefault::kImageCount, index, "image");
+}
+
+std::string Res::getString(int index) {
+  Res* r = getInstance();
+  if (!r->stringTable || index < 0 || index >= ResDefault::kStringCount) {
+    eng::log("no text of index %d", index);
+    return "";
+  }
+  return r->stringTable[index];
+}
+
+std::string Res::getFullPathSound(int index) {
+  return joinWritable(getInstance()->writablePath, getSound(index));
+}
+
+void Res::loadZipString() {
+  const char* file = language == 1 ? kTextFileVn : kTextFile;
+  std::string* table = language == 1 ? Res_vn::R_String : ResDefault::R_String;
+  auto bytes = readPackaged(file);
+  if (bytes.empty()) return;
+  auto texts = parseTextPack(bytes, file);
+  if (texts.size() > std::size_t(ResDefault::kStringCount))
+    eng::log("%s: %zu texts, only the first %d are used", file, texts.size(), ResDefault::kStringCount);
+  for (std::size_t i = 0; i < texts.size() && i < std::size_t(ResDefault::kStringCount); ++i)
+    table[i] = std::move(texts[i]);
+}
+
+void Res::loadZipFromBinary() {
+  imageEntries = parseImagePack(readPackaged(kImagePack), kImagePack);
+}
+
+void Res::loadSound() {
+  auto pack = parseSoundPack(readPackaged(kSoundPack), kSoundPack);
+  soundEntries.insert(soundEntries.end(), pack.entries.begin(), pack.entries.end());
+  eng::Files::instance().createDirectories(joinWritable(writablePath, "sound/"));
+  if (pack.groups.empty()) {
+    soundReady = true;
+    return;
+  }
+  if (extractSounds(pack.groups, writablePath)) soundReady = true;
+}
+
+void Res::saveSound(int length, const unsigned char* bytes, std::string name) {
+  if (length < 0 || (length > 0 && !bytes)) return;
+  saveSoundFile(writablePath, name, bytes, std::size_t(length));
+}
+
+void Res::startLosdzSound() {
+  // A second worker must not overlap the first: both would write the same
+  // files and soundEntries.
+  joinSoundThread();
+  soundReady = false;
+  soundEntries.clear();
+  soundThread = std::thread([this] { loadSound(); });
+}
+
+int Res::findIdx(std::string path) {
+  for (int i = 0; i < ResDefault::kImageCount; ++i)
+    if (path == ResDefault::R_Img[i]) return i;
+  return -1;
+}
+
+void Res::joinSoundThread() {
+  if (soundThread.joinable()) soundThread.join();
+}

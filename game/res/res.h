@@ -1,0 +1,55 @@
+#pragma once
+// The resource tables of the game and the packed data files that complete
+// them at start-up. Images, sounds and texts are addressed by index. The
+// text and image tables are ready when initRes returns; the sound files are
+// rebuilt in the writable directory by a worker thread meanwhile.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "res/data_res_zip.h"
+
+class Res {
+ public:
+  static Res* getInstance();
+
+  // language 1: Vietnamese texts; anything else: the default ones.
+  static void initRes(int language);
+  static std::string getSound(int index);
+  static std::string getImg(int index);
+  static std::string getString(int index);
+  // The extracted sound file: writable directory, "/", the table entry.
+  static std::string getFullPathSound(int index);
+
+  void loadZipString();
+  void loadZipFromBinary();
+  void loadZip() { loadZipFromBinary(); }
+  // The worker body: parses the sound pack index and extracts the sounds.
+  void loadSound();
+  void saveSound(int length, const unsigned char* bytes, std::string name);
+  // Starts a new extraction run (after the previous one has finished).
+  void startLosdzSound();
+  // Index of the image whose path equals path; -1 if none.
+  int findIdx(std::string path);
+  // Waits for the sound worker. The game never does; tests and an orderly
+  // shutdown do.
+  void joinSoundThread();
+
+  const char* const* soundTable = nullptr;
+  const char* const* imageTable = nullptr;
+  std::string* stringTable = nullptr;
+  // Set by the worker when extraction has finished; atomic because a test
+  // may look at it while the worker runs.
+  std::atomic<bool> soundReady{false};
+  std::vector<std::shared_ptr<DataResZip>> imageEntries;
+  // Written by the worker only while it runs.
+  std::vector<std::shared_ptr<DataResZip>> soundEntries;
+  int language = 0;
+  std::thread soundThread;
+  std::string writablePath;
+
+ private:
+  Res() = default;
+};

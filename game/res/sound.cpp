@@ -1,0 +1,45 @@
+#include "res/sound.h"
+
+#include "eng/platform/store.h"
+#include "res/sound_output.h"
+
+namespace {
+
+bool musicAllowed() { return eng::Store::instance().getBool(kKeySoundBg, true); }
+bool effectsAllowed() { return eng::Store::instance().getBool(kKeySoundEffect, true); }
+
+}  // namespace
+
+void playSoundBg(const char* path) {
+  if (!path || !musicAllowed() || soundOutput().isMusicPlaying()) return;
+  soundOutput().playMusic(path, true);
+}
+
+void playSoundNew(const char* path) {
+  if (!path) return;
+  soundOutput().stopAll2d();
+  soundOutput().play2d(path, false, 1.0f);
+}
+
+unsigned playSoundEffect(const char* path) { return playSoundEffect(path, false); }
+
+unsigned playSoundEffect(const char* path, bool loop) {
+  if (!path || !effectsAllowed()) return 0;
+  return soundOutput().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
+}
+
+void pauseSoundBG() {
+  if (musicAllowed()) soundOutput().pauseMusic();
+}
+
+void resumeSoundBG() {
+  if (musicAllowed()) soundOutput().resumeMusic();
+}
+
+bool isPlayingBG() { return soundOutput().isMusicPlaying(); }
+
+void stopSoundBg() { soundOutput().stopMusic(); }
+
+void stopSoundEffect() { soundOutput().stopAllEffects(); }
+
+void stopSoundEff(unsigned id) { soundOutput().stopEffect(id); }

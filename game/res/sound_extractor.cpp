@@ -1,0 +1,82 @@
+#include "res/sound_extractor.h"
+
+#include "eng/base/log.h"
+#include "eng/platform/files.h"
+
+namespace {
+
+// The container's bytes, or false (logged) when it is not packaged.
+bool readContainer(const std::string& path, const std::string& forSound, std::vector<unsigned char>& bytes) {
+  auto& files = eng::Files::instance();
+  if (!files.exists(path)) {
+    eng::log("sound %s: container %s is missing", forSound.c_str(), path.c_str());
+    return false;
+  }
+  bytes = files.readBytes(path);
+  return true;
+}
+
+// Returns false only when the target could not be written.
+bool extractStandalone(const DataResZip& e, const std::string& writable) {
+  auto& files = eng::Files::instance();
+  std::string target = joinWritable(writable, e.name);
+  if (files.exists(target) && files.size(target) >= e.size) return true;
+  std::vector<unsigned char> data;
+  for (std::size_t i = 0; i < e.parts.size() && i < e.offsets.size(); ++i) {
+    std::vector<unsigned char> container;
+    if (!readContainer(e.parts[i], e.name, container)) return true;
+    std::int32_t offset = e.offsets[i];
+    if (offset < 0 || std::size_t(offset) > container.size()) {
+      eng::log("sound %s: slice %zu at offset %d lies outside %s (%zu bytes)", e.name.c_str(), i, offset,
+               e.parts[i].c_str(), container.size());
+      return true;
+    }
+    data.insert(data.end(), container.begin() + offset, container.end());
+  }
+  if (!files.writeBytes(target, data.data(), data.size())) {
+    eng::log("can not open file %s", e.name.c_str());
+    return false;
+  }
+  return true;
+}
+
+void extractShared(const GroupResZip4Sound& g, const std::string& writable) {
+  std::vector<unsigned char> container;
+  if (g.entries.empty() || !readContainer(g.container, g.entries.front()->name, container)) return;
+  for (const auto& e : g.entries) {
+    std::int32_t offset = e->offsets.empty() ? -1 : e->offsets[0];
+    if (offset < 0 || e->size < 0 || std::size_t(offset) > container.size() ||
+        std::size_t(e->size) > container.size() - std::size_t(offset)) {
+      eng::log("sound %s: %d bytes at offset %d lie outside %s (%zu bytes)", e->name.c_str(), e->size, offset,
+               g.container.c_str(), container.size());
+      continue;
+    }
+    saveSoundFile(writable, e->name, container.data() + offset, std::size_t(e->size));
+  }
+}
+
+}  // namespace
+
+std::string joinWritable(const std::string& writable, const std::string& relative) {
+  if (!writable.empty() && writable.back() == '/') return writable + relative;
+  return writable + "/" + relative;
+}
+
+bool extractSounds(const std::vector<std::shared_ptr<GroupResZip4Sound>>& groups, const std::string& writable) {
+  for (const auto& g : groups) {
+    if (g->standalone) {
+      if (!g->entries.empty() && !extractStandalone(*g->entries.front(), writable)) return false;
+    } else {
+      extractShared(*g, writable);
+    }
+  }
+  return true;
+}
+
+void saveSoundFile(const std::string& writable, const std::string& name, const unsigned char* bytes,
+                   std::size_t length) {
+  auto& files = eng::Files::instance();
+  std::string target = joinWritable(writable, name);
+  if (files.exists(target)) return;
+  files.writeBytes(target, bytes, length);
+}

@@ -1,0 +1,147 @@
+// Sound extraction against hand-made sound pack indexes and containers.
+#include <gtest/gtest.h>
+
+#include "eng/base/log.h"
+#include "eng/platform/files.h"
+#include "fixture.h"
+#include "pack/pack_format.h"
+#include "res/sound_extractor.h"
+#include "res/sound_pack.h"
+#include "temp_dir.h"
+
+namespace {
+
+using Bytes = fixture::Bytes;
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+class Extraction : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Files::instance().setAssetRoots({assets.path() + "/"});
+    eng::Files::instance().setWritablePath(writable.path());
+    eng::Files::instance().createDirectories(writable / "sound");
+    eng::setLogQuiet(true);
+    previous = eng::setLogSink([this](const std::string& l) { lines.push_back(l); });
+  }
+  void TearDown() override {
+    eng::setLogSink(previous);
+    eng::setLogQuiet(false);
+    eng::Files::instance().setAssetRoots({});
+  }
+  void container(const std::string& name, const Bytes& bytes) { fixture::writeFile(assets / name, bytes); }
+  bool extract(const std::vector<pack::SoundRecord>& records) {
+    auto pack = parseSoundPack(pack::writeSoundIndex(records), "index");
+    return extractSounds(pack.groups, writable.path());
+  }
+  Bytes out(const std::string& name) { return fixture::readFile(writable / name); }
+  bool logged(const std::string& text) {
+    for (const auto& l : lines)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  TempDir assets, writable;
+  std::vector<std::string> lines;
+  eng::LogSink previous;
+};
+
+TEST_F(Extraction, KindThreeConcatenatesTheThreeContainerTails) {
+  Bytes a = fixture::makeSound(40, 1), b = fixture::makeSound(1, 2), c = fixture::makeSound(23, 3);
+  container("c1.dat", concat({fixture::makeSound(7, 9), a}));
+  container("c2.dat", b);
+  container("c3.dat", concat({fixture::makeSound(100, 8), c}));
+  ASSERT_TRUE(extract({{3, 0x5A, 64, "sound/k3.mp3", {{7, "c1.dat"}, {0, "c2.dat"}, {100, "c3.dat"}}}}));
+  EXPECT_EQ(out("sound/k3.mp3"), concat({a, b, c}));
+}
+
+TEST_F(Extraction, KindOneRecordsOfOneContainerAreAllWritten) {
+  Bytes a = fixture::makeSound(10, 1), b = fixture::makeSound(20, 2);
+  container("shared.dat", concat({a, fixture::makeSound(3, 7), b}));
+  std::vector<pack::SoundRecord> records = {{1, 1, 10, "sound/a.mp3", {{0, "shared.dat"}}},
+                                            {1, 2, 20, "sound/b.mp3", {{13, "shared.dat"}}}};
+  auto pack = parseSoundPack(pack::writeSoundIndex(records), "index");
+  ASSERT_EQ(pack.groups.size(), 1u);
+  EXPECT_EQ(pack.groups[0]->entries.size(), 2u);
+  ASSERT_TRUE(extractSounds(pack.groups, writable.path()));
+  EXPECT_EQ(out("sound/a.mp3"), a);
+  EXPECT_EQ(out("sound/b.mp3"), b);
+}
+
+TEST_F(Extraction, ExistingFilesAreKeptOrRewrittenByKind) {
+  Bytes x = fixture::makeSound(30, 1), y = fixture::makeSound(30, 2);
+  container("x1.dat", Bytes(x.begin(), x.begin() + 12));
+  container("x2.dat", Bytes(x.begin() + 12, x.end()));
+  container("y.dat", y);
+  struct Case {
+    const char* name;
+    Bytes existing;
+    bool rewritten;
+  };
+  std::vector<Case> cases = {
+      {"sound/short.mp3", Bytes(29, 0xAA), true},      // standalone, one byte short
+      {"sound/full.mp3", Bytes(30, 0xBB), false},      // standalone, declared size
+      {"sound/long.mp3", Bytes(31, 0xCC), false},      // standalone, longer
+      {"sound/shared.mp3", Bytes(2, 0xDD), false},     // container sound, any size
+      {"sound/empty.mp3", Bytes(5, 0xEE), false},      // kind 0 declares 0 bytes
+  };
+  for (const auto& c : cases) fixture::writeFile(writable / c.name, c.existing);
+  std::vector<pack::SoundSlice> sliced = {{0, "x1.dat"}, {0, "x2.dat"}};
+  ASSERT_TRUE(extract({{2, 3, 30, "sound/short.mp3", sliced},
+                       {2, 4, 30, "sound/full.mp3", sliced},
+                       {2, 5, 30, "sound/long.mp3", sliced},
+                       {1, 6, 30, "sound/shared.mp3", {{0, "y.dat"}}},
+                       {0, 7, 0, "sound/empty.mp3", {}}}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.rewritten) EXPECT_EQ(out(c.name), x);
+    else EXPECT_EQ(out(c.name), c.existing);
+  }
+}
+
+TEST_F(Extraction, MissingFilesAreWrittenWithoutLeftovers) {
+  container("y.dat", fixture::makeSound(9, 4));
+  ASSERT_TRUE(extract({{0, 7, 0, "sound/empty.mp3", {}}, {1, 6, 9, "sound/y.mp3", {{0, "y.dat"}}}}));
+  EXPECT_TRUE(std::filesystem::exists(writable / "sound/empty.mp3"));
+  EXPECT_TRUE(out("sound/empty.mp3").empty());
+  EXPECT_EQ(out("sound/y.mp3"), fixture::makeSound(9, 4));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(writable / "sound"))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"empty.mp3", "y.mp3"}));
+}
+
+TEST_F(Extraction, AStandaloneSoundThatCannotBeWrittenStopsTheExtraction) {
+  container("y.dat", fixture::makeSound(9, 4));
+  EXPECT_FALSE(extract({{1, 1, 9, "sound/before.mp3", {{0, "y.dat"}}},
+                        {0, 2, 0, "nodir/x.mp3", {}},
+                        {1, 3, 9, "sound/after.mp3", {{0, "y.dat"}}},
+                        {0, 4, 0, "sound/later.mp3", {}}}));
+  EXPECT_TRUE(logged("can not open file nodir/x.mp3"));
+  EXPECT_TRUE(std::filesystem::exists(writable / "sound/before.mp3"));
+  // "after" shares the container group of "before", which comes first.
+  EXPECT_TRUE(std::filesystem::exists(writable / "sound/after.mp3"));
+  EXPECT_FALSE(std::filesystem::exists(writable / "sound/later.mp3"));
+}
+
+TEST_F(Extraction, BadSlicesAndMissingContainersSkipOnlyTheirSound) {
+  container("c.dat", fixture::makeSound(10, 1));
+  ASSERT_TRUE(extract({{2, 1, 5, "sound/past.mp3", {{11, "c.dat"}, {0, "c.dat2"}}},
+                       {2, 2, 5, "sound/neg.mp3", {{-1, "c.dat"}, {0, "c.dat"}}},
+                       {2, 3, 5, "sound/gone.mp3", {{0, "nothere.dat"}, {0, "c.dat"}}},
+                       {1, 4, 11, "sound/long.mp3", {{0, "c.dat"}}},
+                       {1, 5, -3, "sound/negsize.mp3", {{0, "c.dat"}}},
+                       {1, 6, 10, "sound/ok.mp3", {{0, "c.dat"}}}}));
+  for (const char* gone : {"past", "neg", "gone", "long", "negsize"})
+    EXPECT_FALSE(std::filesystem::exists(writable / ("sound/" + std::string(gone) + ".mp3"))) << gone;
+  EXPECT_EQ(out("sound/ok.mp3"), fixture::makeSound(10, 1));
+  EXPECT_TRUE(logged("lie outside"));
+  EXPECT_TRUE(logged("nothere.dat is missing"));
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "eng/scene/node.h"
+#include "res/util.h"
+
+namespace {
+
+TEST(UtilBytes, ShortIsUnsignedBigEndian) {
+  struct Case {
+    unsigned char b[2];
+    int expected;
+  };
+  const Case cases[] = {{{0xFF, 0x01}, 0xFF01}, {{0x00, 0x00}, 0}, {{0xFF, 0xFF}, 65535},
+                        {{0x01, 0x00}, 256},    {{0x00, 0x80}, 128}, {{0x80, 0x00}, 0x8000}};
+  for (const auto& c : cases) EXPECT_EQ(Util::byteToShort(c.b), c.expected) << c.expected;
+}
+
+TEST(UtilBytes, IntIsSignedBigEndian) {
+  struct Case {
+    unsigned char b[4];
+    std::int32_t expected;
+  };
+  const Case cases[] = {{{0xFF, 0xFF, 0xFF, 0xFE}, -2},
+                        {{0x00, 0x00, 0x00, 0x00}, 0},
+                        {{0x7F, 0xFF, 0xFF, 0xFF}, 2147483647},
+                        {{0x80, 0x00, 0x00, 0x00}, -2147483647 - 1},
+                        {{0x01, 0x02, 0x03, 0x04}, 0x01020304},
+                        {{0x00, 0x00, 0x01, 0x00}, 256}};
+  for (const auto& c : cases) EXPECT_EQ(Util::byteToInt(c.b), c.expected) << c.expected;
+}
+
+TEST(UtilClock, MillisecondsSinceTheEpoch) {
+  auto before = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::system_clock::now().time_since_epoch()).count();
+  auto now = Util::systemCurrentMilisecond();
+  auto after = std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch()).count();
+  EXPECT_GE(now, before);
+  EXPECT_LE(now, after);
+}
+
+TEST(UtilReScale, ShrinksTheLessStretchedAxisProportionally) {
+  struct Case {
+    float sx, sy;
+    float expectX, expectY;
+  };
+  // Starting from a node scaled (2, 3).
+  const Case cases[] = {
+      {0.5f, 1.0f, 2.0f, 1.5f},   // taller screen: y shrinks by sx / sy
+      {1.0f, 0.5f, 1.0f, 3.0f},   // wider screen: x shrinks by sy / sx
+      {0.6f, 0.6f, 2.0f, 3.0f},   // design aspect: no change
+  };
+  for (const auto& c : cases) {
+    eng::Node node;
+    node.setScaleX(2);
+    node.setScaleY(3);
+    Util::reScaleSprite(&node, c.sx, c.sy);
+    EXPECT_FLOAT_EQ(node.getScaleX(), c.expectX) << c.sx << "," << c.sy;
+    EXPECT_FLOAT_EQ(node.getScaleY(), c.expectY) << c.sx << "," << c.sy;
+  }
+}
+
+}  // namespace
