@@ -72,7 +72,7 @@ std::string Audio::resolve(const std::string& file) const { return Files::instan
 Mix_Chunk* Audio::chunkFor(const std::string& file) {
   std::string path = resolve(file);
   if (path.empty() || !Files::instance().exists(path)) {
-    log("audio: no such sound file %s", file.c_str());
+    log("audio: no such sound file \"%s\"", file.c_str());
     return nullptr;
   }
   auto it = chunks_.find(path);
@@ -177,7 +177,7 @@ void Audio::playMusic(const std::string& file, bool loop) {
   if (!ensureOpen("playMusic", file)) return;
   std::string path = resolve(file);
   if (path.empty() || !Files::instance().exists(path)) {
-    log("audio: no such music file %s", file.c_str());
+    log("audio: no such music file \"%s\"", file.c_str());
     return;
   }
   if (!music_ || musicFile_ != path) {
