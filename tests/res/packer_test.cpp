@@ -85,6 +85,19 @@ TEST(PackTextSource, LinesAndJsonGiveTheSameTexts) {
   }
 }
 
+TEST(PackTextSource, TheCommittedTextsPackAndReadBackInBothLanguages) {
+  for (const char* name : {"default.txt", "vn.txt"}) {
+    SCOPED_TRACE(name);
+    auto source = fixture::readFile(std::string(PEBBLEWAY_SOURCE_DIR "/assets/text/") + name);
+    ASSERT_FALSE(source.empty());
+    std::vector<std::string> table(pack::kTextCount);
+    std::string error;
+    ASSERT_TRUE(pack::readTextTable(source, table, error)) << error;
+    EXPECT_EQ(parseTextPack(pack::writeTextFile(table, 0x9D), name), table);
+    for (const auto& t : table) EXPECT_LE(t.size(), pack::kMaxTextBytes);
+  }
+}
+
 TEST(PackTextFile, AZeroByteInARecordEndsThatTextOnly) {
   auto file = pack::writeTextFile({"ab", std::string("cd\0ef", 5), "gh"}, 0x33);
   EXPECT_EQ(parseTextPack(file, "t"), (std::vector<std::string>{"ab", "cd", "gh"}));
