@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "eng/platform/files.h"
 #include "support.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +151,19 @@ TEST_F(StoreTest, SetSurvivesKillRightAfter) {
   EXPECT_EQ(store.getInt("level_max", 1), 77);
   EXPECT_EQ(store.getString("LEVEL_INSTANCE_PLAY"), "4;0,1,2");
   for (int i = 1; i <= 20; ++i) EXPECT_EQ(store.getInt("level_" + std::to_string(i), -1), i % 4) << i;
+}
+
+TEST(StoreDefault, FirstUseOpensStoreInWritableDirectory) {
+  TempDir tmp;
+  eng::Files::instance().setWritablePath(tmp / "data");
+  Store& store = Store::instance();
+  store.close();
+  store.setInt("level_max", 12);
+  EXPECT_EQ(store.file(), tmp / "data/store.db");
+  store.close();
+  EXPECT_TRUE(fs::exists(tmp / "data/store.db"));
+  EXPECT_EQ(store.getInt("level_max", 1), 12);
+  store.close();
 }
 
 TEST(StoreDamage, BrokenFilesAreMovedAsideAndReplaced) {

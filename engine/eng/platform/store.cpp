@@ -193,6 +193,7 @@ bool Store::openLocked(const std::string& file) {
 void Store::close() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   closeLocked();
+  file_.clear();
 }
 
 void Store::closeLocked() {
@@ -210,7 +211,7 @@ std::string Store::file() const { return file_; }
 
 void Store::ensureOpen() {
   if (db_) return;
-  openLocked(file_.empty() ? Files::instance().writablePath() + "store.db" : file_);
+  openLocked(Files::instance().writablePath() + "store.db");
 }
 
 bool Store::step(sqlite3_stmt* stmt, const char* what, const std::string& key) {

@@ -21,6 +21,7 @@ class Store {
   // and an empty store takes its place. Returns false only when no file could
   // be used at all; the store then lives in memory for this run.
   bool open(const std::string& file);
+  // After close the next use opens <writable>/store.db again.
   void close();
   bool isOpen() const;
   std::string file() const;
