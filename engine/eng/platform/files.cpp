@@ -192,8 +192,8 @@ bool Files::writeBytes(const std::string& given, const void* data, size_t n) con
     return false;
   }
   fs::path target(path);
-  std::string dir = target.parent_path().string();
-  if (dir.empty()) dir = "/";
+  // An absolute path always has a parent ("/" at the least).
+  const std::string dir = target.parent_path().string();
   std::string tmpl = withSlash(dir) + "." + target.filename().string() + ".tmp-XXXXXX";
   std::vector<char> tmp(tmpl.begin(), tmpl.end());
   tmp.push_back('\0');
