@@ -5,7 +5,7 @@
 
 #include "eng/app/director.h"
 #include "eng/base/log.h"
-#include "eng/render/frame_drawer.h"
+#include "eng/render/renderer.h"
 
 namespace eng {
 
@@ -49,7 +49,7 @@ std::unique_ptr<Surface> Surface::createHeadless(Size size) {
 Surface::~Surface() {
   Director::instance().setDrawHook(nullptr);
   Director::instance().setScreenshotHook(nullptr);
-  FrameDrawer::instance().detach();
+  drawer_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
   if (window_) SDL_DestroyWindow(window_);
@@ -62,9 +62,9 @@ Size Surface::pixelSize() const {
 }
 
 void Surface::installHooks() {
-  FrameDrawer::instance().attach(renderer_);
+  drawer_ = std::make_unique<Renderer>(renderer_);
   Director::instance().setDrawHook([this](Scene* scene) {
-    FrameDrawer::instance().drawFrame(scene, pixelSize());
+    drawer_->drawScene(scene, pixelSize());
     SDL_RenderPresent(renderer_);
   });
   Director::instance().setScreenshotHook([this](const std::string& path) { return saveScreenshot(path); });

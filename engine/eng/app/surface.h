@@ -13,6 +13,8 @@ struct SDL_Surface;
 
 namespace eng {
 
+class Renderer;
+
 class Surface {
  public:
   static std::unique_ptr<Surface> createWindow(const std::string& title, Size size);
@@ -20,6 +22,7 @@ class Surface {
   ~Surface();
 
   SDL_Renderer* sdlRenderer() const { return renderer_; }
+  Renderer* renderer() const { return drawer_.get(); }
   Size pixelSize() const;
   // Sleeps what is left of the frame when vsync does not pace the loop.
   void pace(double interval);
@@ -32,6 +35,7 @@ class Surface {
   SDL_Window* window_ = nullptr;
   SDL_Surface* target_ = nullptr;  // headless only
   SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<Renderer> drawer_;
   bool vsync_ = false;
   unsigned long long frameStart_ = 0;
 };

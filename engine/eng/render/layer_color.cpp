@@ -1,0 +1,47 @@
+#include "eng/render/layer_color.h"
+
+#include "eng/app/view.h"
+#include "eng/render/renderer.h"
+#include "eng/render/sprite.h"
+
+namespace eng {
+
+LayerColor* LayerColor::create() { return makeAutoreleased<LayerColor>(); }
+
+LayerColor* LayerColor::create(Color4B color) {
+  Size s = View::instance().getDesignSize();
+  return create(color, s.width, s.height);
+}
+
+LayerColor* LayerColor::create(Color4B color, float width, float height) {
+  auto* l = new LayerColor();
+  l->initWithColor(color, width, height);
+  l->autorelease();
+  return l;
+}
+
+bool LayerColor::init() {
+  Size s = View::instance().getDesignSize();
+  return initWithColor({0, 0, 0, 0}, s.width, s.height);
+}
+
+bool LayerColor::initWithColor(Color4B color, float width, float height) {
+  Layer::init();
+  setColor4B(color);
+  setContentSize(Size(width, height));
+  return true;
+}
+
+void LayerColor::setColor4B(Color4B c) {
+  setColor({c.r, c.g, c.b});
+  setOpacity(c.a);
+}
+
+void LayerColor::draw(Renderer* renderer, const Affine& world) {
+  if (!renderer || size_.width <= 0 || size_.height <= 0 || displayedOpacity_ == 0) return;
+  Vertex q[4];
+  makeQuad(q, world, 0, 0, size_.width, size_.height, 0, 0, 1, 1, displayedColor4B(*this));
+  renderer->drawQuad(nullptr, q);
+}
+
+}  // namespace eng

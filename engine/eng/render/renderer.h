@@ -1,0 +1,101 @@
+#pragma once
+// Collects the triangles of one frame and hands them to SDL in as few
+// SDL_RenderGeometry calls as it can: consecutive triangles that share a
+// texture and a blend mode go out as one call. Coordinates are output
+// pixels; the world transform a node receives in draw() already maps its
+// local space there, so nodes only transform their own corners.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "eng/base/geometry.h"
+#include "eng/base/ref_ptr.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+class Scene;
+class Texture;
+
+enum class BlendMode : uint8_t {
+  Alpha,     // straight alpha: src * a + dst * (1 - a)
+  Additive,  // src * a + dst (glows, sparks)
+  Multiply,  // src * dst
+  Opaque,    // src replaces dst
+};
+
+// Laid out exactly like SDL_Vertex so a batch goes to SDL without copying.
+struct Vertex {
+  Vec2 position;  // output pixels
+  Color4B color;  // multiplies the texel (or is the colour when untextured)
+  Vec2 uv;        // normalised texture coordinates
+};
+
+class Renderer {
+ public:
+  struct Stats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int culledQuads = 0;
+  };
+
+  explicit Renderer(SDL_Renderer* sdl);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The renderer of the open window or headless surface; null when none.
+  static Renderer* current();
+  SDL_Renderer* sdlRenderer() const { return sdl_; }
+
+  // A whole frame: clear, visit the scene stretched onto the output
+  // (exact fit, y flipped so design y grows upwards), flush.
+  void drawScene(Scene* scene, Size outputPixels, Color4B clearColor = {0, 0, 0, 255});
+  void beginFrame(Size outputPixels, Color4B clearColor = {0, 0, 0, 255});
+  void endFrame();
+
+  // Design units to output pixels for the frame being drawn.
+  const Affine& designToPixels() const { return designToPixels_; }
+  Size outputSize() const { return output_; }
+
+  // Four corners in drawing order around the quad (two triangles 0-1-2, 0-2-3).
+  // A quad lying wholly outside the output is dropped. A null texture draws
+  // flat colour.
+  void drawQuad(Texture* texture, const Vertex corners[4], BlendMode blend = BlendMode::Alpha);
+  // Indexed triangles; indices refer to `vertices`.
+  void drawTriangles(Texture* texture, const Vertex* vertices, size_t vertexCount, const int* indices,
+                     size_t indexCount, BlendMode blend = BlendMode::Alpha);
+  // Sends the pending batch to SDL.
+  void flush();
+
+  // Restricts drawing to a rectangle of output pixels, intersected with the
+  // clip already active; pops restore the previous one.
+  void pushClip(Rect pixels);
+  void popClip();
+
+  const Stats& frameStats() const { return frame_; }      // frame being drawn
+  const Stats& lastFrameStats() const { return last_; }   // last finished frame
+
+  // Counts renderers destroyed so far; a texture uploaded under an older
+  // value belongs to a destroyed SDL renderer and must not be freed again.
+  static uint64_t generation();
+
+ private:
+  bool sameBatch(Texture* texture, BlendMode blend) const;
+  void applyClip();
+  bool clippedAway() const;
+
+  SDL_Renderer* sdl_;
+  Affine designToPixels_;
+  Size output_;
+  std::vector<Vertex> vertices_;
+  std::vector<int> indices_;
+  RefPtr<Texture> batchTexture_;  // kept alive until its batch is sent
+  BlendMode batchBlend_ = BlendMode::Alpha;
+  std::vector<Rect> clips_;
+  Stats frame_, last_;
+};
+
+}  // namespace eng

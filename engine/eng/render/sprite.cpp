@@ -1,0 +1,134 @@
+#include "eng/render/sprite.h"
+
+#include "eng/base/log.h"
+#include "eng/render/texture_cache.h"
+
+namespace eng {
+
+void makeQuad(Vertex out[4], const Affine& w, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+              float v1, Color4B color) {
+  // Local y grows upwards while texture v grows downwards: the bottom edge
+  // (y0) samples v1.
+  const float bx = w.a * x0 + w.c * y0 + w.tx, by = w.b * x0 + w.d * y0 + w.ty;
+  const float ex = w.a * (x1 - x0), ey = w.b * (x1 - x0);  // along local x
+  const float fx = w.c * (y1 - y0), fy = w.d * (y1 - y0);  // along local y
+  out[0] = {{bx, by}, color, {u0, v1}};
+  out[1] = {{bx + ex, by + ey}, color, {u1, v1}};
+  out[2] = {{bx + ex + fx, by + ey + fy}, color, {u1, v0}};
+  out[3] = {{bx + fx, by + fy}, color, {u0, v0}};
+}
+
+Color4B displayedColor4B(const Node& node) {
+  Color3B c = node.getDisplayedColor();
+  return {c.r, c.g, c.b, node.getDisplayedOpacity()};
+}
+
+Sprite* Sprite::create() { return makeAutoreleased<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& path) {
+  Texture* t = TextureCache::instance().addImage(path);
+  if (!t) {
+    log("sprite %s: no picture", path.c_str());
+    return nullptr;
+  }
+  return createWithTexture(t);
+}
+
+Sprite* Sprite::create(const std::string& path, const Rect& rect) {
+  Texture* t = TextureCache::instance().addImage(path);
+  if (!t) {
+    log("sprite %s: no picture", path.c_str());
+    return nullptr;
+  }
+  return createWithTexture(t, rect);
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+  if (!texture) {
+    log("sprite: no texture");
+    return nullptr;
+  }
+  return createWithTexture(texture, Rect(Vec2(), texture->getContentSize()));
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
+  if (!texture) {
+    log("sprite: no texture");
+    return nullptr;
+  }
+  auto* s = new Sprite();
+  if (!s->initWithTexture(texture, rect)) {
+    delete s;
+    return nullptr;
+  }
+  s->autorelease();
+  return s;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+  if (!frame) {
+    log("sprite: no sprite frame");
+    return nullptr;
+  }
+  return createWithTexture(frame->getTexture(), frame->getRect());
+}
+
+bool Sprite::init() {
+  setAnchorPoint({0.5f, 0.5f});
+  return true;
+}
+
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
+  init();
+  texture_ = texture;
+  setTextureRect(rect);
+  return true;
+}
+
+void Sprite::setTexture(Texture* texture) {
+  texture_ = texture;
+  if (!texture) return;
+  Rect r = rect_.size.width > 0 || rect_.size.height > 0 ? rect_ : Rect(Vec2(), texture->getContentSize());
+  setTextureRect(r);
+}
+
+void Sprite::setTexture(const std::string& path) {
+  Texture* t = TextureCache::instance().addImage(path);
+  if (!t) {
+    log("sprite %s: no picture; keeping the old one", path.c_str());
+    return;
+  }
+  setTexture(t);
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+  rect_ = texture_ ? clampRectToTexture(rect, texture_.get()) : rect;
+  if (texture_ && !(rect_ == rect))
+    log("sprite: rectangle (%g, %g, %g, %g) lies outside %s; clamped", rect.minX(), rect.minY(), rect.size.width,
+        rect.size.height, texture_->getName().c_str());
+  setContentSize(rect_.size);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+  if (!frame) return;
+  texture_ = frame->getTexture();
+  setTextureRect(frame->getRect());
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+  return texture_ ? SpriteFrame::createWithTexture(texture_.get(), rect_) : nullptr;
+}
+
+void Sprite::draw(Renderer* renderer, const Affine& world) {
+  if (!renderer || !texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+  const float tw = static_cast<float>(texture_->getPixelsWide()), th = static_cast<float>(texture_->getPixelsHigh());
+  float u0 = rect_.minX() / tw, u1 = rect_.maxX() / tw;
+  float v0 = rect_.minY() / th, v1 = rect_.maxY() / th;
+  if (flipX_) std::swap(u0, u1);
+  if (flipY_) std::swap(v0, v1);
+  Vertex q[4];
+  makeQuad(q, world, 0, 0, size_.width, size_.height, u0, v0, u1, v1, displayedColor4B(*this));
+  renderer->drawQuad(texture_.get(), q, blend_);
+}
+
+}  // namespace eng

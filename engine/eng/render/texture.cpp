@@ -1,0 +1,118 @@
+#include "eng/render/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <vector>
+
+#include "eng/base/log.h"
+#include "eng/platform/files.h"
+#include "eng/render/renderer.h"
+
+namespace eng {
+namespace {
+
+void initImageDecoders() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  int want = IMG_INIT_PNG | IMG_INIT_JPG;
+  if ((IMG_Init(want) & want) != want) log("image decoders: %s", IMG_GetError());
+}
+
+}  // namespace
+
+Texture* Texture::createFromFile(const std::string& path) {
+  std::string full = Files::instance().fullPath(path);
+  if (full.empty()) {
+    log("texture %s: file not found", path.c_str());
+    return nullptr;
+  }
+  std::vector<unsigned char> bytes = Files::instance().readBytes(full);
+  if (bytes.empty()) {
+    log("texture %s: file is empty or unreadable", path.c_str());
+    return nullptr;
+  }
+  return createFromMemory(bytes.data(), bytes.size(), path);
+}
+
+Texture* Texture::createFromMemory(const void* data, size_t size, const std::string& name) {
+  if (!data || size == 0) {
+    log("texture %s: no image data", name.c_str());
+    return nullptr;
+  }
+  initImageDecoders();
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!decoded) {
+    log("texture %s: cannot decode the image: %s", name.c_str(), IMG_GetError());
+    return nullptr;
+  }
+  return createFromSurface(decoded, name);
+}
+
+Texture* Texture::createFromSurface(SDL_Surface* surface, const std::string& name) {
+  if (!surface) {
+    log("texture %s: no pixels", name.c_str());
+    return nullptr;
+  }
+  SDL_Surface* rgba = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) {
+      log("texture %s: cannot convert the pixels: %s", name.c_str(), SDL_GetError());
+      return nullptr;
+    }
+  }
+  auto* t = new Texture();
+  t->pixels_ = rgba;
+  t->width_ = rgba->w;
+  t->height_ = rgba->h;
+  t->name_ = name;
+  t->autorelease();
+  return t;
+}
+
+Texture::~Texture() {
+  dropUpload();
+  if (pixels_) SDL_FreeSurface(pixels_);
+}
+
+void Texture::dropUpload() {
+  // A texture of a renderer that has been destroyed went with it.
+  if (uploaded_ && uploadGeneration_ == Renderer::generation()) SDL_DestroyTexture(uploaded_);
+  uploaded_ = nullptr;
+  uploadedTo_ = nullptr;
+}
+
+void Texture::setLinearFilter(bool on) {
+  linear_ = on;
+  if (uploaded_ && uploadGeneration_ == Renderer::generation())
+    SDL_SetTextureScaleMode(uploaded_, on ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+Color4B Texture::pixelAt(int x, int y) const {
+  if (!pixels_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  const auto* row = static_cast<const uint8_t*>(pixels_->pixels) + static_cast<size_t>(y) * pixels_->pitch;
+  const uint8_t* p = row + static_cast<size_t>(x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
+  if (!renderer || !pixels_) return nullptr;
+  if (uploaded_ && uploadedTo_ == renderer && uploadGeneration_ == Renderer::generation()) return uploaded_;
+  dropUpload();
+  uploaded_ = SDL_CreateTextureFromSurface(renderer, pixels_);
+  if (!uploaded_) {
+    if (!uploadFailed_) log("texture %s: upload failed: %s", name_.c_str(), SDL_GetError());
+    uploadFailed_ = true;
+    return nullptr;
+  }
+  uploadedTo_ = renderer;
+  uploadGeneration_ = Renderer::generation();
+  SDL_SetTextureScaleMode(uploaded_, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return uploaded_;
+}
+
+}  // namespace eng
