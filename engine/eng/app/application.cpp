@@ -11,7 +11,9 @@
 #include "eng/app/script.h"
 #include "eng/app/surface.h"
 #include "eng/app/view.h"
+#include "eng/audio/audio.h"
 #include "eng/base/log.h"
+#include "eng/net/http.h"
 #include "eng/platform/files.h"
 
 namespace eng {
@@ -176,7 +178,9 @@ int runApplication(Application& app, const RunOptions& options) {
     director.mainLoop(static_cast<float>(dt));
     if (surface && !options.headless) surface->pace(interval);
   }
+  HttpClient::instance().shutdown();
   director.reset();
+  Audio::instance().shutdown();
   surface.reset();
   SDL_Quit();
   return 0;

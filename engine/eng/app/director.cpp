@@ -3,6 +3,7 @@
 #include "eng/base/log.h"
 #include "eng/base/ref.h"
 #include "eng/event/event_dispatcher.h"
+#include "eng/net/http.h"
 #include "eng/scene/scene.h"
 #include "eng/time/action_manager.h"
 #include "eng/time/scheduler.h"
@@ -104,6 +105,8 @@ void Director::mainLoop(float dt) {
       hook();
     }
   }
+  // Network completions arrive here, on the main thread, inside the frame.
+  HttpClient::instance().pump();
   Scheduler::instance().update(dt);
   if (draw_ && scene_) draw_(scene_.get());
   AutoreleasePool::instance().drain();
