@@ -1,0 +1,31 @@
+#pragma once
+// A modal window over the dim layer. Its touch listener stays registered
+// while a newer dialog covers it; only its menus, scroll views and keypad
+// are switched off.
+#include "app/base_layer.h"
+
+class BaseDialog : public BaseLayer {
+ public:
+  ~BaseDialog() override;
+  bool init() override;
+  const char* kind() const override { return "BaseDialog"; }
+
+  void onEnter() override;
+  void onExit() override;
+  bool onTouchBegan(eng::Touch* touch, eng::Event* event) override { return false; }
+  void onTouchMoved(eng::Touch* touch, eng::Event* event) override {}
+  void onTouchEnded(eng::Touch* touch, eng::Event* event) override {}
+  void onKeyReleased(eng::KeyCode key, eng::Event* event) override {}
+  void enableControl() override;
+  void disableControl() override;
+
+  virtual void show();
+  virtual void dismiss();
+  virtual void setIscancel(bool value) { iscancel = value; }
+
+  void registerTouch();
+  void unRegisterTouch();
+
+  eng::EventListenerTouchOneByOne* touchListener = nullptr;
+  bool iscancel = false;
+};
