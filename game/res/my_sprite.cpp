@@ -1,0 +1,78 @@
+#include "res/my_sprite.h"
+
+#include "eng/base/log.h"
+#include "eng/platform/files.h"
+#include "eng/render/texture_cache.h"
+#include "res/image_pack.h"
+#include "res/res.h"
+
+namespace {
+
+// Whole-texture rectangle in texture units (the content size of the picture).
+eng::Rect fullRect(eng::Texture* t) {
+  eng::Size s = t->getContentSize();
+  return eng::Rect(0, 0, s.width, s.height);
+}
+
+}  // namespace
+
+eng::Texture* MySprite::getTexttureCacle(int index) {
+  Res* res = Res::getInstance();
+  if (!res->imageTable || index < 0) return nullptr;
+  std::string path = res->imageTable[index];
+  eng::TextureCache& cache = eng::TextureCache::instance();
+  if (eng::Texture* t = cache.getTextureForKey(path)) return t;
+
+  const DataResZip* entry = nullptr;
+  if (static_cast<size_t>(index) < res->imageEntries.size() && res->imageEntries[index]) {
+    entry = res->imageEntries[index].get();
+  }
+  if (!entry || entry->size == 0 || entry->parts.empty()) return cache.addImage(path);
+
+  std::vector<unsigned char> container = eng::Files::instance().readBytes(entry->parts[0]);
+  if (container.empty()) {
+    eng::log("image %d (%s): container %s is missing", index, path.c_str(), entry->parts[0].c_str());
+    return nullptr;
+  }
+  std::optional<std::vector<unsigned char>> picture = extractImage(container, *entry);
+  if (!picture) return nullptr;
+  return cache.addImageFromMemory(path, picture->data(), picture->size());
+}
+
+eng::Sprite* MySprite::create(int index) {
+  eng::Texture* t = getTexttureCacle(index);
+  return t ? eng::Sprite::createWithTexture(t) : eng::Sprite::create();
+}
+
+eng::Sprite* MySprite::create(int index, const eng::Rect& rect) {
+  eng::Texture* t = getTexttureCacle(index);
+  return t ? eng::Sprite::createWithTexture(t, rect) : eng::Sprite::create();
+}
+
+eng::SpriteFrame* MySprite::createSpriteFrame(int index, const eng::Rect& rect) {
+  eng::Texture* t = getTexttureCacle(index);
+  return t ? eng::SpriteFrame::createWithTexture(t, rect) : nullptr;
+}
+
+eng::NineSliceSprite* MySprite::createUiScale(const eng::Rect& capInsets, int index) {
+  eng::Texture* t = getTexttureCacle(index);
+  return t ? eng::NineSliceSprite::createWithTexture(t, fullRect(t), capInsets) : nullptr;
+}
+
+eng::NineSliceSprite* MySprite::createUiScale(int index, const eng::Rect& rect, const eng::Rect& capInsets) {
+  eng::Texture* t = getTexttureCacle(index);
+  return t ? eng::NineSliceSprite::createWithTexture(t, rect, capInsets) : nullptr;
+}
+
+void MySprite::setTexture(eng::Sprite* sprite, int index) {
+  if (!sprite) return;
+  eng::Texture* t = getTexttureCacle(index);
+  sprite->setTexture(t);
+  sprite->setTextureRect(t ? fullRect(t) : eng::Rect());
+}
+
+void MySprite::setTextureWithRect(eng::Sprite* sprite, int index, const eng::Rect& rect) {
+  if (!sprite) return;
+  sprite->setTexture(getTexttureCacle(index));
+  sprite->setTextureRect(rect);
+}
