@@ -1,0 +1,33 @@
+#include "scramble.h"
+
+#include <set>
+
+#include "moves.h"
+
+namespace levels {
+
+core::Board scramble(const core::Board& solved, int steps, LevelRng& rng) {
+  core::Board board = solved;
+  std::set<std::vector<int>> visited = {board.codes};
+  Move last{Move::Tap, -1, -1};
+  for (int step = 0; step < steps; ++step) {
+    std::vector<Move> fresh, any;
+    for (const Move& m : legalMoves(board)) {
+      const bool undo = m.kind == Move::Slide ? (m.from == last.to && m.to == last.from)
+                                               : (last.kind == Move::Tap && m.from == last.from);
+      if (undo) continue;
+      any.push_back(m);
+      core::Board next = board;
+      applyMove(next, m);
+      if (!visited.count(next.codes)) fresh.push_back(m);
+    }
+    const std::vector<Move>& from = fresh.empty() ? any : fresh;
+    if (from.empty()) break;
+    last = rng.pick(from);
+    applyMove(board, last);
+    visited.insert(board.codes);
+  }
+  return board;
+}
+
+}  // namespace levels
