@@ -1,0 +1,76 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "core/level_pages.h"
+#include "core/level_record.h"
+#include "generator.h"
+#include "page_files.h"
+#include "solver.h"
+
+namespace {
+
+std::vector<core::Board> loadBoards(const std::string& dir) {
+  std::vector<core::Board> boards;
+  std::vector<levels::PageFile> pages;
+  std::string why;
+  if (!levels::loadPageDirectory(std::string(PEBBLEWAY_SOURCE_DIR) + "/" + dir, pages, &why)) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    return boards;
+  }
+  for (const levels::PageFile& f : pages) {
+    std::vector<core::PageEntry> entries;
+    if (!core::readPageEntries(f.text, entries, nullptr, true)) continue;
+    for (const core::PageEntry& e : entries)
+      if (auto r = core::parseLevelRecord(e.data, nullptr, true)) boards.push_back(core::Board::fromCodes(r->size, r->cells));
+  }
+  return boards;
+}
+
+// Every level of a page directory solved once per iteration, on one thread.
+void solveAll(benchmark::State& state, const std::string& dir, size_t expected) {
+  const std::vector<core::Board> boards = loadBoards(dir);
+  if (boards.size() != expected) {
+    state.SkipWithError("the committed pages are not all there");
+    return;
+  }
+  size_t states = 0;
+  for (auto _ : state) {
+    states = 0;
+    for (const core::Board& b : boards) {
+      levels::SolveResult r = levels::solve(b);
+      if (r.status != levels::SolveStatus::Solved) state.SkipWithError("a committed level did not solve");
+      states += r.states;
+      benchmark::DoNotOptimize(r.minMoves);
+    }
+  }
+  state.counters["levels"] = static_cast<double>(boards.size());
+  state.counters["states"] = static_cast<double>(states);
+}
+
+void BM_SolvePackagedLevels(benchmark::State& state) { solveAll(state, "assets/particle", 420); }
+BENCHMARK(BM_SolvePackagedLevels)->Unit(benchmark::kMillisecond);
+
+void BM_SolveServerLevels(benchmark::State& state) { solveAll(state, "server/pages", 800); }
+BENCHMARK(BM_SolveServerLevels)->Unit(benchmark::kMillisecond);
+
+// The 21 packaged pages from their seed; the argument is the worker count.
+void BM_GeneratePackagedPages(benchmark::State& state) {
+  levels::GeneratorOptions options;
+  options.seed = 1105;
+  options.jobs = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    std::set<std::string> seen;
+    auto pages = levels::generatePages(0, core::kPackagedPages - 1, options, seen);
+    if (pages.size() != static_cast<size_t>(core::kPackagedPages)) state.SkipWithError("generation failed");
+    benchmark::DoNotOptimize(pages.data());
+  }
+}
+BENCHMARK(BM_GeneratePackagedPages)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
