@@ -3,7 +3,6 @@
 #include <cctype>
 #include <climits>
 
-#include "app/application_manager.h"
 #include "bridge/adv_gift_delegate.h"
 #include "bridge/fir_helper.h"
 #include "bridge/host_methods.h"
@@ -47,11 +46,10 @@ int leadingInt(const std::string& text) {
 
 bool musicAllowed() { return eng::Store::instance().getBool(kKeySoundBg, true); }
 
-// The resume waits on the application object so that it runs on the engine
-// clock; before the application exists the running scene stands in.
+// The resume waits on the application object (the one running scene) so
+// that it runs on the engine clock and goes away with it.
 void resumeMusicSoon() {
-  eng::Node* owner = ApplicationManager::current();
-  if (!owner) owner = eng::Director::instance().getRunningScene();
+  eng::Node* owner = eng::Director::instance().getRunningScene();
   if (!owner) {
     resumeSoundBG();
     return;
