@@ -29,8 +29,14 @@ std::optional<LevelRecord> parseLevelRecord(std::string_view text, std::string* 
 }
 
 std::string formatLevelRecord(const LevelRecord& r) {
-  return ";" + std::to_string(r.size) + ";" + joinInts(r.cells) + ";" + joinInts(r.route) + ";" +
-         joinInts(r.shapes) + ";" + joinInts(r.routeCodes);
+  std::string out;
+  out += ';';
+  out += std::to_string(r.size);
+  for (const std::vector<int>* field : {&r.cells, &r.route, &r.shapes, &r.routeCodes}) {
+    out += ';';
+    out += joinInts(*field);
+  }
+  return out;
 }
 
 }  // namespace core
