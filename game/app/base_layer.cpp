@@ -1,10 +1,7 @@
 #include "app/base_layer.h"
 
-#if __has_include("eng/ui/menu.h") && __has_include("eng/ui/scroll_view.h")
 #include "eng/ui/menu.h"
 #include "eng/ui/scroll_view.h"
-#define PEBBLEWAY_HAVE_UI 1
-#endif
 
 BaseLayer* BaseLayer::create() { return eng::makeAutoreleased<BaseLayer>(); }
 
@@ -26,13 +23,11 @@ void BaseLayer::disableControl() {
 
 void BaseLayer::setControl(eng::Node* node, bool enabled, int depth) {
   if (!node) return;
-#ifdef PEBBLEWAY_HAVE_UI
   if (auto* scroll = dynamic_cast<eng::ScrollView*>(node)) {
     scroll->setTouchEnabled(enabled);
   } else if (auto* menu = dynamic_cast<eng::Menu*>(node)) {
     menu->setEnabled(enabled);
   }
-#endif
   if (depth < 0) return;
   for (eng::Node* child : std::vector<eng::Node*>(node->getChildren())) setControl(child, enabled, depth - 1);
 }
