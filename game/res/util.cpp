@@ -1,5 +1,7 @@
 #include "res/util.h"
 
+#include "eng/time/clock.h"
+
 #include <chrono>
 
 #include "eng/app/view.h"
@@ -14,12 +16,8 @@ std::int32_t Util::byteToInt(const unsigned char* p) {
 }
 
 std::int64_t Util::systemCurrentMilisecond() {
-  // TODO(engine clock): read the engine's wall clock once it offers one that
-  // headless runs can fake; the system clock keeps those runs time-dependent.
-  auto since = std::chrono::system_clock::now().time_since_epoch();
-  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(since).count();
-  std::int64_t seconds = micros / 1000000;
-  return seconds * 1000 + (micros % 1000000) / 1000;
+  // The engine clock: real time in a window, the fake clock in headless runs.
+  return eng::engineClockMs();
 }
 
 void Util::reScaleSprite(eng::Node* node) {

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "eng/app/director.h"
+
 #include "eng/scene/node.h"
 #include "res/util.h"
 
@@ -31,14 +33,14 @@ TEST(UtilBytes, IntIsSignedBigEndian) {
   for (const auto& c : cases) EXPECT_EQ(Util::byteToInt(c.b), c.expected) << c.expected;
 }
 
-TEST(UtilClock, MillisecondsSinceTheEpoch) {
-  auto before = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::system_clock::now().time_since_epoch()).count();
-  auto now = Util::systemCurrentMilisecond();
-  auto after = std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::system_clock::now().time_since_epoch()).count();
-  EXPECT_GE(now, before);
-  EXPECT_LE(now, after);
+TEST(UtilClock, WallTimeThatAdvancesWithTheEngineFrames) {
+  auto epochNow = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch()).count();
+  auto start = Util::systemCurrentMilisecond();
+  // Today's date, give or take what earlier frames of this process added.
+  EXPECT_NEAR(static_cast<double>(start), static_cast<double>(epochNow), 60.0 * 60 * 1000);
+  for (int i = 0; i < 60; ++i) eng::Director::instance().mainLoop(1.0f / 60);
+  EXPECT_EQ(Util::systemCurrentMilisecond() - start, 1000);
 }
 
 TEST(UtilReScale, ShrinksTheLessStretchedAxisProportionally) {
