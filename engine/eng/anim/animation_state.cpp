@@ -109,6 +109,13 @@ void AnimationState::apply(Skeleton& skeleton) {
   }
 }
 
+void AnimationState::pose(Skeleton& skeleton) const {
+  skeleton.setToSetupPose();
+  for (const auto& entry : tracks_) {
+    if (entry) entry->animation->apply(skeleton, entry->clipTime());
+  }
+}
+
 void AnimationState::queueEvents(const std::shared_ptr<TrackEntry>& entry, float last, float now) {
   std::vector<Event> fired;
   entry->animation->collectEvents(last, now, fired);

@@ -51,6 +51,9 @@ class AnimationState {
   void update(float dt);
   // Resets the skeleton to its setup pose and applies every track on top.
   void apply(Skeleton& skeleton);
+  // Poses the skeleton at the tracks' current times without reporting
+  // anything (a clip set between two frames shows its first pose at once).
+  void pose(Skeleton& skeleton) const;
   // Calls the listeners for everything queued so far.
   void drainEvents();
 
