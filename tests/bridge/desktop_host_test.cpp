@@ -1,6 +1,7 @@
 // The desktop host behind the bridges: the stand-in video on the fake
 // clock, the web opener, the store page, analytics lines and the remote
 // settings file.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <sys/stat.h>
@@ -16,7 +17,10 @@
 #include "bridge/fir_helper.h"
 #include "bridge/game_helper.h"
 #include "bridge_fixture.h"
+#include "eng/app/surface.h"
+#include "eng/app/view.h"
 #include "eng/event/event_dispatcher.h"
+#include "eng/render/layer_color.h"
 #include "eng/render/label.h"
 #include "eng/ui/menu_item.h"
 #include "host/desktop_host.h"
@@ -296,6 +300,46 @@ TEST_F(DesktopHostTest, EachEventIsOneJsonLineInTheWritableDirectory) {
     EXPECT_STREQ(doc["item_id"].GetString(), expect[i].id);
     EXPECT_TRUE(doc["time_ms"].IsInt64());
   }
+}
+
+// Drawn at one pixel per design unit over a white game.
+class VideoOverlayPicture : public DesktopHostTest {
+ protected:
+  void SetUp() override {
+    DesktopHostTest::SetUp();
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    eng::View::instance().setDesignResolutionSize(eng::Size(1080, 1920));
+    eng::View::instance().setFrameSize(eng::Size(1080, 1920));
+    surface = eng::Surface::createHeadless(eng::Size(1080, 1920));
+    ASSERT_TRUE(surface);
+    scene->addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, 1080, 1920));
+  }
+  void TearDown() override {
+    DesktopHostTest::TearDown();
+    surface.reset();
+    SDL_Quit();
+  }
+  eng::Color4B at(int x, int y) const { return surface->pixelAt(x, 1919 - y); }
+  static bool near(eng::Color4B c, int r, int g, int b) {
+    return std::abs(c.r - r) <= 3 && std::abs(c.g - g) <= 3 && std::abs(c.b - b) <= 3;
+  }
+  std::unique_ptr<eng::Surface> surface;
+};
+
+TEST_F(VideoOverlayPicture, CoversTheGameWithTheVideoCountdownAndCloseButton) {
+  frames(1);
+  EXPECT_TRUE(near(at(100, 100), 255, 255, 255));
+  ASSERT_TRUE(AdvHelper::showGift(&delegate));
+  frames(1);
+  EXPECT_TRUE(near(at(100, 100), 20, 20, 20));   // the dim cover (alpha 235 over white)
+  EXPECT_TRUE(near(at(100, 700), 34, 52, 78));   // the stand-in picture
+  EXPECT_TRUE(near(at(800, 1790), 200, 60, 50)); // the close button's face
+  int bright = 0;  // the countdown's digit
+  for (int y = 850; y < 1010; y += 2)
+    for (int x = 480; x < 600; x += 2) bright += at(x, y).r > 200;
+  EXPECT_GT(bright, 50);
+  tapClose();
+  EXPECT_TRUE(near(at(100, 100), 255, 255, 255));
 }
 
 class RemoteSettingsFile : public DesktopHostTest {
