@@ -12,19 +12,12 @@
 #include "eng/base/random.h"
 #include "eng/platform/files.h"
 #include "eng/platform/store.h"
-#include "eng/scene/scene.h"
+#include "app/app_delegate.h"
+#include "app/settings.h"
+#include "host/desktop_host.h"
 #include "options.h"
 
 namespace {
-
-// Until the game's own delegate exists the run shows an empty scene.
-class EmptyApplication : public eng::Application {
- public:
-  bool applicationDidFinishLaunching() override {
-    eng::Director::instance().runWithScene(eng::Scene::create());
-    return true;
-  }
-};
 
 std::string executableDir() {
   char buf[PATH_MAX];
@@ -73,8 +66,18 @@ int main(int argc, char** argv) {
   }
   for (const auto& [key, value] : options.storeSets) applyStoreSet(key, value);
 
-  EmptyApplication app;
-  int rc = eng::runApplication(app, options.run);
+  BuildSettings& settings = buildSettings();
+  if (!options.primaryHost.empty()) settings.primaryHost = options.primaryHost;
+  if (!options.fallbackHost.empty()) settings.fallbackHost = options.fallbackHost;
+  if (options.contentPort) settings.contentPort = options.contentPort;
+  host::installDesktopHost();
+
+  int rc = 0;
+  {
+    AppDelegate app;
+    rc = eng::runApplication(app, options.run);
+  }
+  host::uninstallDesktopHost();
   store.flush();
   return rc;
 }

@@ -1,0 +1,5 @@
+#pragma once
+// The screen the splash hands over to.
+class BaseScreen;
+
+BaseScreen* createFirstScreen();

@@ -1,0 +1,66 @@
+#include "app/my_app.h"
+
+#include <algorithm>
+
+#include "app/first_screen.h"
+#include "app/splash_screen.h"
+#include "bridge/adv_helper.h"
+#include "bridge/game_helper.h"
+#include "bridge/remote_version.h"
+#include "eng/app/director.h"
+#include "eng/app/view.h"
+#include "eng/platform/store.h"
+#include "res/res.h"
+
+MyApp* MyApp::mInstance = nullptr;
+
+MyApp* MyApp::getInstance() {
+  if (!mInstance) {
+    mInstance = new MyApp();
+    mInstance->init();
+  }
+  return mInstance;
+}
+
+void MyApp::destroyInstance() {
+  if (!mInstance) return;
+  MyApp* app = mInstance;
+  mInstance = nullptr;
+  app->release();
+}
+
+void MyApp::computeSafeInsets(float originY, float height, int navigationBar, float& top, float& bottom) {
+  top = std::max(0.0f, 1920 - height - originY);
+  bottom = std::max(0.0f, originY);
+  if (bottom <= static_cast<float>(navigationBar)) bottom = static_cast<float>(navigationBar);
+}
+
+void MyApp::startApp() {
+  bridge::setRemoteVersionHandler([](int version) {
+    if (mInstance) mInstance->onLoadVerFromFirebase(version);
+  });
+  AdvHelper::init();
+  Res::initRes(0);
+  eng::Rect safe = eng::View::instance().getSafeAreaRect();
+  computeSafeInsets(safe.origin.y, safe.size.height, GameHelper::getHeightNavigation(), safeTop, safeBottom);
+  switchScreen(SplashScreen::create());
+}
+
+void MyApp::finishSplash() {
+  finishCurrentScreen();
+  eng::Director::instance().setAnimationInterval(1.0 / 60);
+  switchScreen(createFirstScreen());
+}
+
+void MyApp::update(float dt) { ApplicationManager::update(dt); }
+
+void MyApp::shutdownApp() {
+  bridge::setRemoteVersionHandler(nullptr);
+  while (!getDialogs().empty()) removeDialog(getDialogs().back());
+  while (!getScreens().empty()) finishCurrentScreen();
+}
+
+void MyApp::onLoadVerFromFirebase(int version) {
+  eng::Store& store = eng::Store::instance();
+  if (store.getInt("key_max_ver_fb_", 0) < version) store.setInt("key_max_ver_fb_", version);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The application object: the one scene, the screen and dialog manager, and
+// the values every screen shares (background fit scales, safe-area insets).
+#include "app/application_manager.h"
+
+class MyApp : public ApplicationManager {
+ public:
+  static MyApp* getInstance();
+  // Drops the instance (tests and shutdown); the next getInstance makes a new one.
+  static void destroyInstance();
+
+  void startApp();
+  void finishSplash();
+  void update(float dt) override;
+  void shutdownApp();
+  // The remote database announced an application version: keep the highest.
+  void onLoadVerFromFirebase(int version);
+
+  // Safe-area insets from the view's safe rectangle and the navigation bar.
+  static void computeSafeInsets(float originY, float height, int navigationBar, float& top, float& bottom);
+
+  float bgScaleX = 1.0f;
+  float bgScaleY = 1.0f;
+  float safeTop = 0;
+  float safeBottom = 0;
+  bool remoteChecked = false;
+
+ private:
+  MyApp() = default;
+  static MyApp* mInstance;
+};
