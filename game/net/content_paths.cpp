@@ -1,0 +1,17 @@
+#include "net/content_paths.h"
+
+namespace net {
+
+std::string updateCheckPath(const std::string& platform, const std::string& lang, const std::string& gameId,
+                            int version) {
+  return std::string(kUpdateCheckPath) + "?platform=" + platform + "&lang=" + lang + "&gameid=" + gameId +
+         "&version=" + std::to_string(version);
+}
+
+std::string pageLinkPath(int page) { return std::string(kPageLinkPath) + "?page=" + std::to_string(page); }
+
+std::string contentUrl(const std::string& host, int port, const std::string& pathAndQuery) {
+  return "http://" + host + ":" + std::to_string(port) + pathAndQuery;
+}
+
+}  // namespace net

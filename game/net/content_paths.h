@@ -1,0 +1,21 @@
+#pragma once
+// The two requests the game makes to its content server: their fixed paths
+// and queries, and the full URL on one of its hosts.
+#include <string>
+
+namespace net {
+
+inline constexpr const char* kUpdateCheckPath = "/paymentgame/naptien/getverupdate";
+inline constexpr const char* kPageLinkPath = "/MiniGame/quarryservice/getpebbleway";
+inline constexpr const char* kUpdatePlatform = "ANDROID";
+inline constexpr int kGameVersion = 102;
+
+// "/paymentgame/naptien/getverupdate?platform=..&lang=..&gameid=..&version=.."
+std::string updateCheckPath(const std::string& platform, const std::string& lang, const std::string& gameId,
+                            int version);
+// "/MiniGame/quarryservice/getpebbleway?page=N"
+std::string pageLinkPath(int page);
+// "http://host:port" followed by the path and query.
+std::string contentUrl(const std::string& host, int port, const std::string& pathAndQuery);
+
+}  // namespace net

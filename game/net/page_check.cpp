@@ -1,0 +1,36 @@
+#include "net/page_check.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include "eng/base/log.h"
+
+namespace net {
+
+bool isLevelPage(std::string_view text) {
+  // The JSON reader takes a zero byte for the end of the text, so a page with
+  // junk after one would pass; a page file is text and never holds one.
+  if (text.find('\0') != std::string_view::npos) {
+    eng::log("Downloaded page holds a zero byte (%zu bytes)", text.size());
+    return false;
+  }
+  rapidjson::Document doc;
+  doc.Parse(text.data(), text.size());
+  if (doc.HasParseError()) {
+    eng::log("Downloaded page is not JSON (%s at %zu, %zu bytes)", rapidjson::GetParseError_En(doc.GetParseError()),
+             doc.GetErrorOffset(), text.size());
+    return false;
+  }
+  if (!doc.IsObject()) {
+    eng::log("Downloaded page is not a JSON object (%zu bytes)", text.size());
+    return false;
+  }
+  auto list = doc.FindMember("list");
+  if (list == doc.MemberEnd() || !list->value.IsArray()) {
+    eng::log("Downloaded page has no \"list\" array (%zu bytes)", text.size());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace net

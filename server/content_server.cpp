@@ -1,0 +1,216 @@
+#include "content_server.h"
+
+#include <httplib.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "page_name.h"
+
+namespace pebbleway_server {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Requests are handled start to end on one worker thread, so the start time
+// can wait here for the log line.
+thread_local Clock::time_point tRequestStart{};
+
+constexpr const char* kJson = "application/json";
+constexpr const char* kText = "text/plain; charset=utf-8";
+
+// A log line shows what a client sent without letting it forge lines.
+std::string printable(const std::string& text, size_t limit = 300) {
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < limit; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > limit) out += "...";
+  return out;
+}
+
+bool readFile(const std::string& path, std::string& out) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return false;
+  out = buffer.str();
+  return true;
+}
+
+bool isJsonObject(const std::string& text) {
+  rapidjson::Document doc;
+  doc.Parse(text.data(), text.size());
+  return !doc.HasParseError() && doc.IsObject();
+}
+
+void badRequest(httplib::Response& res, const char* why) {
+  res.status = 400;
+  res.set_content(std::string(R"({"error":")") + why + "\"}", kJson);
+}
+
+}  // namespace
+
+ContentServer::ContentServer(ServerOptions options, LogFn log)
+    : options_(std::move(options)), logFn_(std::move(log)), server_(std::make_unique<httplib::Server>()) {}
+
+ContentServer::~ContentServer() { stop(); }
+
+void ContentServer::log(const std::string& line) {
+  std::lock_guard<std::mutex> lock(logMutex_);
+  if (logFn_) logFn_(line);
+}
+
+bool ContentServer::bind(std::string& error) {
+  std::error_code ec;
+  if (!fs::is_directory(options_.pagesDir, ec)) {
+    error = "pages directory " + options_.pagesDir + " is not there";
+    return false;
+  }
+  if (!options_.configFile.empty()) {
+    std::string text;
+    if (!readFile(options_.configFile, text)) {
+      error = "cannot read the configuration file " + options_.configFile;
+      return false;
+    }
+    if (!isJsonObject(text)) {
+      error = "the configuration file " + options_.configFile + " is not a JSON object";
+      return false;
+    }
+  }
+  std::string url = options_.publicUrl;
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+    error = "the public URL must start with http:// or https://";
+    return false;
+  }
+
+  const int threads = options_.threads;
+  server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  server_->set_keep_alive_max_count(100);
+  server_->set_payload_max_length(64 * 1024);
+  server_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    tRequestStart = Clock::now();
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  server_->Get(kPageLinkPath, [this](const httplib::Request& q, httplib::Response& r) { handlePageLink(q, r); });
+  server_->Get(kUpdateCheckPath,
+               [this](const httplib::Request& q, httplib::Response& r) { handleUpdateCheck(q, r); });
+  server_->Get("/pages/.*", [this](const httplib::Request& q, httplib::Response& r) { handlePage(q, r); });
+  server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) {
+      const char* what = res.status == 404 ? "not found" : "bad request";
+      res.set_content(std::string(R"({"error":")") + what + "\"}", kJson);
+    }
+  });
+  server_->set_logger([this](const httplib::Request& q, const httplib::Response& r) { logRequest(q, r); });
+
+  if (options_.port == 0) {
+    port_ = server_->bind_to_any_port(options_.bind);
+    if (port_ <= 0) {
+      error = "cannot bind a free port on " + options_.bind;
+      return false;
+    }
+  } else {
+    if (!server_->bind_to_port(options_.bind, options_.port)) {
+      error = "cannot bind " + options_.bind + ":" + std::to_string(options_.port);
+      return false;
+    }
+    port_ = options_.port;
+  }
+  publicUrl_ = url.empty() ? "http://127.0.0.1:" + std::to_string(port_) : url;
+  return true;
+}
+
+bool ContentServer::listen() { return server_->listen_after_bind(); }
+
+void ContentServer::stop() {
+  if (server_) server_->stop();
+}
+
+bool ContentServer::isRunning() const { return server_->is_running(); }
+
+std::string ContentServer::pagePath(int page) const {
+  return (fs::path(options_.pagesDir) / pageFileName(page)).string();
+}
+
+void ContentServer::handlePageLink(const httplib::Request& req, httplib::Response& res) {
+  if (req.get_param_value_count("page") != 1) return badRequest(res, "one page number expected");
+  const std::optional<int> page = parsePageNumber(req.get_param_value("page"));
+  if (!page) return badRequest(res, "bad page number");
+
+  std::error_code ec;
+  std::string url;
+  if (fs::is_regular_file(pagePath(*page), ec)) url = publicUrl_ + kPagesPrefix + pageFileName(*page);
+
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  writer.StartObject();
+  writer.Key("data");
+  writer.String(url.c_str(), static_cast<rapidjson::SizeType>(url.size()));
+  writer.EndObject();
+  res.set_content(buffer.GetString(), buffer.GetSize(), kJson);
+}
+
+void ContentServer::handlePage(const httplib::Request& req, httplib::Response& res) {
+  const std::optional<int> page = pageOfPath(req.path);
+  if (!page) return badRequest(res, "bad page name");
+  std::string text;
+  if (!readFile(pagePath(*page), text)) {
+    res.status = 404;
+    res.set_content(R"({"error":"no such page"})", kJson);
+    return;
+  }
+  res.set_content(std::move(text), kText);
+}
+
+void ContentServer::handleUpdateCheck(const httplib::Request&, httplib::Response& res) {
+  res.set_content(configAnswer(), kJson);
+}
+
+std::string ContentServer::configAnswer() {
+  if (options_.configFile.empty()) return kEmptyConfig;
+  std::string text;
+  if (!readFile(options_.configFile, text)) {
+    log("configuration file " + options_.configFile + " cannot be read; answering empty strings");
+    return kEmptyConfig;
+  }
+  if (!isJsonObject(text)) {
+    log("configuration file " + options_.configFile + " is not a JSON object; answering empty strings");
+    return kEmptyConfig;
+  }
+  return text;
+}
+
+void ContentServer::logRequest(const httplib::Request& req, const httplib::Response& res) {
+  char timing[32] = "-";
+  if (tRequestStart != Clock::time_point{}) {
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - tRequestStart).count();
+    std::snprintf(timing, sizeof timing, "%.2fms", ms);
+    tRequestStart = {};
+  }
+  const std::string target = req.target.empty() ? req.path : req.target;
+  log(req.remote_addr + ":" + std::to_string(req.remote_port) + " \"" + printable(req.method) + " " +
+      printable(target) + "\" " + std::to_string(res.status) + " " + std::to_string(res.body.size()) + " " + timing);
+}
+
+}  // namespace pebbleway_server

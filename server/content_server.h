@@ -1,0 +1,68 @@
+#pragma once
+// The game's content server on one port: the page link, the pages
+// themselves and the update check. Pages are files page_N.txt in one
+// directory; nothing outside it is ever opened. Every request gets one log
+// line.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "server_options.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace pebbleway_server {
+
+inline constexpr const char* kPageLinkPath = "/MiniGame/quarryservice/getpebbleway";
+inline constexpr const char* kUpdateCheckPath = "/paymentgame/naptien/getverupdate";
+inline constexpr const char* kPagesPrefix = "/pages/";
+// The update check's answer when there is no configuration to give.
+inline constexpr const char* kEmptyConfig =
+    R"({"link":"","text":"","img":"","linkpr":"","imgpr":"","setting":""})";
+
+class ContentServer {
+ public:
+  using LogFn = std::function<void(const std::string& line)>;
+
+  // log receives every line (requests and problems); calls are serialised.
+  ContentServer(ServerOptions options, LogFn log);
+  ~ContentServer();
+  ContentServer(const ContentServer&) = delete;
+  ContentServer& operator=(const ContentServer&) = delete;
+
+  // Checks the pages directory, the configuration file and the public URL,
+  // then binds the port. False with the reason when any of them is wrong.
+  bool bind(std::string& error);
+  // Serves until stop(); false when it could not run.
+  bool listen();
+  // From any thread; listen() returns soon after.
+  void stop();
+  bool isRunning() const;
+
+  int port() const { return port_; }  // the bound port
+  const std::string& publicUrl() const { return publicUrl_; }
+
+ private:
+  void handlePageLink(const httplib::Request& req, httplib::Response& res);
+  void handlePage(const httplib::Request& req, httplib::Response& res);
+  void handleUpdateCheck(const httplib::Request& req, httplib::Response& res);
+  void logRequest(const httplib::Request& req, const httplib::Response& res);
+  void log(const std::string& line);
+  std::string pagePath(int page) const;
+  // The configuration file when it reads as a JSON object, else kEmptyConfig.
+  std::string configAnswer();
+
+  ServerOptions options_;
+  LogFn logFn_;
+  std::mutex logMutex_;
+  std::unique_ptr<httplib::Server> server_;
+  int port_ = 0;
+  std::string publicUrl_;
+};
+
+}  // namespace pebbleway_server

@@ -1,0 +1,17 @@
+#pragma once
+// Page numbers as they arrive in a query or a path. Only the plain decimal
+// form the game sends is taken (no sign, no leading zero, at most nine
+// digits), so a page number can never name anything but page_N.txt inside
+// the pages directory.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pebbleway_server {
+
+std::optional<int> parsePageNumber(std::string_view text);
+std::string pageFileName(int page);  // "page_N.txt"
+// The page number of a "/pages/page_N.txt" path.
+std::optional<int> pageOfPath(std::string_view path);
+
+}  // namespace pebbleway_server

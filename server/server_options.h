@@ -1,0 +1,22 @@
+#pragma once
+// Command line of the content server.
+#include <string>
+
+namespace pebbleway_server {
+
+struct ServerOptions {
+  std::string bind = "127.0.0.1";
+  int port = 7982;         // 0: any free port (printed at start)
+  std::string pagesDir;    // holds page_N.txt
+  std::string configFile;  // the update check's answer; empty: an object of empty strings
+  std::string publicUrl;   // base of the page addresses; empty: http://127.0.0.1:<port>
+  int threads = 64;        // request workers (one per open connection)
+};
+
+enum class OptionsResult { Run, Help, Error };
+
+// On Error, `error` says what is wrong.
+OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOptions& options, std::string& error);
+const char* serverUsage();
+
+}  // namespace pebbleway_server

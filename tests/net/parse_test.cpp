@@ -1,0 +1,174 @@
+// The content-server answers as the game reads them: request paths, the
+// page-link answer, the downloaded-page check and the update check answer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "eng/base/log.h"
+#include "net/content_paths.h"
+#include "net/page_check.h"
+#include "net/page_link.h"
+#include "net/update_config.h"
+
+namespace {
+
+using net::PageLink;
+
+class AnswerParsing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = eng::setLogSink([this](const std::string& line) { lines.push_back(line); });
+    eng::setLogQuiet(true);
+  }
+  void TearDown() override {
+    eng::setLogSink(previous_);
+    eng::setLogQuiet(false);
+  }
+  std::vector<std::string> lines;
+
+ private:
+  eng::LogSink previous_;
+};
+
+TEST(ContentPaths, RequestsCarryTheFixedPathsAndQueries) {
+  EXPECT_EQ(net::pageLinkPath(21), "/MiniGame/quarryservice/getpebbleway?page=21");
+  EXPECT_EQ(net::pageLinkPath(0), "/MiniGame/quarryservice/getpebbleway?page=0");
+  EXPECT_EQ(net::updateCheckPath(net::kUpdatePlatform, "vi", "37", net::kGameVersion),
+            "/paymentgame/naptien/getverupdate?platform=ANDROID&lang=vi&gameid=37&version=102");
+  EXPECT_EQ(net::contentUrl("localhost", 7982, net::pageLinkPath(22)),
+            "http://localhost:7982/MiniGame/quarryservice/getpebbleway?page=22");
+}
+
+TEST(HttpUrl, OnlyHttpAndHttpsWithAHost) {
+  struct Case {
+    const char* url;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:7982/pages/page_21.txt", true},
+      {"https://cdn.example/pages/page_21.txt", true},
+      {"HTTP://HOST/x", true},
+      {"http://host", true},
+      {"http://host?x=1", true},
+      {"file:///etc/passwd", false},
+      {"ftp://host/page", false},
+      {"javascript:alert(1)", false},
+      {"http://", false},
+      {"http:///path", false},
+      {"http:/host/path", false},
+      {"//host/path", false},
+      {"/pages/page_21.txt", false},
+      {"", false},
+      {" http://host/x", false},
+      {"http://host/a b", false},
+      {"http://host/x\n", false},
+      {"httpx://host/", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(net::isHttpUrl(c.url), c.ok) << c.url;
+}
+
+TEST_F(AnswerParsing, PageLinkAnswers) {
+  struct Case {
+    std::string body;
+    PageLink::Kind kind;
+    const char* url;
+  };
+  const std::vector<Case> cases = {
+      {R"({"data":"http://127.0.0.1:7982/pages/page_21.txt"})", PageLink::Kind::Url,
+       "http://127.0.0.1:7982/pages/page_21.txt"},
+      {R"({"status":1,"data":"https://h/p.txt","extra":[1,2]})", PageLink::Kind::Url, "https://h/p.txt"},
+      {R"({"data":""})", PageLink::Kind::NoUrl, ""},
+      {R"({})", PageLink::Kind::NoUrl, ""},
+      {R"({"data":null})", PageLink::Kind::NoUrl, ""},
+      {R"({"data":21})", PageLink::Kind::NoUrl, ""},
+      {R"({"data":["http://h/x"]})", PageLink::Kind::NoUrl, ""},
+      {R"({"data":"file:///etc/passwd"})", PageLink::Kind::BadUrl, "file:///etc/passwd"},
+      {R"({"data":"page_21.txt"})", PageLink::Kind::BadUrl, "page_21.txt"},
+      {R"(["http://h/x"])", PageLink::Kind::NotJson, ""},
+      {R"("http://h/x")", PageLink::Kind::NotJson, ""},
+      {"<html>502 Bad Gateway</html>", PageLink::Kind::NotJson, ""},
+      {R"({"data":"http://h/x")", PageLink::Kind::NotJson, ""},
+      {"", PageLink::Kind::NotJson, ""},
+  };
+  for (const Case& c : cases) {
+    const PageLink link = net::parsePageLink(c.body);
+    EXPECT_EQ(link.kind, c.kind) << c.body;
+    EXPECT_EQ(link.url, c.url) << c.body;
+  }
+}
+
+TEST_F(AnswerParsing, BadPageLinksAreLoggedWithoutControlCharacters) {
+  net::parsePageLink("garbage\nforged line");
+  net::parsePageLink(R"({"data":"gopher://h/"})");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("not JSON"), std::string::npos);
+  EXPECT_EQ(lines[0].find('\n'), std::string::npos);
+  EXPECT_NE(lines[1].find("gopher://h/"), std::string::npos);
+  lines.clear();
+  net::parsePageLink(R"({"data":""})");
+  EXPECT_TRUE(lines.empty()) << "a page that is not ready yet is not an error";
+}
+
+TEST_F(AnswerParsing, DownloadedPageMustBeAnObjectWithAList) {
+  struct Case {
+    std::string text;
+    bool page;
+  };
+  const std::vector<Case> cases = {
+      {R"({"list":[{"id":1,"data":"1;2;4"}]})", true},
+      {R"({"list":[]})", true},
+      {" {\"other\":1,\"list\":[]}\n", true},
+      {R"({"list":{}})", false},
+      {R"({"list":"[]"})", false},
+      {R"({"lists":[]})", false},
+      {R"([{"id":1}])", false},
+      {R"({"list":[)", false},
+      {"<html><body>Service Unavailable</body></html>", false},
+      {"", false},
+      {std::string("{\"list\":[]}\0junk", 16), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(net::isLevelPage(c.text), c.page) << c.text;
+  EXPECT_FALSE(lines.empty());
+}
+
+TEST_F(AnswerParsing, UpdateConfigMembers) {
+  auto full = net::parseUpdateConfig(
+      R"({"link":"https://store/app","text":"New levels","img":"i","linkpr":"lp","imgpr":"ip","setting":"3-5-2"})");
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->link, "https://store/app");
+  EXPECT_EQ(full->text, "New levels");
+  EXPECT_EQ(full->img, "i");
+  EXPECT_EQ(full->linkpr, "lp");
+  EXPECT_EQ(full->imgpr, "ip");
+  EXPECT_EQ(full->setting, "3-5-2");
+
+  auto odd = net::parseUpdateConfig(R"({"link":7,"text":null,"setting":["3-5-2"],"img":"x"})");
+  ASSERT_TRUE(odd) << "members of the wrong type count as empty, the rest is read";
+  EXPECT_EQ(odd->link, "");
+  EXPECT_EQ(odd->text, "");
+  EXPECT_EQ(odd->setting, "");
+  EXPECT_EQ(odd->img, "x");
+
+  auto empty = net::parseUpdateConfig(R"({"link":"","text":"","img":"","linkpr":"","imgpr":"","setting":""})");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->link, "");
+  EXPECT_EQ(empty->setting, "");
+
+  for (const char* bad : {"", "not json", "[1,2]", "\"link\"", R"({"link":"x")"})
+    EXPECT_FALSE(net::parseUpdateConfig(bad)) << bad;
+}
+
+TEST(UpdateConfig, GiftSourcesAreTheSecondSettingField) {
+  struct Case {
+    const char* setting;
+    const char* sources;
+  };
+  const Case cases[] = {
+      {"3-5-2", "5"}, {"3-1,4,2-0", "1,4,2"}, {"3", ""}, {"3--2", ""}, {"", ""}, {"-7", "7"}, {"3-5", "5"},
+      {"3-5-", "5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(net::giftSourcesFromSetting(c.setting), c.sources) << c.setting;
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// The two ways the content endpoints are served, behind one interface so
+// the same client tests and the load test run against both: the embedded
+// server (in this process, on its own thread) and nginx with the shipped
+// endpoint configuration (a child process with a generated main file).
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace net_test {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual std::string name() const = 0;
+  // Serves pagesDir on a free loopback port. configFile empty: no
+  // configuration file. False with the reason when it cannot.
+  virtual bool start(const std::string& pagesDir, const std::string& configFile, std::string& why) = 0;
+  virtual void stop() = 0;
+  virtual int port() const = 0;
+  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port()); }
+  // The request log lines written so far.
+  virtual std::vector<std::string> requestLog() const = 0;
+};
+
+std::unique_ptr<Backend> makeEmbeddedServer();
+std::unique_ptr<Backend> makeNginxSite();
+// The nginx executable, or "" when it is not installed.
+std::string findNginx();
+// The shipped endpoint and site files.
+std::string endpointsConfPath();
+std::string siteConfPath();
+
+}  // namespace net_test
