@@ -123,7 +123,7 @@ TEST(AnimationState, EventsAroundTheWrapComeInOrder) {
   eng::Skeleton sk(data);
   AnimationState state(data);
   std::vector<std::string> seen;
-  state.setEventListener([&](TrackEntry*, const eng::Event& e) { seen.push_back(e.stringValue); });
+  state.setEventListener([&](TrackEntry*, const eng::SkeletonEvent& e) { seen.push_back(e.stringValue); });
   state.setCompleteListener([&](TrackEntry*) { seen.push_back("complete"); });
   state.setStartListener([&](TrackEntry*) { seen.push_back("start"); });
   state.setAnimation(0, "blink", true);

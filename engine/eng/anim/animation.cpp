@@ -84,7 +84,7 @@ void Animation::apply(Skeleton& skeleton, float time) const {
   }
 }
 
-void Animation::collectEvents(float last, float now, std::vector<Event>& out) const {
+void Animation::collectEvents(float last, float now, std::vector<SkeletonEvent>& out) const {
   if (!events) return;
   const std::vector<float>& times = events->times;
   for (size_t i = 0; i < times.size(); ++i) {

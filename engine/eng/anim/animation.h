@@ -13,7 +13,7 @@ namespace eng {
 
 class Skeleton;
 
-struct EventData {
+struct SkeletonEventData {
   std::string name;
   int intValue = 0;
   float floatValue = 0;
@@ -22,7 +22,7 @@ struct EventData {
 };
 
 // One fired event: the definition's values with the key's overrides.
-struct Event {
+struct SkeletonEvent {
   int data = 0;  ///< index into SkeletonData::events
   float time = 0;
   int intValue = 0;
@@ -60,7 +60,7 @@ struct DrawOrderTimeline {
 
 struct EventTimeline {
   std::vector<float> times;
-  std::vector<Event> events;
+  std::vector<SkeletonEvent> events;
 };
 
 class Animation {
@@ -76,7 +76,7 @@ class Animation {
   // Writes every keyed property at clip time `time`; unkeyed ones stay as they are.
   void apply(Skeleton& skeleton, float time) const;
   // Appends the events keyed in (last, now]; last < 0 includes a key at 0.
-  void collectEvents(float last, float now, std::vector<Event>& out) const;
+  void collectEvents(float last, float now, std::vector<SkeletonEvent>& out) const;
 };
 
 }  // namespace eng

@@ -117,13 +117,13 @@ void AnimationState::pose(Skeleton& skeleton) const {
 }
 
 void AnimationState::queueEvents(const std::shared_ptr<TrackEntry>& entry, float last, float now) {
-  std::vector<Event> fired;
+  std::vector<SkeletonEvent> fired;
   entry->animation->collectEvents(last, now, fired);
-  for (const Event& e : fired) queue(Kind::Event, entry, &e);
+  for (const SkeletonEvent& e : fired) queue(Kind::Keyed, entry, &e);
 }
 
-void AnimationState::queue(Kind kind, const std::shared_ptr<TrackEntry>& entry, const Event* event) {
-  queue_.push_back({kind, entry, event ? *event : Event{}});
+void AnimationState::queue(Kind kind, const std::shared_ptr<TrackEntry>& entry, const SkeletonEvent* event) {
+  queue_.push_back({kind, entry, event ? *event : SkeletonEvent{}});
 }
 
 void AnimationState::drainEvents() {
@@ -138,7 +138,7 @@ void AnimationState::drainEvents() {
         case Kind::Interrupt: entryListener = onInterrupt_; break;
         case Kind::End: entryListener = onEnd_; break;
         case Kind::Complete: entryListener = onComplete_; break;
-        case Kind::Event: {
+        case Kind::Keyed: {
           EventListener l = onEvent_;
           if (l) l(q.entry.get(), q.event);
           continue;

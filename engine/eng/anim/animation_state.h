@@ -36,7 +36,7 @@ class AnimationState {
  public:
   static constexpr int kMaxTracks = 16;
   using EntryListener = std::function<void(TrackEntry* entry)>;
-  using EventListener = std::function<void(TrackEntry* entry, const Event& event)>;
+  using EventListener = std::function<void(TrackEntry* entry, const SkeletonEvent& event)>;
 
   explicit AnimationState(std::shared_ptr<const SkeletonData> data);
 
@@ -66,13 +66,13 @@ class AnimationState {
   float timeScale = 1;
 
  private:
-  enum class Kind { Start, Interrupt, End, Complete, Event };
+  enum class Kind { Start, Interrupt, End, Complete, Keyed };
   struct Queued {
     Kind kind;
     std::shared_ptr<TrackEntry> entry;  // keeps a replaced entry alive until delivered
-    Event event;
+    SkeletonEvent event;
   };
-  void queue(Kind kind, const std::shared_ptr<TrackEntry>& entry, const Event* event = nullptr);
+  void queue(Kind kind, const std::shared_ptr<TrackEntry>& entry, const SkeletonEvent* event = nullptr);
   void queueEvents(const std::shared_ptr<TrackEntry>& entry, float last, float now);
 
   std::shared_ptr<const SkeletonData> data_;

@@ -62,7 +62,7 @@ struct SkeletonData {
   std::vector<BoneData> bones;
   std::vector<SlotData> slots;
   std::vector<Skin> skins;
-  std::vector<EventData> events;
+  std::vector<SkeletonEventData> events;
   std::vector<Animation> animations;
   int defaultSkin = -1;
 

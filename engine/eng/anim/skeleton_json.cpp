@@ -374,7 +374,7 @@ class Reader {
     for (auto it = events->MemberBegin(); it != events->MemberEnd(); ++it) {
       std::string path = at("events", it->name.GetString());
       const Value& e = object(it->value, path);
-      EventData ev;
+      SkeletonEventData ev;
       ev.name = it->name.GetString();
       ev.intValue = integer(e, "int", 0, path);
       ev.floatValue = number(e, "float", 0, path);
@@ -608,8 +608,8 @@ class Reader {
       for (size_t e = 0; e < data_.events.size(); ++e)
         if (data_.events[e].name == name) index = static_cast<int>(e);
       if (index < 0) fail(at(kpath, "name"), "unknown event '" + name + "'");
-      const EventData& d = data_.events[index];
-      Event ev;
+      const SkeletonEventData& d = data_.events[index];
+      SkeletonEvent ev;
       ev.data = index;
       ev.time = tl.times[i];
       ev.intValue = integer(k, "int", d.intValue, kpath);
