@@ -44,6 +44,8 @@ Res* Res::getInstance() {
 
 void Res::initRes(int language) {
   Res* r = getInstance();
+  // A worker of an earlier call reads writablePath; let it finish first.
+  r->joinSoundThread();
   r->language = language;
   r->soundTable = ResDefault::R_Sound;
   r->imageTable = ResDefault::R_Img;
