@@ -9,6 +9,7 @@
 #include "app/application_manager.h"
 #include "eng/app/director.h"
 #include "eng/event/event_dispatcher.h"
+#include "eng/platform/files.h"
 
 namespace shell_test {
 
@@ -65,6 +66,7 @@ class TestDialog : public BaseDialog {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    eng::Files::instance().setAssetRoots({PEBBLEWAY_BINARY_DIR "/assets", PEBBLEWAY_SOURCE_DIR "/assets"});
     eng::Director::instance().reset();
     manager = new ApplicationManager();
     manager->init();
