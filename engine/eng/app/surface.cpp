@@ -81,10 +81,26 @@ void Surface::pace(double interval) {
   frameStart_ = SDL_GetPerformanceCounter();
 }
 
+Color4B Surface::pixelAt(int x, int y) const {
+  Size s = pixelSize();
+  if (x < 0 || y < 0 || x >= static_cast<int>(s.width) || y >= static_cast<int>(s.height)) return {0, 0, 0, 0};
+  uint8_t p[4] = {0, 0, 0, 0};
+  if (target_) {
+    SDL_RenderFlush(renderer_);
+    const auto* row = static_cast<const uint8_t*>(target_->pixels) + static_cast<size_t>(y) * target_->pitch;
+    const uint8_t* q = row + static_cast<size_t>(x) * 4;
+    return {q[0], q[1], q[2], q[3]};
+  }
+  SDL_Rect r{x, y, 1, 1};
+  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ABGR8888, p, 4) != 0) return {0, 0, 0, 0};
+  return {p[0], p[1], p[2], p[3]};
+}
+
 bool Surface::saveScreenshot(const std::string& path) const {
   // The software target holds the last frame; a window reads back its back buffer.
   SDL_Surface* pixels = target_;
   SDL_Surface* copy = nullptr;
+  if (target_) SDL_RenderFlush(renderer_);
   if (!pixels) {
     Size s = pixelSize();
     copy = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(s.width), static_cast<int>(s.height), 32,

@@ -27,6 +27,8 @@ class Surface {
   // Sleeps what is left of the frame when vsync does not pace the loop.
   void pace(double interval);
   bool saveScreenshot(const std::string& path) const;
+  // One pixel of the last frame, (0, 0) at the top-left; transparent outside.
+  Color4B pixelAt(int x, int y) const;
 
  private:
   Surface() = default;

@@ -38,6 +38,8 @@ SDL_BlendMode sdlBlend(BlendMode b) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+  SDL_RendererInfo info;
+  if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   vertices_.reserve(4096);
   indices_.reserve(6144);
   gCurrent = this;
@@ -106,8 +108,52 @@ void Renderer::drawQuad(Texture* texture, const Vertex corners[4], BlendMode ble
   }
   int base = static_cast<int>(vertices_.size());
   vertices_.insert(vertices_.end(), corners, corners + 4);
+  if (software_) adjustForSoftwareRects(&vertices_[static_cast<size_t>(base)], texture);
   const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
   indices_.insert(indices_.end(), quad, quad + 6);
+}
+
+void Renderer::adjustForSoftwareRects(Vertex* q, const Texture* texture) const {
+  // SDL's software renderer turns an axis-aligned textured quad into a
+  // rectangle copy, and that path is exact only for the plain case: a quad
+  // listed from its top-left corner whose texture is neither mirrored nor
+  // turned. Listed from another corner it loses a texel row, and a quarter
+  // turn comes out mirrored. So such quads are listed from the top-left, and
+  // the mirrored or turned ones are moved off the axis by a hundredth of a
+  // pixel, which sends them down the (correct) triangle path. The texture
+  // rectangle is also nudged by a hair into its texels so that cutting it
+  // down to whole texels never loses one (SDL refuses coordinates outside
+  // [0, 1]; an edge at 1 is exact anyway).
+  if (!texture) return;
+  const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
+  float uMax = q[0].uv.x, vMax = q[0].uv.y;
+  for (int i = 1; i < 4; ++i) {
+    uMax = std::max(uMax, q[i].uv.x);
+    vMax = std::max(vMax, q[i].uv.y);
+  }
+  for (int i = 0; i < 4; ++i) {
+    q[i].uv.x = std::min(1.0f, q[i].uv.x + (q[i].uv.x == uMax ? 0.004f : 0.002f) / tw);
+    q[i].uv.y = std::min(1.0f, q[i].uv.y + (q[i].uv.y == vMax ? 0.004f : 0.002f) / th);
+  }
+  auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+  const Vec2 p0 = q[0].position, p1 = q[1].position, p2 = q[2].position, p3 = q[3].position;
+  const bool axisAligned = (same(p0.x, p1.x) && same(p1.y, p2.y) && same(p2.x, p3.x) && same(p3.y, p0.y)) ||
+                           (same(p0.y, p1.y) && same(p1.x, p2.x) && same(p2.y, p3.y) && same(p3.x, p0.x));
+  if (!axisAligned) return;
+  int first = 0;
+  for (int i = 1; i < 4; ++i) {
+    if (q[i].position.x + q[i].position.y < q[first].position.x + q[first].position.y) first = i;
+  }
+  if (first) {
+    Vertex copy[4] = {q[0], q[1], q[2], q[3]};
+    for (int i = 0; i < 4; ++i) q[i] = copy[(first + i) % 4];
+  }
+  float uMin = q[0].uv.x, vMin = q[0].uv.y;
+  for (int i = 1; i < 4; ++i) {
+    uMin = std::min(uMin, q[i].uv.x);
+    vMin = std::min(vMin, q[i].uv.y);
+  }
+  if (q[0].uv.x != uMin || q[0].uv.y != vMin) q[1].position.x += 0.01f;
 }
 
 void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, size_t vertexCount, const int* indices,

@@ -86,8 +86,10 @@ class Renderer {
   bool sameBatch(Texture* texture, BlendMode blend) const;
   void applyClip();
   bool clippedAway() const;
+  void adjustForSoftwareRects(Vertex* quad, const Texture* texture) const;
 
   SDL_Renderer* sdl_;
+  bool software_ = false;
   Affine designToPixels_;
   Size output_;
   std::vector<Vertex> vertices_;
