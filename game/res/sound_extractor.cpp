@@ -5,6 +5,20 @@
 
 namespace {
 
+// Names come from a packed file; one must not lead out of the writable
+// directory.
+bool insideWritable(const std::string& name) {
+  if (name.empty() || name.front() == '/') return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 // The container's bytes, or false (logged) when it is not packaged.
 bool readContainer(const std::string& path, const std::string& forSound, std::vector<unsigned char>& bytes) {
   auto& files = eng::Files::instance();
@@ -19,6 +33,10 @@ bool readContainer(const std::string& path, const std::string& forSound, std::ve
 // Returns false only when the target could not be written.
 bool extractStandalone(const DataResZip& e, const std::string& writable) {
   auto& files = eng::Files::instance();
+  if (!insideWritable(e.name)) {
+    eng::log("sound %s: not a path inside the writable directory", e.name.c_str());
+    return true;
+  }
   std::string target = joinWritable(writable, e.name);
   if (files.exists(target) && files.size(target) >= e.size) return true;
   std::vector<unsigned char> data;
@@ -76,6 +94,10 @@ bool extractSounds(const std::vector<std::shared_ptr<GroupResZip4Sound>>& groups
 void saveSoundFile(const std::string& writable, const std::string& name, const unsigned char* bytes,
                    std::size_t length) {
   auto& files = eng::Files::instance();
+  if (!insideWritable(name)) {
+    eng::log("sound %s: not a path inside the writable directory", name.c_str());
+    return;
+  }
   std::string target = joinWritable(writable, name);
   if (files.exists(target)) return;
   files.writeBytes(target, bytes, length);

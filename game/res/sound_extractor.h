@@ -14,8 +14,8 @@ std::string joinWritable(const std::string& writable, const std::string& relativ
 // is missing or shorter than declared; a container sound only when its file
 // is missing. Every file is written under a temporary name and renamed when
 // complete, so an interrupted run never leaves a truncated sound behind.
-// A slice that lies outside its container, or a missing container, skips
-// that sound with a log line. Returns false, having logged "can not open
+// A slice that lies outside its container, a missing container, or a name
+// leading out of the writable directory skips that sound with a log line. Returns false, having logged "can not open
 // file <name>", when a standalone sound cannot be written; the sounds after
 // it are then not extracted.
 bool extractSounds(const std::vector<std::shared_ptr<GroupResZip4Sound>>& groups, const std::string& writable);

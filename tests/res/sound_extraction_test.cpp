@@ -12,6 +12,7 @@
 namespace {
 
 using Bytes = fixture::Bytes;
+namespace fs = std::filesystem;
 
 Bytes concat(std::initializer_list<Bytes> parts) {
   Bytes out;
@@ -142,6 +143,23 @@ TEST_F(Extraction, BadSlicesAndMissingContainersSkipOnlyTheirSound) {
   EXPECT_EQ(out("sound/ok.mp3"), fixture::makeSound(10, 1));
   EXPECT_TRUE(logged("lie outside"));
   EXPECT_TRUE(logged("nothere.dat is missing"));
+}
+
+TEST_F(Extraction, NamesLeadingOutOfTheWritableDirectoryAreRefused) {
+  container("c.dat", fixture::makeSound(4, 1));
+  fs::create_directories(writable / "sound/..x");
+  ASSERT_TRUE(extract({{0, 1, 0, "../escaped.mp3", {}},
+                       {0, 2, 0, "sound/../../escaped2.mp3", {}},
+                       {1, 3, 4, (writable / "abs.mp3"), {{0, "c.dat"}}},
+                       {1, 4, 4, "sound/..x/fine.mp3", {{0, "c.dat"}}},
+                       {0, 5, 0, "sound/ok..mp3", {}}}));
+  auto parent = fs::path(writable.path()).parent_path();
+  EXPECT_FALSE(fs::exists(parent / "escaped.mp3"));
+  EXPECT_FALSE(fs::exists(parent / "escaped2.mp3"));
+  EXPECT_FALSE(fs::exists(writable / "abs.mp3"));
+  EXPECT_TRUE(fs::exists(writable / "sound/..x/fine.mp3"));
+  EXPECT_TRUE(fs::exists(writable / "sound/ok..mp3"));
+  EXPECT_TRUE(logged("not a path inside the writable directory"));
 }
 
 }  // namespace
