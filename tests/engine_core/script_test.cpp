@@ -125,7 +125,7 @@ TEST(ScriptExecutable, WellFormedScriptExitsZeroAndWritesTheTree) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   std::ifstream in(tree);
   std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(json.find("\"kind\": \"Scene\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"kind\": \"ApplicationManager\""), std::string::npos) << json;
 }
 
 }  // namespace
