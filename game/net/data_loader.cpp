@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "net/content_hosts.h"
+#include "app/settings.h"
 #include "res/string_util.h"
 
 std::string DataLoader::mDomainCorrect;
@@ -113,22 +113,24 @@ void DataLoader::processFail(const std::string& url, bool fallback, int attempt)
 
 void DataLoader::processSuccess(const std::string& url, bool fallback) {
   if (!fallback) return;
-  const ContentHosts& hosts = ContentHosts::current();
-  if (contains(url, hosts.fallback))
-    mDomainCorrect = hosts.fallback;
-  else if (contains(url, hosts.primary))
-    mDomainCorrect = hosts.primary;
+  const BuildSettings& hosts = buildSettings();
+  if (contains(url, hosts.fallbackHost))
+    mDomainCorrect = hosts.fallbackHost;
+  else if (contains(url, hosts.primaryHost))
+    mDomainCorrect = hosts.primaryHost;
 }
 
 std::string DataLoader::getCorrectUrl(const std::string& url, int attempt) {
   if (attempt != 1) return url;
-  const ContentHosts& hosts = ContentHosts::current();
+  const BuildSettings& hosts = buildSettings();
+  const std::string& primary = hosts.primaryHost;
+  const std::string& fallback = hosts.fallbackHost;
   if (mDomainCorrect.empty()) {
-    if (contains(url, hosts.fallback)) return StringUtil::replaceAll(url, hosts.fallback, hosts.primary);
-    return StringUtil::replaceAll(url, hosts.primary, hosts.fallback);
+    if (contains(url, fallback)) return StringUtil::replaceAll(url, fallback, primary);
+    return StringUtil::replaceAll(url, primary, fallback);
   }
-  const std::string& remembered = mDomainCorrect == hosts.primary ? hosts.primary : hosts.fallback;
-  const std::string& other = mDomainCorrect == hosts.primary ? hosts.fallback : hosts.primary;
+  const std::string& remembered = mDomainCorrect == primary ? primary : fallback;
+  const std::string& other = mDomainCorrect == primary ? fallback : primary;
   // The host that last answered has just failed: try the other one.
   if (contains(url, remembered)) return StringUtil::replaceAll(url, remembered, other);
   // The other host failed: go to the one known to answer. (Retrying the host

@@ -8,7 +8,8 @@
 // completion of the engine's HTTP client holds it: when the last attempt has
 // ended it is gone. Every callback runs on the main thread, from the HTTP
 // client's pump() inside a frame. Failures are silent here; the caller hears
-// of them through onFail, called once after the last attempt.
+// of them through onFail, called once after the last attempt. The two host
+// names are the build settings' primary and fallback content hosts.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "backends.h"
 #include "eng/base/log.h"
 #include "loopback.h"
-#include "net/content_hosts.h"
+#include "app/settings.h"
 #include "net/content_paths.h"
 #include "net/data_loader.h"
 #include "net/page_check.h"
@@ -46,9 +46,10 @@ class ContentClient : public ::testing::TestWithParam<BackendFactory> {
     writeFile(dir / "config.json", kConfig);
     std::string why;
     ASSERT_TRUE(backend->start(pages, dir / "config.json", why)) << why;
-    saved = ContentHosts::current();
-    ContentHosts::current() = ContentHosts{};  // 127.0.0.1 and localhost
-    ContentHosts::current().port = backend->port();
+    saved = buildSettings();
+    buildSettings().primaryHost = "127.0.0.1";
+    buildSettings().fallbackHost = "localhost";
+    buildSettings().contentPort = backend->port();
     DataLoader::mDomainCorrect.clear();
     previousSink = eng::setLogSink([this](const std::string& line) { log.push_back(line); });
   }
@@ -57,7 +58,7 @@ class ContentClient : public ::testing::TestWithParam<BackendFactory> {
     runFramesUntil([] { return eng::HttpClient::instance().inFlight() == 0; });
     eng::HttpClient::instance().shutdown();
     eng::setLogSink(previousSink);
-    ContentHosts::current() = saved;
+    buildSettings() = saved;
     DataLoader::mDomainCorrect.clear();
   }
 
@@ -82,13 +83,13 @@ class ContentClient : public ::testing::TestWithParam<BackendFactory> {
   // The page-link request as the game sends it: on the fallback host, with
   // host switch.
   Result pageLink(int page) {
-    const ContentHosts& h = ContentHosts::current();
-    return fetch(net::contentUrl(h.fallback, h.port, net::pageLinkPath(page)), true);
+    const BuildSettings& s = buildSettings();
+    return fetch(net::contentUrl(s.fallbackHost, s.contentPort, net::pageLinkPath(page)), true);
   }
   Result updateCheck() {
-    const ContentHosts& h = ContentHosts::current();
-    return fetch(net::contentUrl(h.primary, h.port,
-                                 net::updateCheckPath(net::kUpdatePlatform, "en", "37", net::kGameVersion)),
+    const BuildSettings& s = buildSettings();
+    return fetch(net::contentUrl(s.primaryHost, s.contentPort,
+                                 net::updateCheckPath(net::kUpdatePlatform, "en", s.gameId, net::kGameVersion)),
                  true);
   }
   size_t requestsSeen(size_t atLeast) {
@@ -100,7 +101,7 @@ class ContentClient : public ::testing::TestWithParam<BackendFactory> {
   ScratchDir dir{"client"};
   std::string pages = dir / "pages";
   std::unique_ptr<Backend> backend;
-  ContentHosts saved;
+  BuildSettings saved;
   std::vector<std::string> log;
   eng::LogSink previousSink;
 };
@@ -149,7 +150,7 @@ TEST_P(ContentClient, UpdateCheckGivesTheConfiguration) {
 }
 
 TEST_P(ContentClient, UnreachablePrimaryFallsBackAndIsRemembered) {
-  ContentHosts::current().primary = "127.0.0.3";  // nothing listens there
+  buildSettings().primaryHost = "127.0.0.3";  // nothing listens there
   const Result answer = updateCheck();
   ASSERT_TRUE(answer.ok);
   EXPECT_EQ(answer.body, kConfig);
@@ -167,7 +168,7 @@ TEST_P(ContentClient, UnreachablePrimaryFallsBackAndIsRemembered) {
 }
 
 TEST_P(ContentClient, ServerDownFailsOnceAfterBothHosts) {
-  ContentHosts::current().port = freeLoopbackPort();
+  buildSettings().contentPort = freeLoopbackPort();
   const Result link = pageLink(21);
   EXPECT_FALSE(link.ok);
   EXPECT_EQ(link.starts, 1);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "loopback.h"
-#include "net/content_hosts.h"
+#include "app/settings.h"
 #include "pump.h"
 
 namespace {
@@ -131,10 +131,10 @@ struct Outcome {
 class DataLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = ContentHosts::current();
-    ContentHosts::current().primary = kPrimary;
-    ContentHosts::current().fallback = kFallback;
-    ContentHosts::current().port = server.port();
+    saved_ = buildSettings();
+    buildSettings().primaryHost = kPrimary;
+    buildSettings().fallbackHost = kFallback;
+    buildSettings().contentPort = server.port();
     DataLoader::mDomainCorrect.clear();
   }
   void TearDown() override {
@@ -144,7 +144,7 @@ class DataLoaderTest : public ::testing::Test {
     eng::HttpClient::instance().shutdown();
     DataLoader::setSender({});
     DataLoader::mDomainCorrect.clear();
-    ContentHosts::current() = saved_;
+    buildSettings() = saved_;
   }
 
   std::string url(const std::string& host, const std::string& path) const {
@@ -174,7 +174,7 @@ class DataLoaderTest : public ::testing::Test {
   ScriptedServer server;
 
  private:
-  ContentHosts saved_;
+  BuildSettings saved_;
 };
 
 TEST_F(DataLoaderTest, RetryUrlFollowsTheRememberedHost) {
@@ -462,7 +462,7 @@ TEST_F(DataLoaderTest, LoadersInFlightTogetherKeepTheirOwnCallbacks) {
 TEST_F(DataLoaderTest, UnreachablePrimaryFallsBackAndIsRemembered) {
   // Nothing listens on this loopback address, so the connection is refused
   // before any HTTP is spoken.
-  ContentHosts::current().primary = "127.0.0.3";
+  buildSettings().primaryHost = "127.0.0.3";
   server.clear();
   auto first = get(url("127.0.0.3", "/who"), true);
   finish(first);
