@@ -35,11 +35,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+  eng::Director::instance().stopAnimation();
   savedMusicVolume_ = eng::Audio::instance().musicVolume();
   if (musicAllowed()) pauseSoundBG();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
+  eng::Director::instance().startAnimation();
   eng::Audio::instance().setMusicVolume(savedMusicVolume_);
   if (musicAllowed()) {
     MyApp::getInstance()->runAction(

@@ -45,6 +45,7 @@ KeyCode keyFromSdl(SDL_Keycode k) {
 
 // Mouse and fingers become single touches in design units.
 void translateEvent(const SDL_Event& e, Application& app, bool& mouseDown) {
+  static bool minimized = false;
   Director& d = Director::instance();
   View& v = View::instance();
   using K = InputEvent::Kind;
@@ -93,11 +94,18 @@ void translateEvent(const SDL_Event& e, Application& app, bool& mouseDown) {
     }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          d.end();
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
-          app.applicationDidEnterBackground();
+          if (!minimized) app.applicationDidEnterBackground();
+          minimized = true;
           break;
         case SDL_WINDOWEVENT_RESTORED:
-          app.applicationWillEnterForeground();
+        case SDL_WINDOWEVENT_SHOWN:
+          // Restoring from a maximised state is no return from the background.
+          if (minimized) app.applicationWillEnterForeground();
+          minimized = false;
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           v.setFrameSize(Size(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)));
@@ -161,9 +169,16 @@ int runApplication(Application& app, const RunOptions& options) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   while (!director.isEnding()) {
     SDL_Event e;
+    if (!director.isAnimating() && !script) {
+      // In the background: no frames, just wait for the window to come back.
+      if (SDL_WaitEventTimeout(&e, 100)) translateEvent(e, app, mouseDown);
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
     while (SDL_PollEvent(&e)) {
-      // A script owns the input of a scripted run; the window may still close it.
-      if (script && e.type != SDL_QUIT) continue;
+      // A script owns the input of a scripted run; the window may still be
+      // resized or closed.
+      if (script && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
       translateEvent(e, app, mouseDown);
     }
     if (director.isEnding()) break;

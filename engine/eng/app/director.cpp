@@ -126,6 +126,7 @@ void Director::reset() {
   totalTime_ = 0;
   frames_ = 0;
   ending_ = false;
+  animating_ = true;
 }
 
 }  // namespace eng

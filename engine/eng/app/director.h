@@ -52,6 +52,12 @@ class Director {
   void setScreenshotHook(std::function<bool(const std::string&)> hook) { shot_ = std::move(hook); }
   bool saveScreenshot(const std::string& path);
 
+  // While stopped (the application is in the background) the run loop
+  // advances no frames and only waits for window events.
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+
   // Ends the run loop after the current frame.
   void end() { ending_ = true; }
   bool isEnding() const { return ending_; }
@@ -66,6 +72,7 @@ class Director {
   double totalTime_ = 0;
   uint64_t frames_ = 0;
   bool ending_ = false;
+  bool animating_ = true;
   std::vector<InputEvent> input_;
   std::map<int, RefPtr<Touch>> touches_;
   std::map<int, std::function<void()>> hooks_;
