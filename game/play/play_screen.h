@@ -1,0 +1,158 @@
+#pragma once
+// The one playing screen: the fixed scene, the board of the current level,
+// the four buttons, gestures on the tiles, the ball's run, the characters and
+// the hints. The level itself comes from the stored progress.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/base_screen.h"
+#include "bridge/adv_gift_delegate.h"
+#include "core/vec2i.h"
+#include "eng/base/geometry.h"
+#include "play/adv_delegate.h"
+
+namespace eng {
+class Layer;
+class Label;
+class Node;
+class Sprite;
+class SkeletonAnimation;
+struct TrackEntry;
+}  // namespace eng
+class MenuItemLabelEx;
+class StoneBoxModel;
+class MoveSprite;
+
+class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate {
+ public:
+  // The argument is not used: the level comes from the stored progress.
+  static PlayScreen* create(int unused);
+
+  // BaseScreen
+  BaseLayer* onCreateLayer() override;
+  void onLayerCreated() override;
+  void onDesTroyLayer() override;
+  void onUpdate(float dt) override;
+  void enableControl() override;
+  void disableControl() override;
+  void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+  bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+  void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+  void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+  void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
+
+  // AdvDelegate: kind 7 continues the level flow; flag non-zero opens the
+  // level-complete dialog, 0 rebuilds the current level.
+  void onShowAds(int kind, int value, int flag) override;
+  // AdvGiftDelegate: the rewarded-video result.
+  void onShowGift(int state, int value) override;
+
+  // Entry of the level selection: level >= 0 becomes the level to load.
+  void showAdsFull(bool unused, int level, int flag);
+
+  // Buttons.
+  void showListLevel();
+  void clickShowHint();
+  void replayGame();
+  void settingSound();
+  // The watch-video dialog's accept.
+  void clickShowAds();
+  void showHint(int unused = 0);
+
+  // The policy dialog's close callback.
+  void closePlc();
+
+  // Level pages: make sure the page of `level` is at hand and, with `play`,
+  // build the level. `showUi` shows the loading overlay and error dialogs.
+  void getLinkData(int level, bool showUi, bool play);
+  void getLinkData1(int page);
+  void onClickRedownloadData();
+
+  // Level building.
+  void getLevelPlay();
+  void readData(int level);
+  void resetGame();
+  // Progress update and the level-complete dialog.
+  void showDialogWin();
+
+  // Moves and the route check.
+  void getBoundWithDirection();
+  void swapBox(core::Vec2I cell);
+  void updateMatrix();
+  void checkFinishGame();
+  bool checkMove(int index, int dir);
+  int getDirectionMove(eng::Vec2 offset) const;
+
+  // Board geometry in board coordinates.
+  eng::Vec2 convertIdxToPos(core::Vec2I cell) const;
+  core::Vec2I point2Idx(eng::Vec2 point) const;
+  bool isInMatrix(int row, int col) const;
+  core::Vec2I getIdxCheckByDirect(int index, int dir) const;
+
+  // The ball's run.
+  void runParticleEndBox();
+  void partListMove();
+  eng::Vec2 getPostionByType(int cell, int side) const;
+  eng::Vec2 getPosCenter(int cell, int entry, int exit) const;
+  static core::Vec2I convertCorner(int entry, int exit);
+  void cbAniCenter(int index);
+  void moveLastBox();
+
+  // Characters.
+  void createHumanAnim(const std::string& name);
+  void createCenAnim(const std::string& name);
+  void startAni();
+  void runAniWithName(bool human, int idleMode);
+  void finishAni(eng::TrackEntry* entry, bool human);
+  void showIconTalk(int i);
+
+  // ---- state (read by the dialogs and the tests) ----
+  int32_t level = 1;
+  int32_t boardSize = 0;
+  float boardScale = 1.0f;
+  float halfCell = 0;
+  std::vector<StoneBoxModel*> boxes;
+  std::vector<int32_t> codes;
+  int32_t startIndex = -1, finishIndex = -1;
+  int32_t startSide = -1, finishSide = -1;
+  std::vector<int32_t> route;
+  std::vector<int32_t> hintRoute, hintShapes;
+  std::vector<eng::Sprite*> hintSprites;
+  int32_t hintCount = 0;
+  bool hintUnlocked = false;
+  int32_t starCount = 0;
+  int64_t startTimeMs = 0;
+  int64_t playMs = 0;
+
+  eng::Layer* board = nullptr;
+  eng::Sprite* ball = nullptr;
+  eng::Label* levelLabel = nullptr;
+  eng::Sprite* talkIcons[2] = {nullptr, nullptr};
+  MenuItemLabelEx* soundButton = nullptr;
+  bool controlsLocked = false;
+  eng::Sprite* screenFitSprite = nullptr;
+
+  // Drag state.
+  int32_t touchedIndex = -1;
+  int32_t dragAxis = -1;
+  bool isTap = false;
+  eng::Vec2 touchDownPoint{-1000, -1000};
+  eng::Vec2 tileStartPos;
+  eng::Vec2 slideMin, slideMax;
+  core::Vec2I selectedCell{-1, -1};
+
+  // Ball run.
+  int rollSoundId = -1;
+  int32_t spiralStep = 0;
+  bool onLastBox = false;
+
+  // Characters.
+  eng::SkeletonAnimation* humanSkeleton = nullptr;
+  eng::SkeletonAnimation* monsterSkeleton = nullptr;
+  bool humanWon = false;
+  bool monsterLost = false;
+
+ protected:
+  PlayScreen() = default;
+};
