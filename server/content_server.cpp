@@ -5,6 +5,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +28,7 @@ using Clock = std::chrono::steady_clock;
 thread_local Clock::time_point tRequestStart{};
 
 constexpr const char* kJson = "application/json";
+constexpr int kListenBacklog = 1024;
 constexpr const char* kText = "text/plain; charset=utf-8";
 
 // A log line shows what a client sent without letting it forge lines.
@@ -106,6 +109,9 @@ bool ContentServer::bind(std::string& error) {
 
   const int threads = options_.threads;
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  // Headers and body go out in separate writes; without this the body
+  // waits for the client's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(100);
   server_->set_payload_max_length(64 * 1024);
   server_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
@@ -124,6 +130,15 @@ bool ContentServer::bind(std::string& error) {
   });
   server_->set_logger([this](const httplib::Request& q, const httplib::Response& r) { logRequest(q, r); });
 
+  // The library listens with a backlog of 5; a burst of new clients beyond
+  // that has its connection attempts dropped and retried a second later.
+  // Linux lets a second listen() on the socket raise the backlog.
+  int listenFd = -1;
+  server_->set_socket_options([&listenFd](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listenFd = sock;
+  });
   if (options_.port == 0) {
     port_ = server_->bind_to_any_port(options_.bind);
     if (port_ <= 0) {
@@ -137,6 +152,7 @@ bool ContentServer::bind(std::string& error) {
     }
     port_ = options_.port;
   }
+  if (listenFd >= 0) ::listen(listenFd, kListenBacklog);
   publicUrl_ = url.empty() ? "http://127.0.0.1:" + std::to_string(port_) : url;
   return true;
 }
