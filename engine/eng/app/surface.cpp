@@ -102,6 +102,10 @@ bool Surface::saveScreenshot(const std::string& path) const {
   SDL_Surface* copy = nullptr;
   if (target_) SDL_RenderFlush(renderer_);
   if (!pixels) {
+    // What a window shows after a present is not kept; draw the current
+    // frame again and read it before it is shown.
+    if (drawer_ && Director::instance().getRunningScene())
+      drawer_->drawScene(Director::instance().getRunningScene(), pixelSize());
     Size s = pixelSize();
     copy = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(s.width), static_cast<int>(s.height), 32,
                                           SDL_PIXELFORMAT_ABGR8888);
@@ -112,8 +116,12 @@ bool Surface::saveScreenshot(const std::string& path) const {
     }
     pixels = copy;
   }
-  bool ok = IMG_SavePNG(pixels, path.c_str()) == 0;
+  // Blending leaves the frame's alpha a little below opaque in places; a
+  // picture of the screen has no transparency, so it is saved as plain RGB.
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGB24, 0);
+  bool ok = rgb && IMG_SavePNG(rgb, path.c_str()) == 0;
   if (!ok) log("screenshot %s: %s", path.c_str(), SDL_GetError());
+  if (rgb) SDL_FreeSurface(rgb);
   if (copy) SDL_FreeSurface(copy);
   return ok;
 }
