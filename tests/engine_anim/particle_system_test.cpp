@@ -22,9 +22,14 @@ using eng::ParticleSystem;
 
 class ParticleNode : public anim_test::SceneTest {
  protected:
-  // Writes a property list (and the fixture picture beside it) into the build tree.
+  // Writes a property list (and the fixture picture beside it) into a folder
+  // of this test's own, since tests run in parallel processes.
   std::string write(const std::string& name, const PlistKeys& keys) {
-    std::string dir = std::string(PEBBLEWAY_BINARY_DIR) + "/tests/engine_anim/particles";
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string test = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& ch : test)
+      if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    std::string dir = std::string(PEBBLEWAY_BINARY_DIR) + "/tests/engine_anim/particles/" + test;
     std::filesystem::create_directories(dir);
     std::filesystem::copy_file(fixture("spark.png"), dir + "/spark.png", std::filesystem::copy_options::overwrite_existing);
     std::ofstream(dir + "/" + name) << anim_test::plistText(keys);

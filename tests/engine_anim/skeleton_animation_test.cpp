@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "anim_support.h"
 #include "scene_support.h"
 
@@ -129,7 +131,8 @@ TEST_P(SkeletonNodeBadFiles, GiveAnEmptyNodeAndALogLine) {
 
 std::string mismatchedAtlas() {
   // Declares a page size the image does not have.
-  std::string dir = std::string(PEBBLEWAY_BINARY_DIR) + "/tests/engine_anim/mismatch";
+  // Per process: every test process registers the cases, in parallel.
+  std::string dir = std::string(PEBBLEWAY_BINARY_DIR) + "/tests/engine_anim/mismatch/" + std::to_string(getpid());
   std::filesystem::create_directories(dir);
   std::filesystem::copy_file(fixture("chain.png"), dir + "/chain.png", std::filesystem::copy_options::overwrite_existing);
   std::ofstream(dir + "/chain.atlas") << "\nchain.png\nsize: 128, 32\narm\n  xy: 0, 0\n  size: 20, 10\n";
