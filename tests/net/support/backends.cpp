@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <sstream>
@@ -140,6 +141,9 @@ std::unique_ptr<Backend> makeEmbeddedServer() { return std::make_unique<Embedded
 std::unique_ptr<Backend> makeNginxSite() { return std::make_unique<NginxSite>(); }
 
 std::string findNginx() {
+  // PEBBLEWAY_NGINX names another executable; one that is not there stands
+  // for a machine without nginx.
+  if (const char* chosen = std::getenv("PEBBLEWAY_NGINX")) return access(chosen, X_OK) == 0 ? chosen : "";
   for (const char* candidate : {"/usr/sbin/nginx", "/usr/local/sbin/nginx", "/usr/bin/nginx"})
     if (access(candidate, X_OK) == 0) return candidate;
   return "";

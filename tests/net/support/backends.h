@@ -25,7 +25,7 @@ class Backend {
 
 std::unique_ptr<Backend> makeEmbeddedServer();
 std::unique_ptr<Backend> makeNginxSite();
-// The nginx executable, or "" when it is not installed.
+// The nginx executable ($PEBBLEWAY_NGINX when set), or "" when there is none.
 std::string findNginx();
 // The shipped endpoint and site files.
 std::string endpointsConfPath();
