@@ -1,0 +1,114 @@
+#include "dialogs/common_dialog2.h"
+
+#include "dialogs/dialog_kit.h"
+#include "eng/ui/menu.h"
+
+using namespace dialog_kit;
+
+CommonDialog2* CommonDialog2::create(const std::string& title, const std::string& message,
+                                     const std::string& firstCaption, Callback first,
+                                     const std::string& secondCaption, Callback second) {
+  auto* d = new CommonDialog2();
+  if (!d->init()) {
+    delete d;
+    return nullptr;
+  }
+  d->first_ = std::move(first);
+  d->second_ = std::move(second);
+  d->build(title, message, firstCaption, secondCaption);
+  d->autorelease();
+  return d;
+}
+
+void CommonDialog2::build(const std::string& title, const std::string& message, const std::string& firstCaption,
+                          const std::string& secondCaption) {
+  setAnchorPoint({0.5f, 0.5f});
+
+  panel = picture(kImagePopup, {0, 0, 771, 875});
+  panel->setAnchorPoint({0, 0});
+  panel->setPosition(0, 0);
+  addChild(panel);
+  auto* menu = eng::Menu::create();
+  menu->setPosition(0, 0);
+  addChild(menu);
+
+  // Each button carries its caption at (134, 58), the middle of its picture lowered by 2.
+  firstButton = button(kImageButtons, kYesRect, firstCaption, 60, 2, [this](eng::Ref*) { press(first_); });
+  firstButton->setPosition(570, 160);
+  secondButton = button(kImageButtons, kNoRect, secondCaption, 60, 2, [this](eng::Ref*) { press(second_); });
+  secondButton->setPosition(210, 160);
+  menu->addChild(firstButton);
+  menu->addChild(secondButton);
+
+  float h = 0;
+  messageLabel = text(message, kFontBody, 54);
+  if (messageLabel) {
+    messageLabel->setMaxLineWidth(680);
+    messageLabel->setAlignment(eng::TextHAlignment::Center, eng::TextVAlignment::Bottom);
+    messageLabel->setAnchorPoint({0.5f, 0.5f});
+    h = messageLabel->getContentSize().height;
+  }
+  if (h < kTallMessage) {
+    top = 733;
+    if (messageLabel) messageLabel->setPosition(380, 483);
+  } else {
+    top = h + 233;
+    messageLabel->setPosition(380, h / 2 + 183);
+  }
+  if (messageLabel) panel->addChild(messageLabel);
+
+  divider = picture(kImageMenuPopup, {0, 1104, 632, 132});
+  divider->setPosition(385.5f, top - 90);
+  panel->addChild(divider);
+
+  // The ribbon keeps to the upper edge, so a tall message never runs under
+  // the title (for short messages this is y = 815).
+  ribbon = picture(kImageAtlas, kRibbonRect);
+  ribbon->setAnchorPoint({0.5f, 0.5f});
+  ribbon->setScale(1.7f);
+  ribbon->setPosition(385.5f, top + 82);
+  panel->addChild(ribbon);
+  if (eng::Label* t = text(title, kFontTitle, 30)) {
+    t->setPosition(kRibbonRect.size.width / 2, kRibbonRect.size.height / 2 + 5);
+    ribbon->addChild(t);
+  }
+
+  panel->setContentSize({771, top + 100});
+  setContentSize({771, top + 100});
+  setScale(0.2f);
+}
+
+void CommonDialog2::onEnter() {
+  BaseDialog::onEnter();
+  popIn(this);
+}
+
+void CommonDialog2::press(const Callback& callback) {
+  playClick();
+  // The callback may open the next prompt; this one closes afterwards.
+  eng::RefPtr<CommonDialog2> keep(this);
+  if (callback) callback(this);
+  dismiss();
+}
+
+bool CommonDialog2::outside(eng::Touch* touch) const {
+  eng::Vec2 p = convertToNodeSpace(touch->getLocation());
+  eng::Size s = getContentSize();
+  return p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height;
+}
+
+bool CommonDialog2::onTouchBegan(eng::Touch* touch, eng::Event*) {
+  outsideTouch_ = iscancel && outside(touch);
+  return outsideTouch_;
+}
+
+void CommonDialog2::onTouchEnded(eng::Touch* touch, eng::Event*) {
+  if (!outsideTouch_) return;
+  outsideTouch_ = false;
+  if (iscancel && outside(touch)) dismiss();
+}
+
+void CommonDialog2::onKeyReleased(eng::KeyCode key, eng::Event*) {
+  if (!iscancel) return;
+  if (key == eng::KeyCode::Back || key == eng::KeyCode::Backspace) dismiss();
+}

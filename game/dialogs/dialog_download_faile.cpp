@@ -1,0 +1,97 @@
+#include "dialogs/dialog_download_faile.h"
+
+#include "dialogs/dialog_kit.h"
+#include "eng/ui/menu.h"
+#include "play/play_screen.h"
+#include "res/util.h"
+
+using namespace dialog_kit;
+
+DialogDownloadFaile* DialogDownloadFaile::mInstance = nullptr;
+
+namespace {
+constexpr float kW = 900, kH = 486;
+}
+
+DialogDownloadFaile* DialogDownloadFaile::create(const std::string& message, int mode, Action retry, Action replay) {
+  auto* d = new DialogDownloadFaile();
+  if (!d->init()) {
+    delete d;
+    return nullptr;
+  }
+  d->message = message;
+  d->mode = mode;
+  d->retry_ = retry ? std::move(retry) : [] {
+    if (PlayScreen* play = currentPlayScreen("DialogDownloadFaile")) play->onClickRedownloadData();
+  };
+  d->replay_ = replay ? std::move(replay) : [] {
+    if (PlayScreen* play = currentPlayScreen("DialogDownloadFaile")) play->replayGame();
+  };
+  d->build();
+  d->autorelease();
+  mInstance = d;
+  return d;
+}
+
+DialogDownloadFaile::~DialogDownloadFaile() {
+  if (mInstance == this) mInstance = nullptr;
+}
+
+void DialogDownloadFaile::build() {
+  setAnchorPoint({0.5f, 0.5f});
+  Util::reScaleSprite(this);
+  setContentSize({kW, kH});
+  setPosition(540, 960);
+
+  eng::Sprite* panel = picture(kImagePopup, {772, 0, 900, 486});
+  panel->setContentSize({kW, kH});
+  panel->setPosition(kW / 2, kH / 2);
+  addChild(panel);
+  auto* menu = eng::Menu::create();
+  menu->setPosition(0, 0);
+  addChild(menu, 2);
+
+  messageLabel = text(message, kFontBody, 54);
+  if (messageLabel) {
+    messageLabel->setMaxLineWidth(750);
+    messageLabel->setHorizontalAlignment(eng::TextHAlignment::Center);
+    messageLabel->setPosition(kW / 2, kH / 2 + 100);
+    panel->addChild(messageLabel);
+  }
+
+  yesButton = button(kImageButtons, kYesRect, "Yes", 60, 5, [this](eng::Ref*) { onYesClick(); });
+  yesButton->setPosition(kW / 2 + 180, kH / 2 - 120);
+  noButton = button(kImageButtons, kNoRect, "No", 60, 5, [this](eng::Ref*) { onNoClick(); });
+  noButton->setPosition(kW / 2 - 180, kH / 2 - 120);
+  menu->addChild(yesButton);
+  menu->addChild(noButton);
+
+  if (mode == 1) {
+    if (eng::Label* caption = buttonCaption(noButton)) caption->setString("OK");
+    noButton->setPosition(kW / 2, kH / 2 - 120);
+    yesButton->setVisible(false);
+  }
+}
+
+void DialogDownloadFaile::onExit() {
+  BaseDialog::onExit();
+  if (mInstance == this) mInstance = nullptr;
+}
+
+void DialogDownloadFaile::onYesClick() {
+  playClick();
+  eng::RefPtr<DialogDownloadFaile> keep(this);
+  retry_();
+  dismiss();
+}
+
+void DialogDownloadFaile::onNoClick() {
+  playClick();
+  eng::RefPtr<DialogDownloadFaile> keep(this);
+  replay_();
+  dismiss();
+}
+
+void DialogDownloadFaile::onKeyReleased(eng::KeyCode key, eng::Event*) {
+  if (key == eng::KeyCode::Back) dismiss();
+}

@@ -1,0 +1,73 @@
+#include "dialogs/dialog_kit.h"
+
+#include "app/my_app.h"
+#include "eng/base/log.h"
+#include "eng/time/actions.h"
+#include "play/play_screen.h"
+#include "res/my_sprite.h"
+#include "res/res.h"
+#include "res/sound.h"
+
+namespace dialog_kit {
+
+namespace {
+constexpr int kCaptionTag = 0xCA7;
+}
+
+void playClick() { playSoundEffect(Res::getFullPathSound(kSoundClick).c_str()); }
+
+eng::Sprite* picture(int index, const eng::Rect& rect) {
+  if (MySprite::getTexttureCacle(index)) return MySprite::create(index, rect);
+  eng::Sprite* empty = eng::Sprite::create();
+  empty->setContentSize(rect.size);
+  return empty;
+}
+
+void setPicture(eng::Sprite* sprite, int index, const eng::Rect& rect) {
+  if (!sprite) return;
+  if (MySprite::getTexttureCacle(index)) {
+    MySprite::setTextureWithRect(sprite, index, rect);
+  } else {
+    sprite->setContentSize(rect.size);
+  }
+}
+
+eng::Label* text(const std::string& s, const char* font, float size, eng::Color3B color) {
+  eng::Label* label = eng::Label::createWithTTF(s, font, size);
+  if (label) label->setTextColor(eng::Color4B{color.r, color.g, color.b, 255});
+  return label;
+}
+
+eng::MenuItemLabel* button(int image, const eng::Rect& rect, const std::string& caption, float fontSize,
+                           float captionDrop, eng::MenuItem::Callback callback) {
+  eng::Sprite* face = picture(image, rect);
+  if (fontSize > 0) {
+    if (eng::Label* label = text(caption, kFontTitle, fontSize)) {
+      label->setPosition(rect.size.width / 2, rect.size.height / 2 - captionDrop);
+      face->addChild(label, 1, kCaptionTag);
+    }
+  }
+  return eng::MenuItemLabel::create(face, std::move(callback));
+}
+
+eng::Label* buttonCaption(eng::MenuItemLabel* item) {
+  if (!item || !item->getFace()) return nullptr;
+  return dynamic_cast<eng::Label*>(item->getFace()->getChildByTag(kCaptionTag));
+}
+
+void popIn(eng::Node* dialog) {
+  MyApp* app = MyApp::getInstance();
+  float sx = app->bgScaleX, sy = app->bgScaleY;
+  dialog->runAction(
+      eng::Sequence::create(eng::ScaleTo::create(0.15f, sx * 1.3f, sy * 1.3f), eng::ScaleTo::create(0.1f, sx, sy)));
+}
+
+PlayScreen* currentPlayScreen(const char* who) {
+  ApplicationManager* manager = ApplicationManager::current();
+  BaseScreen* screen = manager ? manager->getCurrentScreen() : nullptr;
+  auto* play = dynamic_cast<PlayScreen*>(screen);
+  if (!play) eng::log("%s: the current screen is not the play screen", who);
+  return play;
+}
+
+}  // namespace dialog_kit

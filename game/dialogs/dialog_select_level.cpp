@@ -1,0 +1,218 @@
+#include "dialogs/dialog_select_level.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/application_manager.h"
+#include "app/toast.h"
+#include "dialogs/dialog_kit.h"
+#include "eng/platform/files.h"
+#include "eng/platform/store.h"
+#include "eng/render/label.h"
+#include "eng/render/layer_color.h"
+#include "eng/time/actions.h"
+#include "eng/ui/menu.h"
+#include "play/play_screen.h"
+#include "res/util.h"
+
+using namespace dialog_kit;
+
+namespace {
+
+constexpr int kLevelsPerPage = 20;
+const eng::Rect kCellCurrent{772, 491, 186, 190};
+const eng::Rect kCellDone{1148, 491, 188, 192};
+const eng::Rect kCellLocked{960, 491, 186, 190};
+const eng::Rect kStarFull{1336, 488, 45, 45};
+const eng::Rect kStarEmpty{1379, 488, 45, 45};
+
+std::string pageFile(int p) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/page_%d.txt", p);
+  // The writable path ends with '/', and the name starts with one: the
+  // doubled separator names the same file.
+  return eng::Files::instance().writablePath() + name;
+}
+
+bool pageStored(int p) { return eng::Files::instance().exists(pageFile(p)); }
+
+int levelMax() { return eng::Store::instance().getInt("level_max", 1); }
+
+std::string number(int n) { return std::to_string(n); }
+
+}  // namespace
+
+DialogSelectLevel* DialogSelectLevel::create(StartLevel startLevel) {
+  auto* d = new DialogSelectLevel();
+  if (!d->init()) {
+    delete d;
+    return nullptr;
+  }
+  d->startLevel_ = startLevel ? std::move(startLevel) : [](int n) {
+    if (PlayScreen* play = currentPlayScreen("DialogSelectLevel")) play->showAdsFull(false, n, 0);
+  };
+  d->build();
+  d->autorelease();
+  return d;
+}
+
+void DialogSelectLevel::build() {
+  setAnchorPoint({0.5f, 0.5f});
+  setContentSize({1000, 1500});
+  setPosition(-690, 960);
+  Util::reScaleSprite(this);
+
+  addChild(eng::LayerColor::create(eng::Color4B{1, 2, 3, 255}, 1000, 1500));
+
+  int playing = eng::Store::instance().getInt("level_dang_choi", 1);
+  page = (playing - 1) / kLevelsPerPage;
+  if (page < 0) page = 0;  // a stored level below 1 opens the first page
+  pageLimit = page + 1;
+
+  auto* pagingMenu = eng::Menu::create();
+  pagingMenu->setPosition(0, 0);
+  addChild(pagingMenu, 10);
+
+  auto* cellMenu = eng::Menu::create();
+  cellMenu->setPosition(0, 0);
+  addChild(cellMenu);
+  for (int r = 0; r < 5; ++r) {
+    for (int c = 1; c <= 4; ++c) {
+      int k = 4 * r + c;
+      eng::Sprite* face = picture(kImagePopup, kCellLocked);
+      auto* cell = eng::MenuItemLabel::create(face, [this, k](eng::Ref*) { playGame(k); });
+      face->setTag(kCellTag);
+      cell->setPosition(125 + 250 * (c - 1), 1375 - 240 * r);
+      if (eng::Label* label = text("", kFontTitle, 60, eng::Color3B{85, 30, 0})) cell->addChild(label, 1, kNumberTag);
+      cellMenu->addChild(cell);
+      cells.push_back(cell);
+    }
+  }
+  refillCells();
+
+  eng::Sprite* footer = picture(kImageAtlas, {0, 97, 1026, 236});
+  footer->setAnchorPoint({0.5f, 0.5f});
+  footer->setOpacity(100);
+  footer->setPosition(500, 140);
+  addChild(footer);
+
+  backButton = button(kImageButtons, {806, 0, 268, 120}, "", 0, 0, [this](eng::Ref*) { backPage(); });
+  backButton->setPosition(225, 150);
+  nextButton = button(kImageButtons, {537, 0, 268, 120}, "", 0, 0, [this](eng::Ref*) { nextPage(); });
+  nextButton->setPosition(775, 150);
+  pagingMenu->addChild(backButton);
+  pagingMenu->addChild(nextButton);
+
+  backShade = picture(kImageButtons, {1075, 122, 268, 120});
+  backShade->setPosition(225, 150);
+  nextShade = picture(kImageButtons, {1075, 0, 268, 120});
+  nextShade->setPosition(775, 150);
+  addChild(backShade, 5);
+  addChild(nextShade, 5);
+
+  backButton->setVisible(page >= 1);
+  nextButton->setVisible(checkPageNext(page + 1));
+}
+
+void DialogSelectLevel::fillCell(eng::MenuItemLabel* cell, int n) {
+  int m = levelMax();
+  const eng::Rect& rect = n == m ? kCellCurrent : (n < m ? kCellDone : kCellLocked);
+  auto* face = static_cast<eng::Sprite*>(cell->getChildByTag(kCellTag));
+  setPicture(face, kImagePopup, rect);
+  cell->removeChildByTag(kStarsTag);
+  eng::Size size = rect.size;
+
+  if (auto* label = dynamic_cast<eng::Label*>(cell->getChildByTag(kNumberTag))) {
+    label->setString(number(n));
+    label->setPosition(size.width / 2, size.height / 2 + (n < m ? 30 : 0));
+  }
+  if (n >= m) return;
+
+  char key[32];
+  std::snprintf(key, sizeof key, "level_%d", n);
+  int got = eng::Store::instance().getInt(key, 0);
+  eng::Sprite* stars = picture(kImageBlank, {0, 0, size.width, size.height});
+  stars->setContentSize(size);
+  stars->setPosition(size.width / 2, size.height / 2);
+  for (int j = 0; j < 3; ++j) {
+    eng::Sprite* star = picture(kImagePopup, j < got ? kStarFull : kStarEmpty);
+    star->setPosition(50 + 50 * j, size.height / 2 - 50);
+    stars->addChild(star);
+  }
+  cell->addChild(stars, 2, kStarsTag);
+}
+
+void DialogSelectLevel::refillCells() {
+  for (size_t i = 0; i < cells.size(); ++i) fillCell(cells[i], kLevelsPerPage * page + static_cast<int>(i) + 1);
+}
+
+bool DialogSelectLevel::checkPageNext(int p) const {
+  if (p > pageLimit) return false;
+  if (p < kPackagedPages) return true;
+  return pageStored(p);
+}
+
+void DialogSelectLevel::nextPage() {
+  playClick();
+  page += 1;
+  nextButton->setVisible(checkPageNext(page + 1));
+  backButton->setVisible(true);
+  refillCells();
+}
+
+void DialogSelectLevel::backPage() {
+  playClick();
+  if (page <= 0) {
+    backButton->setVisible(false);
+    nextButton->setVisible(true);
+    return;
+  }
+  backButton->setVisible(true);
+  nextButton->setVisible(true);
+  page -= 1;
+  if (page == 0) backButton->setVisible(false);
+  refillCells();
+}
+
+void DialogSelectLevel::playGame(int k) {
+  playClick();
+  if (hiding) return;
+  int n = kLevelsPerPage * page + k;
+  int m = levelMax();
+  if (n == m) {
+    if (page < kPackagedPages || pageStored(page)) {
+      startLevel_(n);
+      hideDialog();
+    }
+  } else if (n < m) {
+    hideDialog();
+    startLevel_(n);
+  } else {
+    char msg[64];
+    std::snprintf(msg, sizeof msg, "Please play through level %d", m);
+    Toast::show(ApplicationManager::current(), msg, 2);
+  }
+}
+
+void DialogSelectLevel::hideDialog() {
+  // A second request while sliding out would dismiss twice.
+  if (hiding) return;
+  hiding = true;
+  stopAllActions();
+  runAction(eng::Sequence::create(eng::MoveTo::create(0.25f, {-540, 960}),
+                                  eng::CallFunc::create([this] { dismiss(); })));
+}
+
+void DialogSelectLevel::onEnter() {
+  BaseDialog::onEnter();
+  if (!hiding) runAction(eng::MoveTo::create(0.25f, {540, 960}));
+}
+
+void DialogSelectLevel::onTouchEnded(eng::Touch* touch, eng::Event*) {
+  eng::Vec2 p = convertToNodeSpace(touch->getLocation());
+  if (p.y >= 1500 || p.y <= 0) hideDialog();
+}
+
+void DialogSelectLevel::onKeyReleased(eng::KeyCode key, eng::Event*) {
+  if (key == eng::KeyCode::Back) hideDialog();
+}

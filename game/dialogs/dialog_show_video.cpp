@@ -1,0 +1,89 @@
+#include "dialogs/dialog_show_video.h"
+
+#include "dialogs/dialog_kit.h"
+#include "eng/render/label.h"
+#include "eng/ui/menu.h"
+#include "play/play_screen.h"
+#include "res/util.h"
+
+using namespace dialog_kit;
+
+DialogShowVideo* DialogShowVideo::mInstance = nullptr;
+
+namespace {
+constexpr float kW = 900, kH = 486;
+}
+
+DialogShowVideo* DialogShowVideo::create(Watch watch) {
+  auto* d = new DialogShowVideo();
+  if (!d->init()) {
+    delete d;
+    return nullptr;
+  }
+  d->watch_ = watch ? std::move(watch) : [] {
+    if (PlayScreen* play = currentPlayScreen("DialogShowVideo")) play->clickShowAds();
+  };
+  d->build();
+  d->autorelease();
+  mInstance = d;
+  return d;
+}
+
+DialogShowVideo::~DialogShowVideo() {
+  if (mInstance == this) mInstance = nullptr;
+}
+
+void DialogShowVideo::build() {
+  setAnchorPoint({0.5f, 0.5f});
+  Util::reScaleSprite(this);
+  setContentSize({kW, kH});
+  setPosition(540, 960);
+
+  eng::Sprite* panel = picture(kImagePopup, {772, 0, 900, 486});
+  panel->setContentSize({kW, kH});
+  panel->setPosition(kW / 2, kH / 2);
+  addChild(panel);
+  auto* menu = eng::Menu::create();
+  menu->setPosition(0, 0);
+  addChild(menu, 2);
+
+  if (eng::Label* message = text("Please watch a short video to get more hint!", kFontBody, 54)) {
+    message->setMaxLineWidth(700);
+    message->setHorizontalAlignment(eng::TextHAlignment::Center);
+    message->setPosition(kW / 2, kH / 2 + 100);
+    panel->addChild(message);
+  }
+
+  yesButton = button(kImageButtons, kYesRect, "Yes", 60, 5, [this](eng::Ref*) { onYesClick(); });
+  yesButton->setPosition(kW / 2 + 180, kH / 2 - 120);
+  noButton = button(kImageButtons, kNoRect, "No", 60, 5, [this](eng::Ref*) { onNoClick(); });
+  noButton->setPosition(kW / 2 - 180, kH / 2 - 120);
+  menu->addChild(yesButton);
+  menu->addChild(noButton);
+}
+
+void DialogShowVideo::onEnter() {
+  BaseDialog::onEnter();
+  popIn(this);
+}
+
+void DialogShowVideo::onExit() {
+  BaseDialog::onExit();
+  if (mInstance == this) mInstance = nullptr;
+}
+
+void DialogShowVideo::onYesClick() {
+  playClick();
+  eng::RefPtr<DialogShowVideo> keep(this);
+  watch_();
+  dismiss();
+}
+
+void DialogShowVideo::onNoClick() {
+  playClick();
+  dismiss();
+}
+
+void DialogShowVideo::onKeyReleased(eng::KeyCode key, eng::Event*) {
+  if (key == eng::KeyCode::Back) dismiss();
+}

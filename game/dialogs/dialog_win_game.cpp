@@ -1,0 +1,128 @@
+#include "dialogs/dialog_win_game.h"
+
+#include <string>
+
+#include "bridge/game_helper.h"
+#include "dialogs/confirm_hook.h"
+#include "dialogs/dialog_kit.h"
+#include "eng/render/label.h"
+#include "eng/time/actions.h"
+#include "eng/ui/menu.h"
+#include "play/play_screen.h"
+#include "res/res.h"
+#include "res/sound.h"
+#include "res/util.h"
+
+using namespace dialog_kit;
+
+const eng::Rect DialogWinGame::kWordTop{0, 625, 588, 176};
+const eng::Rect DialogWinGame::kWordMiddle{0, 448, 516, 175};
+const eng::Rect DialogWinGame::kWordPlain{0, 280, 403, 167};
+const eng::Rect DialogWinGame::kStarFull{150, 121, 133, 139};
+const eng::Rect DialogWinGame::kStarEmpty{0, 120, 150, 159};
+
+namespace {
+constexpr float kW = 771, kH = 875;
+}
+
+eng::Rect DialogWinGame::ratingWordRect(int stars, float playTime) {
+  if (playTime < 12000) return stars == 3 ? kWordTop : kWordMiddle;
+  if (playTime < 20000 && stars >= 2) return kWordMiddle;
+  return kWordPlain;
+}
+
+DialogWinGame* DialogWinGame::create(int level, int stars, float playTime, bool lastOfPage, LoadLevel load) {
+  auto* d = new DialogWinGame();
+  if (!d->init()) {
+    delete d;
+    return nullptr;
+  }
+  d->level = level;
+  d->stars = stars;
+  d->playTime = playTime;
+  d->lastOfPage = lastOfPage;
+  d->load_ = load ? std::move(load) : [](int n, bool showUi, bool play) {
+    if (PlayScreen* screen = currentPlayScreen("DialogWinGame")) screen->getLinkData(n, showUi, play);
+  };
+  d->build();
+  d->autorelease();
+  return d;
+}
+
+void DialogWinGame::build() {
+  Util::reScaleSprite(this);
+  setAnchorPoint({0.5f, 0.5f});
+  setContentSize({kW, kH});
+  setPosition(540, 960);
+
+  panel = picture(kImagePopup, {0, 0, 771, 875});
+  panel->setContentSize({kW, kH});
+  panel->setPosition(kW / 2, kH / 2);
+  addChild(panel);
+  auto* menu = eng::Menu::create();
+  menu->setPosition(0, 0);
+  addChild(menu, 2);
+
+  eng::Sprite* ribbon = picture(kImageAtlas, kRibbonRect);
+  ribbon->setAnchorPoint({0.5f, 0.5f});
+  ribbon->setScale(1.7f);
+  ribbon->setPosition(kW / 2, kH - 10);
+  panel->addChild(ribbon);
+  if (eng::Label* title = text("LEVEL " + std::to_string(level), kFontTitle, 55)) {
+    title->setPosition(kW / 2, kH - 10 + 5);
+    panel->addChild(title);
+  }
+
+  const float starX[3] = {135, 385, 635};
+  for (int k = 0; k < 3; ++k) {
+    starSprites[k] = picture(kImageComplete, stars > k ? kStarFull : kStarEmpty);
+    starSprites[k]->setPosition(starX[k], kH - 220);
+    panel->addChild(starSprites[k]);
+  }
+
+  nextButton = button(kImageComplete, {0, 0, 268, 121}, "", 0, 0, [this](eng::Ref*) { onNextLevel(); });
+  nextButton->setPosition(kW / 2 + 180, kH - 700);
+  replayButton = button(kImageComplete, {268, 0, 268, 121}, "", 0, 0, [this](eng::Ref*) { onReplayGame(); });
+  replayButton->setPosition(kW / 2 - 180, kH - 700);
+  menu->addChild(nextButton);
+  menu->addChild(replayButton);
+
+  ratingWord = picture(kImageComplete, ratingWordRect(stars, playTime));
+  ratingWord->setPosition(kW / 2, kH - 425);
+  ratingWord->setOpacity(0);
+  panel->addChild(ratingWord);
+  ratingWord->runAction(eng::Sequence::create(
+      eng::Spawn::create(eng::FadeIn::create(0.7f), eng::ScaleTo::create(0.7f, 1.3f)), eng::ScaleTo::create(0.7f, 1.0f)));
+
+  GameHelper::logFIREventSelectContent("Level", std::to_string(level));
+}
+
+void DialogWinGame::onEnter() {
+  BaseDialog::onEnter();
+  winSound = playSoundEffect(Res::getFullPathSound(kSoundWin).c_str());
+}
+
+void DialogWinGame::leave() {
+  stopSoundEff(winSound);
+  dismiss();
+}
+
+void DialogWinGame::onNextLevel() {
+  playClick();
+  eng::RefPtr<DialogWinGame> keep(this);
+  level += 1;
+  load_(level, lastOfPage, true);
+  dialogs::showConfirmDialog(1);
+  leave();
+}
+
+void DialogWinGame::onReplayGame() {
+  playClick();
+  eng::RefPtr<DialogWinGame> keep(this);
+  load_(level, lastOfPage, true);
+  leave();
+}
+
+void DialogWinGame::onKeyReleased(eng::KeyCode key, eng::Event*) {
+  if (key == eng::KeyCode::Back) leave();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The level-complete popup: the level number, the stars of the run, a
+// rating word from the stars and the time taken, and the next-level and
+// replay buttons.
+#include <functional>
+
+#include "app/base_dialog.h"
+#include "eng/base/geometry.h"
+#include "eng/render/sprite.h"
+#include "eng/ui/menu_item.h"
+
+class DialogWinGame : public BaseDialog {
+ public:
+  // Asks for a level to be loaded; by default the current play screen's
+  // getLinkData(level, showUi, play).
+  using LoadLevel = std::function<void(int level, bool showUi, bool play)>;
+
+  static DialogWinGame* create(int level, int stars, float playTime, bool lastOfPage, LoadLevel load = {});
+  const char* kind() const override { return "DialogWinGame"; }
+
+  // The rating word's rectangle in the completion picture.
+  static eng::Rect ratingWordRect(int stars, float playTime);
+  static const eng::Rect kWordTop, kWordMiddle, kWordPlain, kStarFull, kStarEmpty;
+
+  void onNextLevel();
+  void onReplayGame();
+
+  void onEnter() override;
+  bool onTouchBegan(eng::Touch* touch, eng::Event* event) override { return true; }
+  void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+
+  int level = 1;
+  int stars = 0;
+  float playTime = 0;
+  bool lastOfPage = false;
+  unsigned winSound = 0;
+
+  eng::Sprite* panel = nullptr;
+  eng::Sprite* starSprites[3] = {nullptr, nullptr, nullptr};
+  eng::Sprite* ratingWord = nullptr;
+  eng::MenuItemLabel* nextButton = nullptr;
+  eng::MenuItemLabel* replayButton = nullptr;
+
+ private:
+  void build();
+  void leave();
+
+  LoadLevel load_;
+};
