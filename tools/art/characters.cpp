@@ -453,8 +453,8 @@ Skeleton buildMonster() {
   bone(s, "hip", "root", 0, 38);
   bone(s, "body", "hip", 0, 66, 60);
   bone(s, "face", "body", -6, 14);
-  bone(s, "armBack", "body", 74, 8, 50);
-  bone(s, "armFront", "body", -74, 8, 50);
+  bone(s, "armBack", "body", 84, 4, 50);
+  bone(s, "armFront", "body", -84, 4, 50);
   bone(s, "legBack", "hip", 34, 4, 36);
   bone(s, "legFront", "hip", -34, 4, 36);
 

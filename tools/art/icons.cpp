@@ -32,6 +32,9 @@ void inkAndCream(cairo_t* cr, double s, bool fill) {
 
 void iconBulb(cairo_t* cr, double cx, double cy, double s) {
   cairo_save(cr);
+  // The rays reach above the glass: keep the whole icon inside s.
+  s *= 0.85;
+  cy += s * 0.12;
   const double r = s * 0.3;
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy - s * 0.12, r, 0.8 * M_PI, 2.2 * M_PI);
@@ -55,13 +58,15 @@ void iconBulb(cairo_t* cr, double cx, double cy, double s) {
 
 void iconReplay(cairo_t* cr, double cx, double cy, double s) {
   cairo_save(cr);
-  const double r = s * 0.34;
+  const double r = s * 0.3;
+  // An open ring turning clockwise, the arrow head at its end.
+  const double a0 = -0.3 * M_PI, a1 = 1.25 * M_PI;
   cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r, -0.35 * M_PI, 1.35 * M_PI);
-  cairo_set_line_width(cr, s * 0.13);
+  cairo_arc(cr, cx, cy, r, a0, a1);
+  cairo_set_line_width(cr, s * 0.12);
   inkAndCream(cr, s, false);
-  const double a = -0.35 * M_PI;
-  arrowHead(cr, cx + r * std::cos(a), cy + r * std::sin(a), s * 0.38, a * 180 / M_PI + 90);
+  arrowHead(cr, cx + r * std::cos(a1) + s * 0.02, cy + r * std::sin(a1) - s * 0.04, s * 0.36,
+            (a1 + M_PI / 2) * 180 / M_PI);
   inkAndCream(cr, s, true);
   cairo_restore(cr);
 }

@@ -2,6 +2,7 @@
 //
 //   pebbleway-art generate --table T --fonts DIR --out DIR [--only PREFIX]...
 //   pebbleway-art contact-sheet --table T --fonts DIR --gen DIR --out FILE.png
+//   pebbleway-art preview --table T --fonts DIR --gen DIR --out FILE.png
 //   pebbleway-art list --table T        (prints every output path)
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 #include "contact_sheet.h"
 #include "generator.h"
 #include "paint.h"
+#include "play_preview.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: pebbleway-art generate --table T --fonts DIR --out DIR [--only PREFIX]...\n"
                "       pebbleway-art contact-sheet --table T --fonts DIR --gen DIR --out FILE.png\n"
+               "       pebbleway-art preview --table T --fonts DIR --gen DIR --out FILE.png\n"
                "       pebbleway-art list --table T\n");
   return 2;
 }
@@ -64,6 +67,14 @@ int main(int argc, char** argv) {
   if (command == "contact-sheet") {
     if (genDir.empty()) return usage();
     if (!art::makeContactSheet(table, genDir, outPath, error)) {
+      std::fprintf(stderr, "pebbleway-art: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (command == "preview") {
+    if (genDir.empty()) return usage();
+    if (!art::makePlayPreview(genDir, outPath, error)) {
       std::fprintf(stderr, "pebbleway-art: %s\n", error.c_str());
       return 1;
     }

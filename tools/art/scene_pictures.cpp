@@ -178,11 +178,20 @@ void paintLogo(Sheet& sheet) {
   woodBoard(cr, 20, 70, w - 40, h - 140, 40, 401, pal::woodLight, 0.2);
   for (double cx : {50.0, w - 50})
     for (double cy : {100.0, h - 100}) rivet(cr, cx, cy, 12);
-  outlinedText(cr, fonts().display, 150, "PEBBLEWAY", w / 2 + 5, h / 2 - 10 + 8, pal::ink, pal::ink, 14, 0.6);
+  // The name fills the board with room for its thick rim.
+  double size = 150;
+  cairo_set_font_face(cr, fonts().display);
+  for (;; size -= 2) {
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, "PEBBLEWAY", &e);
+    if (e.width < w - 150 || size < 20) break;
+  }
+  outlinedText(cr, fonts().display, size, "PEBBLEWAY", w / 2 + 5, h / 2 - 10 + 8, pal::ink, pal::ink, 14, 0.6);
   cairo_new_path(cr);
-  textPathCentred(cr, fonts().display, 150, "PEBBLEWAY", w / 2, h / 2 - 10);
+  textPathCentred(cr, fonts().display, size, "PEBBLEWAY", w / 2, h / 2 - 10);
   setColor(cr, pal::woodDeep);
-  cairo_set_line_width(cr, 22);
+  cairo_set_line_width(cr, 20);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke_preserve(cr);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, h / 2 - 70, 0, h / 2 + 50);
