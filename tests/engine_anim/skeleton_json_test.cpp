@@ -50,11 +50,11 @@ TEST(SkeletonJson, ReadsBonesSlotsSkinsEventsAndClips) {
   ASSERT_TRUE(data->findAnimation("swing"));
   EXPECT_FLOAT_EQ(data->findAnimation("swing")->duration, 1);
   EXPECT_FLOAT_EQ(data->findAnimation("empty")->duration, 0);
-  const eng::Animation* blink = data->findAnimation("blink");
+  const eng::SkeletonClip* blink = data->findAnimation("blink");
   ASSERT_TRUE(blink && blink->events);
   EXPECT_EQ(blink->events->events[1].stringValue, "right");
   EXPECT_EQ(blink->events->events[0].stringValue, "left");
-  const eng::Animation* shuffle = data->findAnimation("shuffle");
+  const eng::SkeletonClip* shuffle = data->findAnimation("shuffle");
   ASSERT_TRUE(shuffle && shuffle->drawOrder);
   // "arm" moved two places forward; the others keep their relative order.
   EXPECT_EQ(shuffle->drawOrder->orders[0], (std::vector<int>{1, 2, 0}));

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::Skeleton pose(skeleton);
     eng::AnimationState state(skeleton);
     state.setCompleteListener([&](eng::TrackEntry*) { state.clearTracks(); });
-    for (const eng::Animation& clip : skeleton->animations) {
+    for (const eng::SkeletonClip& clip : skeleton->animations) {
       for (bool loop : {false, true}) {
         state.setAnimation(0, clip.name, loop);
         for (float dt : {0.0f, 0.3f, 0.7f, 1.9f}) {

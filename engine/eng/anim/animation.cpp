@@ -24,7 +24,7 @@ float fraction(const std::vector<float>& times, const std::vector<Curve>& curves
 
 }  // namespace
 
-void Animation::apply(Skeleton& skeleton, float time) const {
+void SkeletonClip::apply(Skeleton& skeleton, float time) const {
   std::vector<Bone>& bones = skeleton.bones();
   for (const BoneTimeline& tl : this->bones) {
     int i = keyAt(tl.times, time);
@@ -84,7 +84,7 @@ void Animation::apply(Skeleton& skeleton, float time) const {
   }
 }
 
-void Animation::collectEvents(float last, float now, std::vector<SkeletonEvent>& out) const {
+void SkeletonClip::collectEvents(float last, float now, std::vector<SkeletonEvent>& out) const {
   if (!events) return;
   const std::vector<float>& times = events->times;
   for (size_t i = 0; i < times.size(); ++i) {

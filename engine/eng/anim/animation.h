@@ -63,7 +63,7 @@ struct EventTimeline {
   std::vector<SkeletonEvent> events;
 };
 
-class Animation {
+class SkeletonClip {
  public:
   std::string name;
   float duration = 0;

@@ -27,7 +27,7 @@ TrackEntry* AnimationState::setAnimation(int track, const std::string& name, boo
     log("Skeleton animation '%s': track %d out of range", name.c_str(), track);
     return nullptr;
   }
-  const Animation* anim = data_ ? data_->findAnimation(name) : nullptr;
+  const SkeletonClip* anim = data_ ? data_->findAnimation(name) : nullptr;
   if (!anim) {
     log("Skeleton animation not found: '%s'", name.c_str());
     return nullptr;
@@ -77,7 +77,7 @@ void AnimationState::apply(Skeleton& skeleton) {
   skeleton.setToSetupPose();
   for (auto& entry : tracks_) {
     if (!entry) continue;
-    const Animation& anim = *entry->animation;
+    const SkeletonClip& anim = *entry->animation;
     float duration = anim.duration;
     float now = entry->trackTime;
     float prev = entry->lastApplied_;

@@ -17,7 +17,7 @@ class Skeleton;
 
 struct TrackEntry {
   int track = 0;
-  const Animation* animation = nullptr;
+  const SkeletonClip* animation = nullptr;
   bool loop = false;
   float trackTime = 0;  ///< seconds since the entry was set, scaled
   float timeScale = 1;

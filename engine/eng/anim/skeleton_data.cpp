@@ -26,8 +26,8 @@ int SkeletonData::findSkin(const std::string& name) const {
   return -1;
 }
 
-const Animation* SkeletonData::findAnimation(const std::string& name) const {
-  for (const Animation& a : animations)
+const SkeletonClip* SkeletonData::findAnimation(const std::string& name) const {
+  for (const SkeletonClip& a : animations)
     if (a.name == name) return &a;
   return nullptr;
 }

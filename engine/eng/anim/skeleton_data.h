@@ -63,13 +63,13 @@ struct SkeletonData {
   std::vector<SlotData> slots;
   std::vector<Skin> skins;
   std::vector<SkeletonEventData> events;
-  std::vector<Animation> animations;
+  std::vector<SkeletonClip> animations;
   int defaultSkin = -1;
 
   int findBone(const std::string& name) const;
   int findSlot(const std::string& name) const;
   int findSkin(const std::string& name) const;
-  const Animation* findAnimation(const std::string& name) const;
+  const SkeletonClip* findAnimation(const std::string& name) const;
 };
 
 }  // namespace eng

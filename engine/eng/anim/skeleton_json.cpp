@@ -405,9 +405,9 @@ class Reader {
     }
   }
 
-  Animation readAnimation(const std::string& name, const Value& v, const std::string& path) {
+  SkeletonClip readAnimation(const std::string& name, const Value& v, const std::string& path) {
     object(v, path);
-    Animation anim;
+    SkeletonClip anim;
     anim.name = name;
     rejectConstraints(v, path);
     for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
@@ -426,7 +426,7 @@ class Reader {
   }
 
   // Key array checks shared by every timeline; returns the key times.
-  std::vector<float> keyTimes(const Value& keys, const std::string& path, Animation& anim) {
+  std::vector<float> keyTimes(const Value& keys, const std::string& path, SkeletonClip& anim) {
     array(keys, path);
     if (keys.Empty()) fail(path, "no keys");
     if (keys.Size() > kMaxKeys) fail(path, "more than 10000 keys");
@@ -471,7 +471,7 @@ class Reader {
     return curve;
   }
 
-  void readBoneTimelines(Animation& anim, const Value& v, const std::string& path) {
+  void readBoneTimelines(SkeletonClip& anim, const Value& v, const std::string& path) {
     object(v, path);
     for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
       std::string boneName = it->name.GetString();
@@ -510,7 +510,7 @@ class Reader {
     }
   }
 
-  void readSlotTimelines(Animation& anim, const Value& v, const std::string& path) {
+  void readSlotTimelines(SkeletonClip& anim, const Value& v, const std::string& path) {
     object(v, path);
     for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
       std::string slotName = it->name.GetString();
@@ -553,7 +553,7 @@ class Reader {
     }
   }
 
-  void readDrawOrder(Animation& anim, const Value& v, const std::string& path) {
+  void readDrawOrder(SkeletonClip& anim, const Value& v, const std::string& path) {
     if (anim.drawOrder) fail(path, "a second draw-order timeline");
     DrawOrderTimeline tl;
     tl.times = keyTimes(v, path, anim);
@@ -596,7 +596,7 @@ class Reader {
     anim.drawOrder = std::move(tl);
   }
 
-  void readEventTimeline(Animation& anim, const Value& v, const std::string& path) {
+  void readEventTimeline(SkeletonClip& anim, const Value& v, const std::string& path) {
     if (anim.events) fail(path, "a second event timeline");
     EventTimeline tl;
     tl.times = keyTimes(v, path, anim);
