@@ -48,6 +48,7 @@ void MyApp::startApp() {
 
 void MyApp::finishSplash() {
   finishCurrentScreen();
+  requestUpdatePrm();
   eng::Director::instance().setAnimationInterval(1.0 / 60);
   switchScreen(createFirstScreen());
 }

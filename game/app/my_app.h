@@ -1,6 +1,8 @@
 #pragma once
 // The application object: the one scene, the screen and dialog manager, and
 // the values every screen shares (background fit scales, safe-area insets).
+#include <cstdint>
+
 #include "app/application_manager.h"
 
 class MyApp : public ApplicationManager {
@@ -15,6 +17,16 @@ class MyApp : public ApplicationManager {
   void shutdownApp();
   // The remote database announced an application version: keep the highest.
   void onLoadVerFromFirebase(int version);
+
+  // Remote configuration (update prompt, video sources) and the rating prompt.
+  void requestUpdatePrm();
+  void parseUpdatePrm(const char* body);
+  void showConfirmDialog(int n);
+  void onYesConfirm();
+  void onNoConfirm();
+  // The release gate: before this moment only builds told of a newer version ask.
+  static constexpr int64_t kReleaseGateMs = 1596190472999LL;
+  static constexpr int kAppVersion = 102;
 
   // Safe-area insets from the view's safe rectangle and the navigation bar.
   static void computeSafeInsets(float originY, float height, int navigationBar, float& top, float& bottom);
