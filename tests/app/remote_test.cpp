@@ -1,0 +1,118 @@
+// The update check, the update prompt, video sources from the answer, and
+// the once-a-day rating prompt.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/my_app.h"
+#include "bridge/adv_helper.h"
+#include "dialogs/common_dialog2.h"
+#include "eng/platform/store.h"
+#include "net/data_loader.h"
+#include "shell_fixture.h"
+
+namespace {
+
+class RemoteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Director::instance().reset();
+    // A store of its own for every test, whatever runs beside it.
+    std::string dir = testing::TempDir() + "pw_remote_" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+                      "_" + std::to_string(getpid()) + "/";
+    std::filesystem::remove_all(dir);
+    eng::Files::instance().createDirectories(dir);
+    eng::Files::instance().setWritablePath(dir);
+    eng::Files::instance().setAssetRoots({PEBBLEWAY_BINARY_DIR "/assets", PEBBLEWAY_SOURCE_DIR "/assets"});
+    eng::Store::instance().open(dir + "store.db");
+    app = MyApp::getInstance();
+    eng::Director::instance().runWithScene(app);
+    app->remoteChecked = false;
+  }
+  void TearDown() override {
+    DataLoader::setSender(nullptr);
+    while (!app->getDialogs().empty()) app->removeDialog(app->getDialogs().back());
+    eng::Director::instance().reset();
+    eng::Store::instance().close();
+  }
+  std::vector<CommonDialog2*> prompts() {
+    std::vector<CommonDialog2*> out;
+    for (BaseDialog* d : app->getDialogs())
+      if (auto* c = dynamic_cast<CommonDialog2*>(d)) out.push_back(c);
+    return out;
+  }
+  MyApp* app = nullptr;
+};
+
+TEST_F(RemoteTest, UpdateCheckGoesToThePrimaryHostWithTheGameQuery) {
+  std::vector<std::string> urls;
+  DataLoader::setSender([&](eng::HttpRequest request, eng::HttpClient::Callback) { urls.push_back(request.url); });
+  app->requestUpdatePrm();
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_TRUE(app->remoteChecked);
+  EXPECT_NE(urls[0].find("/paymentgame/naptien/getverupdate?platform=ANDROID&lang="), std::string::npos) << urls[0];
+  EXPECT_NE(urls[0].find("&version=102"), std::string::npos) << urls[0];
+  EXPECT_EQ(urls[0].rfind("http://127.0.0.1:7982/", 0), 0u) << urls[0];
+}
+
+TEST_F(RemoteTest, AnswerWithALinkOpensTheUpdatePrompt) {
+  app->parseUpdatePrm(R"({"link":"https://example.org/new","text":"A new version","img":"","linkpr":"","imgpr":"","setting":""})");
+  ASSERT_EQ(prompts().size(), 1u);
+  ASSERT_NE(prompts()[0]->messageLabel, nullptr);
+  EXPECT_EQ(prompts()[0]->messageLabel->getString(), "A new version");
+}
+
+TEST_F(RemoteTest, EmptyOrBrokenAnswersChangeNothing) {
+  AdvHelper::setStepShowGift("0", false);
+  for (const char* body : {R"({"link":"","text":"","img":"","linkpr":"","imgpr":"","setting":""})", "not json",
+                           R"({"setting":"4"})", R"({"setting":"4--9"})", R"({"link":7,"setting":["1"]})"}) {
+    app->parseUpdatePrm(body);
+    EXPECT_TRUE(prompts().empty()) << body;
+    EXPECT_EQ(AdvHelper::giftIds, std::vector<int>{0}) << body;
+  }
+  EXPECT_EQ(eng::Store::instance().getString("idxshowgift", "unset"), "unset");
+}
+
+TEST_F(RemoteTest, SecondSettingFieldInstallsVideoSources) {
+  app->parseUpdatePrm(R"({"link":"","text":"","setting":"3-5-2"})");
+  EXPECT_EQ(AdvHelper::giftIds, std::vector<int>{5});
+  EXPECT_EQ(eng::Store::instance().getString("idxshowgift"), "5");
+  AdvHelper::setStepShowGift("0", false);
+}
+
+TEST_F(RemoteTest, RatingPromptOnTheSixthPressOfADayAndOnlyOnce) {
+  eng::Store& store = eng::Store::instance();
+  app->showConfirmDialog(1);
+  EXPECT_FALSE(store.has("key_save_number_rate_x"));  // no check sent: no counting
+  app->remoteChecked = true;
+  for (int press = 1; press <= 5; ++press) {
+    app->showConfirmDialog(1);
+    EXPECT_TRUE(prompts().empty()) << press;
+  }
+  EXPECT_EQ(store.getInt("key_save_number_rate_x"), 4);  // the day's first press is not counted
+  app->showConfirmDialog(1);
+  ASSERT_EQ(prompts().size(), 1u);
+  int today = store.getInt("key_save_day_rate_x", -1);
+  EXPECT_GE(today, 0);
+  app->removeDialog(prompts()[0]);
+  for (int press = 0; press < 10; ++press) app->showConfirmDialog(1);
+  EXPECT_TRUE(prompts().empty());
+  EXPECT_EQ(store.getInt("key_save_number_rate_x"), 5);
+}
+
+TEST_F(RemoteTest, RatedPlayersAreNeverAskedAgain) {
+  eng::Store::instance().setBool("key_check_rate_x", true);
+  app->remoteChecked = true;
+  for (int press = 0; press < 10; ++press) app->showConfirmDialog(1);
+  EXPECT_TRUE(prompts().empty());
+}
+
+TEST_F(RemoteTest, ReportedVersionOnlyGoesUp) {
+  app->onLoadVerFromFirebase(104);
+  app->onLoadVerFromFirebase(101);
+  EXPECT_EQ(eng::Store::instance().getInt("key_max_ver_fb_"), 104);
+}
+
+}  // namespace
