@@ -31,7 +31,7 @@ class Canvas {
 
   // Draws the cut (sx, sy, sw, sh) of an image with its anchor at design point (x, y).
   void put(const std::string& path, double sx, double sy, double sw, double sh, double ax, double ay, double x,
-           double y, double scale = 1.0, bool mirror = false, double stretchH = 0) {
+           double y, double scale = 1.0, bool mirror = false, double stretchH = 0, double turnDeg = 0) {
     const Surface* s = image(path);
     if (!s) return;
     if (sw <= 0) {
@@ -42,6 +42,12 @@ class Canvas {
     const double left = x - ax * dw, top = (kH - y) - (1 - ay) * dh;
     cairo_save(cr_);
     cairo_translate(cr_, left, top);
+    if (turnDeg != 0) {
+      // Clockwise on screen, about the picture's centre.
+      cairo_translate(cr_, dw / 2, dh / 2);
+      cairo_rotate(cr_, turnDeg * M_PI / 180);
+      cairo_translate(cr_, -dw / 2, -dh / 2);
+    }
     if (mirror) {
       cairo_translate(cr_, dw, 0);
       cairo_scale(cr_, -1, 1);
@@ -124,7 +130,10 @@ bool makePlayPreview(const std::string& genDir, const std::string& outPath, std:
       auto rect = fixed && fixedRects.count(type) ? fixedRects[type] : rects[type];
       const double x = bx + col * 245 + 122, y = by + (N - r) * 245 - 123;
       c.put("gameplay/block.png", rect.first, rect.second, 245, 245, 0.5, 0.5, x, y);
-      if (type >= 2 && type <= 5) c.put("gameplay/bangchuyen/2.png", 0, 0, 245, 245, 0.5, 0.5, x, y);
+      if (type >= 2 && type <= 5) {
+        const double turn[] = {0, -180, -90, 90};
+        c.put("gameplay/bangchuyen/2.png", 0, 0, 245, 245, 0.5, 0.5, x, y, 1.0, false, 0, turn[type - 2]);
+      }
     }
   // The ball on the start tile, a star on a straight.
   c.put("gameplay/bi1.png", 0, 0, 0, 0, 0.5, 0.5, bx + 122, by + 4 * 245 - 123, 0.9);
