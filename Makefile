@@ -10,7 +10,7 @@ build:
 	cmake --build --preset $(PRESET)
 
 run: build
-	./build/$(PRESET)/apps/pebbleway/pebbleway
+	bash scripts/run-game build/$(PRESET)
 
 test:
 	cmake --preset $(PRESET) >/dev/null
