@@ -132,9 +132,12 @@ esac
 
 # Loudness: every sound peaks at -3 dB so that none drowns another; the roll
 # loop stays quieter under the rest.
-level=-3
-[ "$recipe" = roll ] && level=-9
-S "$tmp/raw.wav" "$tmp/final.wav" gain -n $level
+# Silence at either end is cut (not from the loop, whose length is its period).
+if [ "$recipe" = roll ]; then
+  S "$tmp/raw.wav" "$tmp/final.wav" gain -n -9
+else
+  S "$tmp/raw.wav" "$tmp/final.wav" silence 1 0.01 -55d reverse silence 1 0.01 -55d reverse gain -n -3
+fi
 
 mkdir -p "$(dirname "$out")"
 case "$out" in
