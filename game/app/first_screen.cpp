@@ -1,14 +1,6 @@
 #include "app/first_screen.h"
 
-#include "app/base_screen.h"
+#include "play/play_screen.h"
 
-namespace {
-// Stands in for the play screen until it exists: an empty screen.
-class EmptyScreen : public BaseScreen {};
-}  // namespace
-
-BaseScreen* createFirstScreen() {
-  auto* s = new EmptyScreen();
-  s->autorelease();
-  return s;
-}
+// There is no menu: the splash hands over to the game itself.
+BaseScreen* createFirstScreen() { return PlayScreen::create(1); }

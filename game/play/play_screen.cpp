@@ -1,59 +1,152 @@
 #include "play/play_screen.h"
 
+#include "app/my_app.h"
+#include "core/core_log.h"
+#include "core/level_pages.h"
+#include "dialogs/dialog_policy.h"
+#include "dialogs/dialog_select_level.h"
+#include "eng/base/log.h"
+#include "eng/platform/files.h"
+#include "eng/platform/store.h"
+#include "eng/render/sprite.h"
+#include "eng/time/action.h"
+#include "play/move_sprite.h"
+#include "play/play_art.h"
+#include "play/stone_box_model.h"
+#include "res/util.h"
+
+using namespace play_art;
+
+namespace {
+constexpr const char* kKeyPolicy = "key_policy_x";
+constexpr const char* kKeySoundBg = "key_sound_bg_x_";
+constexpr const char* kKeyLevelMax = "level_max";
+constexpr int kContinueKind = 7;
+}  // namespace
+
 PlayScreen* PlayScreen::create(int) {
+  // The rules report bad records through their own hook; make them ours.
+  core::setLogSink([](const std::string& line) { eng::log("%s", line.c_str()); });
   auto* s = new PlayScreen();
   s->autorelease();
   return s;
 }
 
-BaseLayer* PlayScreen::onCreateLayer() { return BaseScreen::onCreateLayer(); }
-void PlayScreen::onLayerCreated() { BaseScreen::onLayerCreated(); }
-void PlayScreen::onDesTroyLayer() { BaseScreen::onDesTroyLayer(); }
-void PlayScreen::onUpdate(float) {}
-void PlayScreen::enableControl() { BaseScreen::enableControl(); controlsLocked = false; }
-void PlayScreen::disableControl() { BaseScreen::disableControl(); controlsLocked = true; }
+PlayScreen::~PlayScreen() { detachPageRequests(); }
+
+eng::Node* PlayScreen::root() const { return layer ? static_cast<eng::Node*>(layer) : building_; }
+
+void PlayScreen::playEffect(int sound) const { play_art::playEffect(sound); }
+
+BaseLayer* PlayScreen::onCreateLayer() {
+  BaseLayer* l = BaseScreen::onCreateLayer();
+  building_ = l;
+  screenFitSprite = blankSprite();
+  Util::reScaleSprite(screenFitSprite);
+  MyApp* app = MyApp::getInstance();
+  app->bgScaleX = screenFitSprite->getScaleX();
+  app->bgScaleY = screenFitSprite->getScaleY();
+  screenFitSprite->setPosition(0, 0);
+  l->addChild(screenFitSprite);
+
+  eng::Store& store = eng::Store::instance();
+  store.setBool(kKeySoundBg, false);
+  store.flush();
+
+  drawDisplay(l);
+  drawGameplay(l);
+  createMenuLayer(l);
+
+  if (!store.getBool(kKeyPolicy, false)) {
+    DialogPolicy* policy = DialogPolicy::create([this](DialogPolicy*) { closePlc(); });
+    if (policy) {
+      policy->setPosition(540, 960);
+      Util::reScaleSprite(policy);
+      policy->show();
+    }
+  }
+  return l;
+}
+
+void PlayScreen::onLayerCreated() {
+  BaseScreen::onLayerCreated();
+  building_ = nullptr;
+  if (eng::Store::instance().getBool(kKeyPolicy, false)) {
+    getLevelPlay();
+    getLinkData(level, true, true);
+  }
+}
+
+void PlayScreen::onDesTroyLayer() {
+  BaseScreen::onDesTroyLayer();
+  // The nodes go with the layer; only the lists and pointers are ours.
+  boxes.clear();
+  codes.clear();
+  route.clear();
+  hintRoute.clear();
+  hintShapes.clear();
+  hintSprites.clear();
+  board = nullptr;
+  ball = nullptr;
+  levelLabel = nullptr;
+  talkIcons[0] = talkIcons[1] = nullptr;
+  soundButton = nullptr;
+  screenFitSprite = nullptr;
+  humanSkeleton = monsterSkeleton = nullptr;
+  runner = nullptr;
+  menu = nullptr;
+  building_ = nullptr;
+  boardSize = 0;
+  onLastBox = false;
+}
+
+void PlayScreen::enableControl() {
+  BaseScreen::enableControl();
+  controlsLocked = false;
+}
+
+void PlayScreen::disableControl() {
+  BaseScreen::disableControl();
+  controlsLocked = true;
+}
+
+// The player stays on the board: the back key has no meaning here.
 void PlayScreen::onKeyReleased(eng::KeyCode, eng::Event*) {}
-bool PlayScreen::onTouchBegan(eng::Touch*, eng::Event*) { return false; }
-void PlayScreen::onTouchMoved(eng::Touch*, eng::Event*) {}
-void PlayScreen::onTouchEnded(eng::Touch*, eng::Event*) {}
-void PlayScreen::onTouchCancelled(eng::Touch*, eng::Event*) {}
-void PlayScreen::onShowAds(int, int, int) {}
-void PlayScreen::onShowGift(int, int) {}
-void PlayScreen::showAdsFull(bool, int, int) {}
-void PlayScreen::showListLevel() {}
-void PlayScreen::clickShowHint() {}
-void PlayScreen::replayGame() {}
-void PlayScreen::settingSound() {}
-void PlayScreen::clickShowAds() {}
-void PlayScreen::showHint(int) {}
-void PlayScreen::closePlc() {}
-void PlayScreen::getLinkData(int, bool, bool) {}
-void PlayScreen::getLinkData1(int) {}
-void PlayScreen::onClickRedownloadData() {}
-void PlayScreen::getLevelPlay() {}
-void PlayScreen::readData(int) {}
-void PlayScreen::resetGame() {}
-void PlayScreen::showDialogWin() {}
-void PlayScreen::getBoundWithDirection() {}
-void PlayScreen::swapBox(core::Vec2I) {}
-void PlayScreen::updateMatrix() {}
-void PlayScreen::checkFinishGame() {}
-bool PlayScreen::checkMove(int, int) { return false; }
-int PlayScreen::getDirectionMove(eng::Vec2) const { return -1; }
-eng::Vec2 PlayScreen::convertIdxToPos(core::Vec2I) const { return {}; }
-core::Vec2I PlayScreen::point2Idx(eng::Vec2) const { return core::kNoCell; }
-bool PlayScreen::isInMatrix(int, int) const { return false; }
-core::Vec2I PlayScreen::getIdxCheckByDirect(int, int) const { return core::kNoCell; }
-void PlayScreen::runParticleEndBox() {}
-void PlayScreen::partListMove() {}
-eng::Vec2 PlayScreen::getPostionByType(int, int) const { return {-1000, -1000}; }
-eng::Vec2 PlayScreen::getPosCenter(int, int, int) const { return {}; }
-core::Vec2I PlayScreen::convertCorner(int, int) { return core::kNoCell; }
-void PlayScreen::cbAniCenter(int) {}
-void PlayScreen::moveLastBox() {}
-void PlayScreen::createHumanAnim(const std::string&) {}
-void PlayScreen::createCenAnim(const std::string&) {}
-void PlayScreen::startAni() {}
-void PlayScreen::runAniWithName(bool, int) {}
-void PlayScreen::finishAni(eng::TrackEntry*, bool) {}
-void PlayScreen::showIconTalk(int) {}
+
+void PlayScreen::onShowAds(int kind, int, int flag) {
+  if (kind != kContinueKind) return;
+  if (flag != 0) {
+    showDialogWin();
+  } else {
+    resetGame();
+    getLinkData(level, false, true);
+  }
+}
+
+void PlayScreen::showAdsFull(bool, int newLevel, int flag) {
+  if (newLevel >= 0) level = newLevel;
+  onShowAds(kContinueKind, 1, flag);
+}
+
+void PlayScreen::showListLevel() {
+  playEffect(kSoundClick);
+  if (DialogSelectLevel* d = DialogSelectLevel::create()) d->show();
+}
+
+void PlayScreen::replayGame() {
+  playEffect(kSoundClick);
+  onShowAds(kContinueKind, 1, 0);
+}
+
+void PlayScreen::closePlc() {
+  level = eng::Store::instance().getInt(kKeyLevelMax, 1);
+  getLinkData(level, true, true);
+}
+
+void PlayScreen::getLevelPlay() {
+  level = eng::Store::instance().getInt(kKeyLevelMax, 1);
+  while (level > core::kPackagedLevels) {
+    if (eng::Files::instance().exists(storedPagePath(core::pageOfLevel(level)))) break;
+    --level;
+  }
+}

@@ -8,6 +8,7 @@
 
 #include "app/base_screen.h"
 #include "bridge/adv_gift_delegate.h"
+#include "core/board.h"
 #include "core/vec2i.h"
 #include "eng/base/geometry.h"
 #include "play/adv_delegate.h"
@@ -15,6 +16,7 @@
 namespace eng {
 class Layer;
 class Label;
+class Menu;
 class Node;
 class Sprite;
 class SkeletonAnimation;
@@ -67,7 +69,21 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   // build the level. `showUi` shows the loading overlay and error dialogs.
   void getLinkData(int level, bool showUi, bool play);
   void getLinkData1(int page);
+  void preLoadData(bool showUi);
+  void getLinkDone(const std::string& response, bool showUi, int page, int level, bool play);
+  void downloadData(const std::string& url, bool showUi, int page, int level, bool play);
+  void loadDataSuccess(const std::string& response, bool showUi, int page, int level, bool play);
+  void loadDataFailed(bool showUi, int page, int level, bool play);
   void onClickRedownloadData();
+  // The record of a level from its packaged or stored page; "" when missing.
+  static std::string getDataFromLevel(int level);
+  // The stored copy of a downloaded page: writable directory + "/page_%d.txt".
+  static std::string storedPagePath(int page);
+
+  // The fixed scene, the board node and the buttons.
+  void drawDisplay(BaseLayer* root);
+  void drawGameplay(BaseLayer* root);
+  void createMenuLayer(BaseLayer* root);
 
   // Level building.
   void getLevelPlay();
@@ -106,6 +122,10 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   void runAniWithName(bool human, int idleMode);
   void finishAni(eng::TrackEntry* entry, bool human);
   void showIconTalk(int i);
+  // The delayed replacement of a character's skeleton by one playing `name`.
+  void replaceCharacter(bool human, const std::string& name);
+
+  static eng::Rect getRectHint(int shape);
 
   // ---- state (read by the dialogs and the tests) ----
   int32_t level = 1;
@@ -153,6 +173,21 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   bool humanWon = false;
   bool monsterLost = false;
 
+  // The ball's path runner while it runs (a child of the layer).
+  MoveSprite* runner = nullptr;
+  eng::Menu* menu = nullptr;
+
  protected:
   PlayScreen() = default;
+  ~PlayScreen() override;
+
+ private:
+  // The layer being built or shown: actions and characters live on it.
+  eng::Node* root() const;
+  bool hasLevel() const { return boardSize > 0 && static_cast<int>(boxes.size()) == boardSize * boardSize; }
+  void playEffect(int sound) const;
+  // Page requests still running stop reporting to this screen.
+  void detachPageRequests();
+  core::Board boardValue() const;
+  BaseLayer* building_ = nullptr;
 };

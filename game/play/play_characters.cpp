@@ -1,0 +1,125 @@
+// The two characters on the stands: entrance, idle clips chosen at random,
+// laughs with a talk icon, and the closing scene whose end opens the
+// level-complete dialog.
+#include <string>
+
+#include "app/my_app.h"
+#include "eng/anim/skeleton_animation.h"
+#include "eng/base/random.h"
+#include "eng/time/action.h"
+#include "play/play_art.h"
+#include "play/play_screen.h"
+#include "res/util.h"
+
+namespace {
+constexpr const char* kHumanJson = "spine/Human/Human.json";
+constexpr const char* kHumanAtlas = "spine/Human/Human.atlas";
+constexpr const char* kMonsterJson = "spine/Cen/Cen.json";
+constexpr const char* kMonsterAtlas = "spine/Cen/Cen.atlas";
+constexpr int64_t kLongIdleAfterMs = 30000;
+const char* const kEntrances[] = {"xuathien", "xuathien2", "xuathien3", "xuathien4"};
+const char* const kHumanIdles[] = {"idle", "idle3", "idle2"};
+const char* const kMonsterIdles[] = {"idle", "idle2", "idle4", "idle5"};
+
+void randomSound(int lo, int hi) { play_art::playEffect(eng::randomInt(lo, hi)); }
+}  // namespace
+
+void PlayScreen::createHumanAnim(const std::string& name) { replaceCharacter(true, name); }
+
+void PlayScreen::createCenAnim(const std::string& name) { replaceCharacter(false, name); }
+
+void PlayScreen::replaceCharacter(bool human, const std::string& name) {
+  if (!screenFitSprite) return;
+  screenFitSprite->runAction(eng::Sequence::create(eng::DelayTime::create(0.1f), eng::CallFunc::create([this, human, name] {
+    if (human ? humanWon : monsterLost) return;
+    eng::Node* parent = root();
+    if (!parent) return;
+    eng::SkeletonAnimation*& slot = human ? humanSkeleton : monsterSkeleton;
+    if (slot) {
+      slot->setCompleteListener(nullptr);
+      slot->clearTracks();
+      slot->stopAllActions();
+      slot->removeFromParent();
+      slot = nullptr;
+    }
+    eng::SkeletonAnimation* skel = eng::SkeletonAnimation::createWithJsonFile(
+        human ? kHumanJson : kMonsterJson, human ? kHumanAtlas : kMonsterAtlas, 1.0f);
+    skel->setName(human ? "human" : "monster");
+    skel->setCompleteListener([this, human](eng::TrackEntry* e) { finishAni(e, human); });
+    Util::reScaleSprite(skel);
+    MyApp* app = MyApp::getInstance();
+    const float y = 1464 + 119 * app->bgScaleY;
+    skel->setPosition(human ? 125 + 150 * app->bgScaleX : 955 - 150 * app->bgScaleX, y);
+    parent->addChild(skel);
+    skel->setAnimation(0, name, false);
+    slot = skel;
+    if (human && name == "win") humanWon = true;
+    if (!human && (name == "thua" || name == "thua2")) monsterLost = true;
+  })));
+}
+
+void PlayScreen::startAni() {
+  createHumanAnim(kEntrances[eng::randomInt(0, 3)]);
+  createCenAnim(kEntrances[eng::randomInt(0, 2)]);
+  if (eng::Node* r = root()) {
+    r->runAction(eng::Sequence::create(eng::CallFunc::create([this] {
+                                         randomSound(10, 13);
+                                         showIconTalk(1);
+                                       }),
+                                       eng::DelayTime::create(1.3f), eng::CallFunc::create([this] {
+                                         randomSound(22, 26);
+                                         showIconTalk(0);
+                                       })));
+  }
+}
+
+void PlayScreen::finishAni(eng::TrackEntry* entry, bool human) {
+  if (!entry || !entry->animation) return;
+  const std::string name = entry->animationName();
+  if (name == "win") return;
+  if (name == "thua" || name == "thua2") {
+    if (humanSkeleton) humanSkeleton->setVisible(false);
+    if (monsterSkeleton) monsterSkeleton->setVisible(false);
+    onShowAds(7, 1, 1);
+    return;
+  }
+  runAniWithName(human, 1);
+}
+
+void PlayScreen::runAniWithName(bool human, int idleMode) {
+  if (idleMode == 0) {
+    eng::Node* r = root();
+    if (!r) return;
+    r->runAction(eng::Sequence::create(eng::CallFunc::create([this] {
+                                         createHumanAnim("win");
+                                         randomSound(6, 9);
+                                         showIconTalk(1);
+                                       }),
+                                       eng::DelayTime::create(1.2f), eng::CallFunc::create([this] {
+                                         createCenAnim(eng::randomInt(0, 1) == 0 ? "thua" : "thua2");
+                                         randomSound(18, 21);
+                                         showIconTalk(0);
+                                       })));
+    return;
+  }
+  if (human) {
+    const bool longWait = Util::systemCurrentMilisecond() - startTimeMs > kLongIdleAfterMs;
+    const int k = longWait ? eng::randomInt(0, 2) : eng::randomInt(0, 1);
+    createHumanAnim(kHumanIdles[k]);
+    if (k == 2 && monsterSkeleton && monsterSkeleton->getCurrentAnimationName(0) == "idle5") {
+      randomSound(14, 17);
+      showIconTalk(0);
+    }
+  } else {
+    createCenAnim(kMonsterIdles[eng::randomInt(0, 3)]);
+  }
+}
+
+void PlayScreen::showIconTalk(int i) {
+  if (i < 0 || i > 1 || !talkIcons[i]) return;
+  talkIcons[i]->setVisible(true);
+  eng::Node* r = root();
+  if (!r) return;
+  eng::Sprite* icon = talkIcons[i];
+  r->runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([icon] { icon->setVisible(false); })));
+}

@@ -1,0 +1,85 @@
+// Hints: the solution route laid over the board. The first showing of each
+// play is unlocked by a rewarded video; later presses toggle it for free.
+#include "app/my_app.h"
+#include "app/toast.h"
+#include "bridge/adv_helper.h"
+#include "core/record_text.h"
+#include "dialogs/dialog_show_video.h"
+#include "eng/scene/layer.h"
+#include "eng/time/action.h"
+#include "eng/time/actions.h"
+#include "play/play_art.h"
+#include "play/play_screen.h"
+#include "play/stone_box_model.h"
+#include "res/my_sprite.h"
+#include "res/res.h"
+
+using namespace play_art;
+
+namespace {
+constexpr int kStateClosedEarly = 4;
+constexpr int kStateRewarded = 5;
+constexpr int kTextNoVideo = 7;
+constexpr int kTextNoReward = 8;
+constexpr float kToastSeconds = 2.5f;
+}  // namespace
+
+eng::Rect PlayScreen::getRectHint(int shape) {
+  static const float kOrigin[10][2] = {{741, 0},   {247, 0},   {494, 0},   {0, 0},     {988, 0},
+                                       {988, 247}, {247, 247}, {0, 247},   {494, 247}, {741, 247}};
+  if (shape < 0 || shape > 9) return eng::Rect(0, 0, 245, 245);
+  return eng::Rect(kOrigin[shape][0], kOrigin[shape][1], 245, 245);
+}
+
+void PlayScreen::clickShowHint() {
+  if (hintUnlocked) {
+    showHint();
+    return;
+  }
+  if (DialogShowVideo* d = DialogShowVideo::create()) d->show();
+  playEffect(kSoundClick);
+}
+
+void PlayScreen::clickShowAds() {
+  if (!AdvHelper::showGift(this)) Toast::show(MyApp::getInstance(), Res::getString(kTextNoVideo), kToastSeconds);
+}
+
+void PlayScreen::onShowGift(int state, int) {
+  if (state == kStateClosedEarly) Toast::show(MyApp::getInstance(), Res::getString(kTextNoReward), kToastSeconds);
+  else if (state == kStateRewarded) showHint();
+}
+
+void PlayScreen::showHint(int) {
+  std::vector<std::string> fields = core::splitText(getDataFromLevel(level), ';');
+  if (fields.size() < 5 || !board || !hasLevel()) return;
+  hintRoute = core::parseIntList(fields[3]);
+  hintShapes = core::parseIntList(fields[4]);
+  if (hintSprites.empty()) {
+    const float scale = boxes.front()->getScaleX();
+    for (size_t i = 0; i < hintRoute.size(); ++i) {
+      const int cell = hintRoute[i];
+      if (cell < 0 || cell >= boardSize * boardSize) continue;  // a bad record draws no piece there
+      const int shape = i < hintShapes.size() ? hintShapes[i] : -1;
+      eng::Sprite* s = MySprite::create(kImgHint, getRectHint(shape));
+      s->setScale(scale);
+      s->setPosition(convertIdxToPos({cell / boardSize, cell % boardSize}));
+      s->setOpacity(0);
+      board->addChild(s);
+      hintSprites.push_back(s);
+    }
+  }
+  for (size_t i = 0; i < hintSprites.size(); ++i) {
+    eng::Sprite* s = hintSprites[i];
+    s->stopAllActions();
+    if (hintCount == 0) {
+      s->runAction(eng::Sequence::create(eng::DelayTime::create(0.25f * static_cast<float>(i + 1)),
+                                         eng::FadeTo::create(0.2f, 255), eng::FadeTo::create(0.2f, 0),
+                                         eng::FadeTo::create(0.2f, 255)));
+    } else {
+      s->setVisible(!s->isVisible());
+      s->setOpacity(255);
+    }
+  }
+  hintUnlocked = true;
+  ++hintCount;
+}

@@ -1,0 +1,135 @@
+// Building a level on the board from its record, and clearing it again.
+#include <cstdio>
+
+#include "core/level_pages.h"
+#include "core/level_setup.h"
+#include "core/tile_rules.h"
+#include "eng/base/log.h"
+#include "eng/base/random.h"
+#include "eng/platform/files.h"
+#include "eng/platform/store.h"
+#include "eng/render/label.h"
+#include "eng/scene/layer.h"
+#include "play/move_sprite.h"
+#include "play/play_art.h"
+#include "play/play_screen.h"
+#include "play/stone_box_model.h"
+#include "res/my_sprite.h"
+#include "res/sound.h"
+#include "res/util.h"
+
+using namespace play_art;
+
+std::string PlayScreen::storedPagePath(int page) {
+  return eng::Files::instance().writablePath() + core::storedPageSuffix(page);
+}
+
+std::string PlayScreen::getDataFromLevel(int level) {
+  return core::getDataFromLevel(level, [](const core::PageLocation& where) -> std::string {
+    eng::Files& files = eng::Files::instance();
+    if (where.packaged) return files.readText(where.path);
+    std::string path = files.writablePath() + where.path;
+    return files.exists(path) ? files.readText(path) : std::string();
+  });
+}
+
+void PlayScreen::resetGame() {
+  halfCell = boardScale * core::kCellPitch * 0.5f;
+  boardScale = 1.0f;
+  touchedIndex = -1;
+  dragAxis = -1;
+  isTap = false;
+  onLastBox = false;
+  hintCount = 0;
+  starCount = 0;
+  spiralStep = 0;
+  hintUnlocked = false;
+  humanWon = false;
+  monsterLost = false;
+  startIndex = finishIndex = startSide = finishSide = -1;
+  touchDownPoint = {-1000, -1000};
+  selectedCell = core::kNoCell;
+  boxes.clear();
+  codes.clear();
+  route.clear();
+  hintRoute.clear();
+  hintShapes.clear();
+  hintSprites.clear();
+  boardSize = 0;
+  // A path still running would move a ball that is about to go.
+  if (runner) {
+    runner->removeFromParent();
+    runner = nullptr;
+  }
+  if (rollSoundId > 0) {
+    stopSoundEff(rollSoundId);
+    rollSoundId = -1;
+  }
+  ball = nullptr;
+  if (!board) return;
+  board->stopAllActions();
+  board->removeAllChildren();
+  eng::Sprite* back = MySprite::create(kImgBoardBack);
+  back->setAnchorPoint({0.5f, 0.5f});
+  back->setPosition(490, 492.5f);
+  board->addChild(back);
+}
+
+void PlayScreen::readData(int newLevel) {
+  resetGame();
+  level = newLevel;
+  eng::Store::instance().setInt("level_dang_choi", newLevel);
+  if (!board) return;
+
+  std::string record = getDataFromLevel(newLevel);
+  std::optional<core::LevelSetup> setup = core::setupLevel(record, eng::sharedRandom());
+  if (!setup) {
+    eng::log("level %d: no playable record, nothing is built", newLevel);
+    return;
+  }
+  const core::Board& b = setup->board;
+  boardSize = b.n;
+  boardScale = setup->scale;
+  eng::Vec2 ballStart(-1000, -1000);
+  for (int i = 0; i < b.cellCount(); ++i) {
+    int c = b.codes[i];
+    codes.push_back(c);
+    auto* tile = StoneBoxModel::create(core::typeOfCode(c), core::fixedOfCode(c), setup->stars[i]);
+    tile->setScale(boardScale);
+    tile->setPosition(convertIdxToPos({i / boardSize, i % boardSize}));
+    boxes.push_back(tile);
+    board->addChild(tile);
+  }
+  startIndex = b.startIndex;
+  finishIndex = b.finishIndex;
+  startSide = b.startSide;
+  finishSide = b.finishSide;
+  if (startIndex >= 0) ballStart = boxes[startIndex]->getPosition();
+  halfCell = boardScale * core::kCellPitch * 0.5f;
+
+  ball = blankSprite();
+  ball->setName("ball");
+  ball->setCascadeOpacityEnabled(true);
+  ball->setScale(boardScale);
+  ball->setPosition(ballStart);
+  board->addChild(ball, 2);
+  eng::Vec2 mid(ball->getContentSize().width / 2, ball->getContentSize().height / 2);
+  eng::Sprite* shell = MySprite::create(kImgBall2);
+  shell->setScale(0.9f);
+  shell->setPosition(mid);
+  ball->addChild(shell, 1);
+  eng::Sprite* spin = MySprite::create(kImgBall1);
+  spin->setScale(0.9f);
+  spin->setPosition(mid);
+  spin->setTag(kBallSpinTag);
+  ball->addChild(spin);
+
+  if (levelLabel) {
+    char text[32];
+    std::snprintf(text, sizeof text, "LEVEL %d", newLevel);
+    levelLabel->setString(text);
+  }
+  enableControl();
+  startAni();
+  startTimeMs = Util::systemCurrentMilisecond();
+}

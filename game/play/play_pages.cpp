@@ -1,0 +1,113 @@
+// Level pages: the packaged pages are read at once; a later page must have
+// been stored in the writable directory. The next page is fetched quietly
+// ahead of time (page 21 from the last packaged page on).
+#include <memory>
+
+#include "app/settings.h"
+#include "core/level_pages.h"
+#include "eng/base/log.h"
+#include "eng/platform/files.h"
+#include "net/content_paths.h"
+#include "net/data_loader.h"
+#include "net/page_link.h"
+#include "play/play_screen.h"
+
+namespace {
+constexpr int kFirstPrefetchLevel = 401;
+
+// Completions may arrive after the screen is gone; they only touch it while
+// it is alive.
+struct Alive {
+  PlayScreen* screen = nullptr;
+};
+std::shared_ptr<Alive>& aliveScreen() {
+  static std::shared_ptr<Alive> alive = std::make_shared<Alive>();
+  return alive;
+}
+}  // namespace
+
+void PlayScreen::getLinkData(int newLevel, bool showUi, bool play) {
+  aliveScreen()->screen = this;
+  if (newLevel <= core::kPackagedLevels) {
+    if (play) readData(newLevel);
+    if (newLevel >= kFirstPrefetchLevel) getLinkData1(core::kPackagedPages);
+    return;
+  }
+  const int page = core::pageOfLevel(newLevel);
+  if (eng::Files::instance().exists(storedPagePath(page))) {
+    if (play) {
+      readData(newLevel);
+      getLinkData1(page + 1);
+    }
+    return;
+  }
+  eng::log("level %d: page %d is not stored; downloading it for play is not available yet", newLevel, page);
+}
+
+void PlayScreen::getLinkData1(int page) {
+  if (eng::Files::instance().exists(storedPagePath(page))) return;
+  aliveScreen()->screen = this;
+  std::weak_ptr<Alive> alive = aliveScreen();
+  const BuildSettings& settings = buildSettings();
+  std::string url = net::contentUrl(settings.fallbackHost, settings.contentPort, net::pageLinkPath(page));
+  DataLoader::loadData(
+      url, [alive] { if (auto a = alive.lock(); a && a->screen) a->screen->preLoadData(false); },
+      [alive, page] { if (auto a = alive.lock(); a && a->screen) a->screen->loadDataFailed(false, page, -1, false); },
+      [alive, page](const char* body, int32_t length) {
+        if (auto a = alive.lock(); a && a->screen) {
+          a->screen->getLinkDone(std::string(body, static_cast<size_t>(length)), false, page, -1, false);
+        }
+      },
+      true);
+}
+
+void PlayScreen::detachPageRequests() {
+  if (aliveScreen()->screen == this) aliveScreen()->screen = nullptr;
+}
+
+// The loading overlay belongs to a download for play, which is not made here.
+void PlayScreen::preLoadData(bool) {}
+
+void PlayScreen::getLinkDone(const std::string& response, bool showUi, int page, int lvl, bool play) {
+  net::PageLink link = net::parsePageLink(response);
+  switch (link.kind) {
+    case net::PageLink::Kind::Url:
+      downloadData(link.url, showUi, page, lvl, play);
+      break;
+    case net::PageLink::Kind::NoUrl:
+      eng::log("page %d is not on the content server yet", page);
+      break;
+    case net::PageLink::Kind::NotJson:
+    case net::PageLink::Kind::BadUrl:
+      loadDataFailed(showUi, page, lvl, play);
+      break;
+  }
+}
+
+void PlayScreen::downloadData(const std::string& url, bool showUi, int page, int lvl, bool play) {
+  std::weak_ptr<Alive> alive = aliveScreen();
+  DataLoader::loadData(
+      url, nullptr,
+      [alive, showUi, page, lvl, play] {
+        if (auto a = alive.lock(); a && a->screen) a->screen->loadDataFailed(showUi, page, lvl, play);
+      },
+      [alive, showUi, page, lvl, play](const char* body, int32_t length) {
+        if (auto a = alive.lock(); a && a->screen) {
+          a->screen->loadDataSuccess(std::string(body, static_cast<size_t>(length)), showUi, page, lvl, play);
+        }
+      },
+      false);
+}
+
+void PlayScreen::loadDataSuccess(const std::string& response, bool showUi, int page, int lvl, bool play) {
+  if (!eng::Files::instance().writeText(storedPagePath(page), response)) {
+    eng::log("page %d: could not store the downloaded page", page);
+    loadDataFailed(showUi, page, lvl, play);
+    return;
+  }
+  if (play && lvl > 0) readData(lvl);
+}
+
+void PlayScreen::loadDataFailed(bool, int page, int, bool) { eng::log("page %d: download failed", page); }
+
+void PlayScreen::onClickRedownloadData() { getLinkData(level + 1, true, true); }

@@ -1,0 +1,55 @@
+// After every gesture: does the track join start and finish? A solved board
+// locks the controls and hands the route to the ball; the end of the closing
+// scene records progress and opens the level-complete dialog.
+#include "core/progress_rules.h"
+#include "core/route_walk.h"
+#include "dialogs/dialog_win_game.h"
+#include "eng/anim/skeleton_animation.h"
+#include "eng/base/random.h"
+#include "eng/platform/store.h"
+#include "eng/scene/layer.h"
+#include "eng/time/action.h"
+#include "play/play_art.h"
+#include "play/play_screen.h"
+#include "res/util.h"
+
+bool PlayScreen::checkMove(int index, int dir) {
+  if (!hasLevel()) {
+    route.clear();
+    return false;
+  }
+  return core::checkMove(boardValue(), index, dir, route);
+}
+
+void PlayScreen::checkFinishGame() {
+  if (!hasLevel()) return;
+  core::RouteCheck check = core::checkFinishGame(boardValue());
+  route = check.route;
+  if (!check.solved) return;
+
+  play_art::playEffect(eng::randomInt(28, 30));
+  showIconTalk(1);
+  playMs = Util::systemCurrentMilisecond() - startTimeMs;
+  disableControl();
+  if (board) {
+    board->runAction(eng::Sequence::create(eng::DelayTime::create(0.5f),
+                                           eng::CallFunc::create([this] { runParticleEndBox(); })));
+  }
+  if (humanSkeleton && humanSkeleton->getCurrentAnimationName(0) == "idle2") {
+    createHumanAnim("idle");
+    startTimeMs = Util::systemCurrentMilisecond();
+  }
+  for (eng::Sprite* s : hintSprites) s->removeFromParent();
+  hintSprites.clear();
+}
+
+void PlayScreen::showDialogWin() {
+  eng::Store& store = eng::Store::instance();
+  const int levelMax = store.getInt("level_max", 1);
+  if (level >= levelMax) store.setInt("level_max", core::levelMaxAfterWin(level, levelMax));
+  store.flush();
+  if (DialogWinGame* d = DialogWinGame::create(level, starCount, static_cast<float>(playMs),
+                                               core::isLastLevelOfPage(level))) {
+    d->show();
+  }
+}

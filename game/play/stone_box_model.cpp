@@ -1,0 +1,123 @@
+#include "play/stone_box_model.h"
+
+#include "core/tile_rules.h"
+#include "eng/anim/skeleton_animation.h"
+#include "eng/base/random.h"
+#include "eng/render/animation.h"
+#include "eng/time/action.h"
+#include "res/my_sprite.h"
+
+namespace {
+constexpr int kImgTransparent = 2;
+constexpr int kImgBlock = 16;
+constexpr int kImgBlockTool = 17;
+constexpr int kImgBeltFirst = 27;  // five belt frames, 27..31
+constexpr int kStarZ = 10;
+constexpr int kBeltZ = 3;
+constexpr const char* kStarJson = "spine/star/star_2.json";
+constexpr const char* kStarAtlas = "spine/star/star_2.atlas";
+}  // namespace
+
+StoneBoxModel* StoneBoxModel::create(int type, int fixed, bool hasStar) {
+  auto* box = new StoneBoxModel();
+  box->init();
+  box->type = type;
+  box->fixed = fixed;
+  box->hasStar = hasStar;
+  box->autorelease();
+  box->initBox();
+  return box;
+}
+
+eng::Rect StoneBoxModel::getRectImg(int type, int fixed) {
+  core::RectF r = core::getRectImg(type, fixed);
+  return eng::Rect(r.x, r.y, r.width, r.height);
+}
+
+eng::Vec2 StoneBoxModel::getPosStar(int type) {
+  core::PointF p = core::getPosStar(type);
+  return {p.x, p.y};
+}
+
+void StoneBoxModel::initBox() {
+  MySprite::setTextureWithRect(this, type == 0 ? kImgTransparent : kImgBlock, getRectImg(type, fixed));
+  if (hasStar) {
+    starSprite = MySprite::create(kImgTransparent);
+    starSprite->setPosition(getPosStar(type));
+    starSprite->setScale(0.9f);
+    addChild(starSprite, kStarZ);
+    createStarAnimation("animation");
+  }
+  if (type >= 2 && type <= 5) addSpriteFrame();
+}
+
+void StoneBoxModel::addSpriteFrame() {
+  static const float kRotation[4] = {0, -180, -90, 90};
+  eng::Sprite* belt = MySprite::create(kImgTransparent);
+  belt->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+  belt->setRotation(kRotation[type - 2]);
+  addChild(belt, kBeltZ);
+  eng::Animation* animation = eng::Animation::create();
+  for (int i = 0; i < 5; ++i) {
+    if (eng::SpriteFrame* f = MySprite::createSpriteFrame(kImgBeltFirst + i, eng::Rect(0, 0, 245, 245))) {
+      animation->addSpriteFrame(f);
+    }
+  }
+  animation->setDelayPerUnit(1.0f / 24);
+  if (animation->frameCount() > 0) belt->runAction(eng::RepeatForever::create(eng::Animate::create(animation)));
+}
+
+void StoneBoxModel::dropSkeleton() {
+  if (!starSkeleton) return;
+  starSkeleton->setCompleteListener(nullptr);
+  starSkeleton->clearTracks();
+  starSkeleton->stopAllActions();
+  starSkeleton->removeFromParent();
+  starSkeleton = nullptr;
+}
+
+void StoneBoxModel::createStarAnimation(const std::string& name) {
+  runAction(eng::Sequence::create(eng::DelayTime::create(0.1f), eng::CallFunc::create([this, name] {
+    if (starGone || !starSprite) return;
+    dropSkeleton();
+    starSkeleton = eng::SkeletonAnimation::createWithJsonFile(kStarJson, kStarAtlas, 1.0f);
+    eng::Size s = starSprite->getContentSize();
+    starSkeleton->setPosition(s.width / 2, s.height / 2 - 40);
+    starSkeleton->setCompleteListener([this](eng::TrackEntry* e) { finishAniStar(e); });
+    starSprite->addChild(starSkeleton);
+    starSkeleton->setAnimation(0, name, true);
+  })));
+}
+
+void StoneBoxModel::finishAniStar(eng::TrackEntry*) {
+  int rest = eng::randomInt(2, 4);
+  runAction(eng::Sequence::create(eng::CallFunc::create([this] {
+                                    if (starSkeleton) starSkeleton->pause();
+                                  }),
+                                  eng::DelayTime::create(static_cast<float>(rest)), eng::CallFunc::create([this] {
+                                    if (!starGone) createStarAnimation("animation");
+                                  })));
+}
+
+void StoneBoxModel::reMoveAni() { dropSkeleton(); }
+
+void StoneBoxModel::changeDirection(int newType) {
+  (void)newType;  // the turn follows from the current type
+  int turned = core::changeDirection(type);
+  if (turned == type) return;
+  type = turned;
+  MySprite::setTextureWithRect(this, kImgBlock, getRectImg(type, fixed));
+}
+
+void StoneBoxModel::changeTypeBox(int newType, int newFixed) {
+  if (newType == type) return;
+  type = newType;
+  MySprite::setTextureWithRect(this, kImgBlockTool, getRectImg(newType, newFixed));
+}
+
+bool StoneBoxModel::checkIn(int dir) const { return core::checkIn(type, dir); }
+int StoneBoxModel::getPosOut(int dir) const { return core::getPosOut(type, dir); }
+int StoneBoxModel::getPosIn(int side) const { return core::getPosIn(type, side); }
+int StoneBoxModel::getStartPos() const { return core::getStartPos(type); }
+int StoneBoxModel::getFinishPos() const { return core::getFinishPos(type); }
+int StoneBoxModel::code() const { return core::codeOf(type, fixed); }
