@@ -3,7 +3,9 @@
 // computes the same quads and hands them to SDL_RenderGeometry itself. Both
 // run on SDL's software renderer behind a hidden window (the dummy video
 // driver), where SDL queues the triangles and rasterises them only on flush;
-// the flush is kept out of the submission time and reported on its own.
+// the flush is kept out of the submission time and reported on its own. The
+// output is a fifth of the design size so that the (untimed) rasterising
+// between iterations stays short; submission does the same work at any size.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr int kSprites = 1000;
+constexpr int kOutW = 216, kOutH = 384;  // pixels
+constexpr float kToPixels = 0.2f;
 
 struct Placement {
   float x, y, rotation, scale;
@@ -34,7 +38,7 @@ class Stage {
   Stage() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     SDL_Init(SDL_INIT_VIDEO);
-    window_ = SDL_CreateWindow("bench", 0, 0, 1080, 1920, SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow("bench", 0, 0, kOutW, kOutH, SDL_WINDOW_HIDDEN);
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     eng::View::instance().setDesignResolutionSize(eng::Size(1080, 1920));
     renderer_ = new eng::Renderer(sdl_);
@@ -64,7 +68,7 @@ class Stage {
   }
 
   // The engine's submission of one frame (clear, walk, batch, queue).
-  void engineFrame() { renderer_->drawScene(scene_.get(), eng::Size(1080, 1920)); }
+  void engineFrame() { renderer_->drawScene(scene_.get(), eng::Size(kOutW, kOutH)); }
 
   // The same quads computed by hand and queued in one call.
   void bareFrame() {
@@ -79,7 +83,7 @@ class Stage {
       // Design (y up, clockwise rotation) to pixels (y down).
       auto corner = [&](float lx, float ly, float u, float v) {
         float dx = lx * c + ly * s, dy = -lx * s + ly * c;
-        return SDL_Vertex{{p.x + dx, 1920 - (p.y + dy)}, {255, 255, 255, 255}, {u, v}};
+        return SDL_Vertex{{(p.x + dx) * kToPixels, kOutH - (p.y + dy) * kToPixels}, {255, 255, 255, 255}, {u, v}};
       };
       float u0 = p.rect.minX() / tw, u1 = p.rect.maxX() / tw, v0 = p.rect.minY() / th, v1 = p.rect.maxY() / th;
       int base = static_cast<int>(vertices_.size());
@@ -129,7 +133,7 @@ void BM_EngineSubmit1000Sprites(benchmark::State& state) {
   state.counters["draw_calls"] = s.stats().drawCalls;
   state.counters["triangles"] = s.stats().triangles;
 }
-BENCHMARK(BM_EngineSubmit1000Sprites)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineSubmit1000Sprites)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 void BM_BareGeometrySubmit1000Quads(benchmark::State& state) {
   Stage& s = stage();
@@ -141,7 +145,7 @@ void BM_BareGeometrySubmit1000Quads(benchmark::State& state) {
     s.rasterise();
   }
 }
-BENCHMARK(BM_BareGeometrySubmit1000Quads)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareGeometrySubmit1000Quads)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 // Both in the same iterations, so the ratio compares like with like.
 void BM_EngineToBareRatio(benchmark::State& state) {
@@ -165,9 +169,10 @@ void BM_EngineToBareRatio(benchmark::State& state) {
   state.counters["bare_ms"] = bare / n * 1000;
   state.counters["ratio"] = bare > 0 ? engine / bare : 0;
 }
-BENCHMARK(BM_EngineToBareRatio)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineToBareRatio)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
-// For scale: what the software rasteriser then spends on the same frame.
+// For scale: what the software rasteriser then spends on the same frame
+// (at this reduced output size).
 void BM_SoftwareRasterise1000Sprites(benchmark::State& state) {
   Stage& s = stage();
   for (auto _ : state) {
@@ -178,7 +183,7 @@ void BM_SoftwareRasterise1000Sprites(benchmark::State& state) {
     state.SetIterationTime(seconds(t0, t1));
   }
 }
-BENCHMARK(BM_SoftwareRasterise1000Sprites)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareRasterise1000Sprites)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

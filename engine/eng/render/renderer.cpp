@@ -125,6 +125,12 @@ void Renderer::adjustForSoftwareRects(Vertex* q, const Texture* texture) const {
   // down to whole texels never loses one (SDL refuses coordinates outside
   // [0, 1]; an edge at 1 is exact anyway).
   if (!texture) return;
+  auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+  const Vec2 p0 = q[0].position, p1 = q[1].position, p2 = q[2].position, p3 = q[3].position;
+  const bool axisAligned = (same(p0.x, p1.x) && same(p1.y, p2.y) && same(p2.x, p3.x) && same(p3.y, p0.y)) ||
+                           (same(p0.y, p1.y) && same(p1.x, p2.x) && same(p2.y, p3.y) && same(p3.x, p0.x));
+  // Turned quads take the triangle path anyway.
+  if (!axisAligned) return;
   const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
   float uMax = q[0].uv.x, vMax = q[0].uv.y;
   for (int i = 1; i < 4; ++i) {
@@ -135,11 +141,6 @@ void Renderer::adjustForSoftwareRects(Vertex* q, const Texture* texture) const {
     q[i].uv.x = std::min(1.0f, q[i].uv.x + (q[i].uv.x == uMax ? 0.004f : 0.002f) / tw);
     q[i].uv.y = std::min(1.0f, q[i].uv.y + (q[i].uv.y == vMax ? 0.004f : 0.002f) / th);
   }
-  auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
-  const Vec2 p0 = q[0].position, p1 = q[1].position, p2 = q[2].position, p3 = q[3].position;
-  const bool axisAligned = (same(p0.x, p1.x) && same(p1.y, p2.y) && same(p2.x, p3.x) && same(p3.y, p0.y)) ||
-                           (same(p0.y, p1.y) && same(p1.x, p2.x) && same(p2.y, p3.y) && same(p3.x, p0.x));
-  if (!axisAligned) return;
   int first = 0;
   for (int i = 1; i < 4; ++i) {
     if (q[i].position.x + q[i].position.y < q[first].position.x + q[first].position.y) first = i;
