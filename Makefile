@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets.
 PRESET ?= release
 
-.PHONY: all build run test asan bench clean
+.PHONY: all build run test asan bench fuzz clean
 
 all: build
 
@@ -24,6 +24,10 @@ bench:
 	cmake --preset release >/dev/null
 	cmake --build --preset release
 	@while read -r b; do [ -n "$$b" ] && echo "== $$b" && "$$b"; done < build/release/bench/benches.txt
+
+# Every fuzz target for a bounded time (FUZZ_SECONDS each, default 60).
+fuzz:
+	bash tests/fuzz/run.sh $${FUZZ_SECONDS:-60}
 
 clean:
 	rm -rf build
