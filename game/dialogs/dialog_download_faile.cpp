@@ -1,8 +1,8 @@
 #include "dialogs/dialog_download_faile.h"
 
 #include "dialogs/dialog_kit.h"
+#include "dialogs/play_screen_calls.h"
 #include "eng/ui/menu.h"
-#include "play/play_screen.h"
 #include "res/util.h"
 
 using namespace dialog_kit;
@@ -21,12 +21,8 @@ DialogDownloadFaile* DialogDownloadFaile::create(const std::string& message, int
   }
   d->message = message;
   d->mode = mode;
-  d->retry_ = retry ? std::move(retry) : [] {
-    if (PlayScreen* play = currentPlayScreen("DialogDownloadFaile")) play->onClickRedownloadData();
-  };
-  d->replay_ = replay ? std::move(replay) : [] {
-    if (PlayScreen* play = currentPlayScreen("DialogDownloadFaile")) play->replayGame();
-  };
+  d->retry_ = retry ? std::move(retry) : play_screen_calls::retryDownload;
+  d->replay_ = replay ? std::move(replay) : play_screen_calls::replayLevel;
   d->build();
   d->autorelease();
   mInstance = d;

@@ -1,9 +1,7 @@
 #include "dialogs/dialog_kit.h"
 
 #include "app/my_app.h"
-#include "eng/base/log.h"
 #include "eng/time/actions.h"
-#include "play/play_screen.h"
 #include "res/my_sprite.h"
 #include "res/res.h"
 #include "res/sound.h"
@@ -60,14 +58,6 @@ void popIn(eng::Node* dialog) {
   float sx = app->bgScaleX, sy = app->bgScaleY;
   dialog->runAction(
       eng::Sequence::create(eng::ScaleTo::create(0.15f, sx * 1.3f, sy * 1.3f), eng::ScaleTo::create(0.1f, sx, sy)));
-}
-
-PlayScreen* currentPlayScreen(const char* who) {
-  ApplicationManager* manager = ApplicationManager::current();
-  BaseScreen* screen = manager ? manager->getCurrentScreen() : nullptr;
-  auto* play = dynamic_cast<PlayScreen*>(screen);
-  if (!play) eng::log("%s: the current screen is not the play screen", who);
-  return play;
 }
 
 }  // namespace dialog_kit

@@ -1,8 +1,7 @@
 #pragma once
 // What the game's dialogs are built from: their text colour and fonts, the
 // click sound, picture and caption helpers that keep the layout when a
-// picture or a font is missing, the pop-in on entering, and the way to the
-// play screen under them.
+// picture or a font is missing, the pop-in on entering.
 #include <functional>
 #include <string>
 
@@ -10,8 +9,6 @@
 #include "eng/render/label.h"
 #include "eng/render/sprite.h"
 #include "eng/ui/menu_item.h"
-
-class PlayScreen;
 
 namespace dialog_kit {
 
@@ -58,9 +55,5 @@ eng::Label* buttonCaption(eng::MenuItemLabel* item);
 // The pop of a dialog entering the screen: to 1.3 times the background fit
 // scales in 0.15 s, then to the fit scales themselves in 0.1 s.
 void popIn(eng::Node* dialog);
-
-// The play screen when it is the current screen, else null (logged with
-// `who`, the dialog asking).
-PlayScreen* currentPlayScreen(const char* who);
 
 }  // namespace dialog_kit

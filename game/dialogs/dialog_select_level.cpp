@@ -6,13 +6,13 @@
 #include "app/application_manager.h"
 #include "app/toast.h"
 #include "dialogs/dialog_kit.h"
+#include "dialogs/play_screen_calls.h"
 #include "eng/platform/files.h"
 #include "eng/platform/store.h"
 #include "eng/render/label.h"
 #include "eng/render/layer_color.h"
 #include "eng/time/actions.h"
 #include "eng/ui/menu.h"
-#include "play/play_screen.h"
 #include "res/util.h"
 
 using namespace dialog_kit;
@@ -48,9 +48,7 @@ DialogSelectLevel* DialogSelectLevel::create(StartLevel startLevel) {
     delete d;
     return nullptr;
   }
-  d->startLevel_ = startLevel ? std::move(startLevel) : [](int n) {
-    if (PlayScreen* play = currentPlayScreen("DialogSelectLevel")) play->showAdsFull(false, n, 0);
-  };
+  d->startLevel_ = startLevel ? std::move(startLevel) : play_screen_calls::startLevel;
   d->build();
   d->autorelease();
   return d;

@@ -1,9 +1,9 @@
 #include "dialogs/dialog_show_video.h"
 
 #include "dialogs/dialog_kit.h"
+#include "dialogs/play_screen_calls.h"
 #include "eng/render/label.h"
 #include "eng/ui/menu.h"
-#include "play/play_screen.h"
 #include "res/util.h"
 
 using namespace dialog_kit;
@@ -20,9 +20,7 @@ DialogShowVideo* DialogShowVideo::create(Watch watch) {
     delete d;
     return nullptr;
   }
-  d->watch_ = watch ? std::move(watch) : [] {
-    if (PlayScreen* play = currentPlayScreen("DialogShowVideo")) play->clickShowAds();
-  };
+  d->watch_ = watch ? std::move(watch) : play_screen_calls::requestVideo;
   d->build();
   d->autorelease();
   mInstance = d;

@@ -5,10 +5,10 @@
 #include "bridge/game_helper.h"
 #include "dialogs/confirm_hook.h"
 #include "dialogs/dialog_kit.h"
+#include "dialogs/play_screen_calls.h"
 #include "eng/render/label.h"
 #include "eng/time/actions.h"
 #include "eng/ui/menu.h"
-#include "play/play_screen.h"
 #include "res/res.h"
 #include "res/sound.h"
 #include "res/util.h"
@@ -41,9 +41,7 @@ DialogWinGame* DialogWinGame::create(int level, int stars, float playTime, bool 
   d->stars = stars;
   d->playTime = playTime;
   d->lastOfPage = lastOfPage;
-  d->load_ = load ? std::move(load) : [](int n, bool showUi, bool play) {
-    if (PlayScreen* screen = currentPlayScreen("DialogWinGame")) screen->getLinkData(n, showUi, play);
-  };
+  d->load_ = load ? std::move(load) : play_screen_calls::loadLevel;
   d->build();
   d->autorelease();
   return d;

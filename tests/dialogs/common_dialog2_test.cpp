@@ -1,0 +1,160 @@
+// The two-button prompt: layout for short and tall messages, the buttons,
+// and closing by an outside tap or the back key while cancellable.
+#include <string>
+
+#include "dialog_fixture.h"
+#include "dialogs/common_dialog2.h"
+
+namespace {
+
+using dialog_test::DialogTest;
+
+class CommonDialog2Test : public DialogTest {
+ protected:
+  CommonDialog2* make(const std::string& message) {
+    return CommonDialog2::create(
+        "Rate us", message, "Yes",
+        [this](CommonDialog2* sender) { events.push_back(sender == last ? "first" : "first from elsewhere"); }, "No",
+        [this](CommonDialog2* sender) { events.push_back(sender == last ? "second" : "second from elsewhere"); });
+  }
+  CommonDialog2* open(const std::string& message) {
+    last = make(message);
+    last->setPosition(540, 960);
+    last->show();
+    seconds(0.3f);
+    return last;
+  }
+  static std::string lines(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? "\n" : "") + std::string("Line ") + std::to_string(i + 1);
+    return s;
+  }
+  CommonDialog2* last = nullptr;
+};
+
+TEST_F(CommonDialog2Test, ShortMessageKeepsTheStandardPanel) {
+  CommonDialog2* d = make("Do you enjoy playing?");
+  ASSERT_NE(d->messageLabel, nullptr);
+  EXPECT_LT(d->messageLabel->getContentSize().height, CommonDialog2::kTallMessage);
+  EXPECT_FLOAT_EQ(d->top, 733);
+  EXPECT_EQ(d->getContentSize(), eng::Size(771, 833));
+  EXPECT_EQ(d->panel->getContentSize(), eng::Size(771, 833));
+  EXPECT_EQ(d->messageLabel->getPosition(), eng::Vec2(380, 483));
+  EXPECT_EQ(d->divider->getPosition(), eng::Vec2(385.5f, 643));
+  EXPECT_EQ(d->ribbon->getPosition(), eng::Vec2(385.5f, 815));
+  EXPECT_EQ(d->firstButton->getPosition(), eng::Vec2(570, 160));
+  EXPECT_EQ(d->secondButton->getPosition(), eng::Vec2(210, 160));
+  EXPECT_EQ(captionOf(d->firstButton)->getPosition(), eng::Vec2(134, 58));
+  EXPECT_FLOAT_EQ(d->getScaleX(), 0.2f);
+}
+
+TEST_F(CommonDialog2Test, TwelveLineMessageMakesThePanelTaller) {
+  CommonDialog2* d = make(lines(12));
+  ASSERT_NE(d->messageLabel, nullptr);
+  EXPECT_EQ(d->messageLabel->getStringNumLines(), 12);
+  float h = d->messageLabel->getContentSize().height;
+  ASSERT_GE(h, CommonDialog2::kTallMessage);
+  EXPECT_FLOAT_EQ(d->top, h + 233);
+  EXPECT_EQ(d->getContentSize(), eng::Size(771, h + 333));
+  EXPECT_EQ(d->messageLabel->getPosition(), eng::Vec2(380, h / 2 + 183));
+  EXPECT_EQ(d->divider->getPosition(), eng::Vec2(385.5f, h + 143));
+  EXPECT_EQ(d->firstButton->getPosition(), eng::Vec2(570, 160));
+  EXPECT_EQ(d->secondButton->getPosition(), eng::Vec2(210, 160));
+  // The title stays above the message, at the upper edge.
+  float messageTop = d->messageLabel->getPositionY() + h / 2;
+  float ribbonBottom = d->ribbon->getPositionY() - 83 * 1.7f / 2;
+  EXPECT_GE(ribbonBottom, messageTop - 1);
+  EXPECT_LE(d->ribbon->getPositionY(), d->getContentSize().height);
+}
+
+TEST_F(CommonDialog2Test, LongTextWrapsAtTheLineWidth) {
+  std::string words;
+  for (int i = 0; i < 30; ++i) words += "wrapping words ";
+  CommonDialog2* d = make(words);
+  EXPECT_LE(d->messageLabel->getContentSize().width, 680);
+  EXPECT_GT(d->messageLabel->getStringNumLines(), 1);
+}
+
+TEST_F(CommonDialog2Test, PopsToTheBackgroundScale) {
+  app->bgScaleX = 0.95f;
+  app->bgScaleY = 1.05f;
+  CommonDialog2* d = open("x");
+  EXPECT_FLOAT_EQ(d->getScaleX(), 0.95f);
+  EXPECT_FLOAT_EQ(d->getScaleY(), 1.05f);
+}
+
+TEST_F(CommonDialog2Test, EachButtonCallsItsCallbackWithTheDialogThenCloses) {
+  CommonDialog2* d = open("x");
+  tapOn(d->firstButton);
+  EXPECT_EQ(events, std::vector<std::string>{"first"});
+  EXPECT_FALSE(shown(d));
+  d = open("x");
+  tapOn(d->secondButton);
+  EXPECT_EQ(events, (std::vector<std::string>{"first", "second"}));
+  EXPECT_FALSE(shown(d));
+  EXPECT_EQ(sound.count("play click_button.mp3"), 2);
+
+  // Empty callbacks only close.
+  auto* plain = CommonDialog2::create("t", "m", "A", nullptr, "B", nullptr);
+  plain->setPosition(540, 960);
+  plain->show();
+  seconds(0.3f);
+  tapOn(plain->firstButton);
+  EXPECT_FALSE(shown(plain));
+}
+
+TEST_F(CommonDialog2Test, CallbackMayOpenTheNextPrompt) {
+  CommonDialog2* next = nullptr;
+  auto* d = CommonDialog2::create(
+      "t", "m", "A",
+      [&](CommonDialog2*) {
+        next = CommonDialog2::create("t2", "m2", "A", nullptr, "B", nullptr);
+        next->show();
+      },
+      "B", nullptr);
+  d->show();
+  seconds(0.3f);
+  tapOn(d->firstButton);
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(shown(d));
+  EXPECT_TRUE(shown(next));
+  EXPECT_EQ(app->getTopNode(), next);
+  EXPECT_TRUE(dimmed());
+}
+
+TEST_F(CommonDialog2Test, OutsideTapAndBackKeysCloseWithoutACallbackWhileCancellable) {
+  struct Case {
+    const char* way;
+    bool cancellable, closes;
+  } cases[] = {
+      {"outside", true, true},       {"outside", false, false}, {"back", true, true},
+      {"back", false, false},        {"backspace", true, true}, {"backspace", false, false},
+      {"inside", true, false},       {"out then in", true, false}, {"in then out", true, false},
+  };
+  for (const Case& c : cases) {
+    CommonDialog2* d = open("Short message");
+    d->setIscancel(c.cancellable);
+    std::string way = c.way;
+    eng::Vec2 outside{540, 100}, inside = d->convertToWorldSpace({385, 600});
+    if (way == "outside") tap(outside);
+    if (way == "inside") tap(inside);
+    if (way == "back") key(eng::KeyCode::Back);
+    if (way == "backspace") key(eng::KeyCode::Backspace);
+    if (way == "out then in") {
+      touch(eng::InputEvent::Kind::TouchDown, outside);
+      touch(eng::InputEvent::Kind::TouchMove, inside);
+      touch(eng::InputEvent::Kind::TouchUp, inside);
+    }
+    if (way == "in then out") {
+      touch(eng::InputEvent::Kind::TouchDown, inside);
+      touch(eng::InputEvent::Kind::TouchMove, outside);
+      touch(eng::InputEvent::Kind::TouchUp, outside);
+    }
+    EXPECT_EQ(shown(d), !c.closes) << way << (c.cancellable ? " cancellable" : "");
+    if (shown(d)) d->dismiss();
+  }
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(sound.count("play click_button.mp3"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// The dialogs' calls into the play screen, recorded instead of made: these
+// tests run the dialogs over a plain screen, without the play screen.
+#include <string>
+
+#include "app/first_screen.h"
+#include "dialog_fixture.h"
+#include "dialogs/play_screen_calls.h"
+
+namespace dialog_test {
+std::vector<std::string>* playScreenCalls = nullptr;
+}
+
+namespace {
+void note(const std::string& call) {
+  if (dialog_test::playScreenCalls) dialog_test::playScreenCalls->push_back("play screen " + call);
+}
+std::string flag(bool b) { return b ? "true" : "false"; }
+}  // namespace
+
+namespace play_screen_calls {
+void startLevel(int level) { note("showAdsFull(false, " + std::to_string(level) + ", 0)"); }
+void loadLevel(int level, bool showUi, bool play) {
+  note("getLinkData(" + std::to_string(level) + ", " + flag(showUi) + ", " + flag(play) + ")");
+}
+void requestVideo() { note("clickShowAds()"); }
+void retryDownload() { note("onClickRedownloadData()"); }
+void replayLevel() { note("replayGame()"); }
+}  // namespace play_screen_calls
+
+// The splash is never finished here; the application object still names
+// the screen it would hand over to.
+BaseScreen* createFirstScreen() { return dialog_test::PlainScreen::create(); }

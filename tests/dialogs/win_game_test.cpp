@@ -1,0 +1,155 @@
+// The level-complete dialog: the rating word, the stars, the opening
+// sequence and what each way out asks of the play screen.
+#include <string>
+
+#include "dialog_fixture.h"
+#include "dialogs/dialog_win_game.h"
+
+namespace {
+
+using dialog_test::DialogTest;
+
+class WinGameTest : public DialogTest {
+ protected:
+  DialogWinGame* open(int level, int stars, float ms, bool lastOfPage) {
+    DialogWinGame* d = DialogWinGame::create(level, stars, ms, lastOfPage, [this](int n, bool showUi, bool play) {
+      events.push_back("load " + std::to_string(n) + (showUi ? " ui" : "") + (play ? " play" : ""));
+    });
+    d->show();
+    frames(1);
+    return d;
+  }
+  static const eng::Label* title(const DialogWinGame* d) {
+    for (const eng::Node* c : d->panel->getChildren())
+      if (auto* l = dynamic_cast<const eng::Label*>(c)) return l;
+    return nullptr;
+  }
+};
+
+TEST_F(WinGameTest, RatingWordFollowsStarsAndTime) {
+  struct Case {
+    int stars;
+    float ms;
+    eng::Rect word;
+  } cases[] = {
+      {3, 11999, DialogWinGame::kWordTop},     {3, 12000, DialogWinGame::kWordMiddle},
+      {1, 5000, DialogWinGame::kWordMiddle},   {0, 0, DialogWinGame::kWordMiddle},
+      {1, 15000, DialogWinGame::kWordPlain},   {2, 19999, DialogWinGame::kWordMiddle},
+      {2, 20000, DialogWinGame::kWordPlain},   {3, 19999, DialogWinGame::kWordMiddle},
+      {3, 20000, DialogWinGame::kWordPlain},   {1, 12000, DialogWinGame::kWordPlain},
+      {0, 100000, DialogWinGame::kWordPlain},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DialogWinGame::ratingWordRect(c.stars, c.ms), c.word) << c.stars << " stars in " << c.ms << " ms";
+    DialogWinGame* d = DialogWinGame::create(3, c.stars, c.ms, false);
+    EXPECT_EQ(rectOf(d->ratingWord), c.word) << c.stars << " stars in " << c.ms << " ms";
+  }
+}
+
+TEST_F(WinGameTest, ShowsTheStarsOfTheRun) {
+  for (int stars = 0; stars <= 3; ++stars) {
+    DialogWinGame* d = DialogWinGame::create(9, stars, 30000, false);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(rectOf(d->starSprites[k]), k < stars ? DialogWinGame::kStarFull : DialogWinGame::kStarEmpty)
+          << stars << " stars, star " << k;
+    }
+    EXPECT_EQ(d->starSprites[0]->getPosition(), eng::Vec2(135, 655));
+    EXPECT_EQ(d->starSprites[2]->getPosition(), eng::Vec2(635, 655));
+  }
+}
+
+TEST_F(WinGameTest, OpensWithTheWinSoundAndTheRatingWordGrowingIn) {
+  DialogWinGame* d = DialogWinGame::create(7, 3, 9000, false);
+  ASSERT_NE(title(d), nullptr);
+  EXPECT_EQ(title(d)->getString(), "LEVEL 7");
+  EXPECT_EQ(events, std::vector<std::string>{"logFIREventSelectContent Level 7"});
+  EXPECT_EQ(d->getPosition(), eng::Vec2(540, 960));
+  EXPECT_EQ(d->getContentSize(), eng::Size(771, 875));
+  EXPECT_EQ(d->ratingWord->getOpacity(), 0);
+  EXPECT_TRUE(sound.calls.empty()) << "no sound before it is on screen";
+
+  d->show();
+  frames(1);
+  EXPECT_EQ(sound.calls, std::vector<std::string>{"play highscore.mp3"});
+  EXPECT_EQ(d->winSound, sound.lastId);
+  EXPECT_TRUE(dimmed());
+  EXPECT_EQ(screen->disabled, 1);
+
+  seconds(0.35f);
+  EXPECT_GT(d->ratingWord->getOpacity(), 0);
+  EXPECT_LT(d->ratingWord->getOpacity(), 255);
+  EXPECT_GT(d->ratingWord->getScale(), 1.0f);
+  EXPECT_LT(d->ratingWord->getScale(), 1.3f);
+  seconds(0.35f);
+  EXPECT_EQ(d->ratingWord->getOpacity(), 255);
+  EXPECT_NEAR(d->ratingWord->getScale(), 1.3f, 0.02f);
+  seconds(0.75f);
+  EXPECT_FLOAT_EQ(d->ratingWord->getScaleX(), 1.0f);
+  EXPECT_FLOAT_EQ(d->ratingWord->getScaleY(), 1.0f);
+}
+
+TEST_F(WinGameTest, NextLevelLoadsTheFollowingLevelAndCountsTowardsTheRating) {
+  struct Case {
+    int level;
+    bool lastOfPage;
+    const char* load;
+  } cases[] = {{5, false, "load 6 play"}, {20, true, "load 21 ui play"}, {420, true, "load 421 ui play"}};
+  for (const Case& c : cases) {
+    events.clear();
+    sound.calls.clear();
+    DialogWinGame* d = open(c.level, 2, 15000, c.lastOfPage);
+    events.clear();  // the analytics line
+    unsigned win = d->winSound;
+    tapOn(d->nextButton);
+    EXPECT_EQ(events, (std::vector<std::string>{c.load, "confirm 1"})) << "level " << c.level;
+    EXPECT_EQ(sound.calls,
+              (std::vector<std::string>{"play highscore.mp3", "play click_button.mp3", "stop " + std::to_string(win)}));
+    EXPECT_FALSE(shown(d));
+    EXPECT_FALSE(dimmed());
+  }
+}
+
+TEST_F(WinGameTest, LoadsThroughThePlayScreenByDefault) {
+  DialogWinGame* d = DialogWinGame::create(20, 3, 8000, true);
+  d->show();
+  frames(1);
+  events.clear();
+  tapOn(d->nextButton);
+  EXPECT_EQ(events, (std::vector<std::string>{"play screen getLinkData(21, true, true)", "confirm 1"}));
+}
+
+TEST_F(WinGameTest, ReplayLoadsTheSameLevelWithoutCounting) {
+  DialogWinGame* d = open(40, 1, 30000, true);
+  events.clear();
+  unsigned win = d->winSound;
+  tapOn(d->replayButton);
+  EXPECT_EQ(events, std::vector<std::string>{"load 40 ui play"});
+  EXPECT_EQ(sound.count("play click_button.mp3"), 1);
+  EXPECT_EQ(sound.count("stop " + std::to_string(win)), 1);
+  EXPECT_FALSE(shown(d));
+}
+
+TEST_F(WinGameTest, BackKeyLeavesTheSolvedBoardWithoutLoadingOrCounting) {
+  DialogWinGame* d = open(3, 3, 5000, false);
+  events.clear();
+  unsigned win = d->winSound;
+  key(eng::KeyCode::Backspace);  // not the back key
+  EXPECT_TRUE(shown(d));
+  key(eng::KeyCode::Back);
+  EXPECT_FALSE(shown(d));
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(sound.calls, (std::vector<std::string>{"play highscore.mp3", "stop " + std::to_string(win)}));
+}
+
+TEST_F(WinGameTest, TapsOutsideThePanelDoNothing) {
+  DialogWinGame* d = open(3, 3, 5000, false);
+  events.clear();
+  tap({540, 100});
+  tap({540, 1850});
+  tap({540, 960});  // on the panel between the buttons
+  EXPECT_TRUE(shown(d));
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(sound.count("play click_button.mp3"), 0);
+}
+
+}  // namespace
