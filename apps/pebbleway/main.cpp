@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   int rc = 0;
   {
     AppDelegate app;
+    app.setStartInEditor(options.editor);
     rc = eng::runApplication(app, options.run);
   }
   host::uninstallDesktopHost();

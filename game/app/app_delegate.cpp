@@ -1,6 +1,7 @@
 #include "app/app_delegate.h"
 
 #include "app/my_app.h"
+#include "editor/editor_entry.h"
 #include "eng/app/director.h"
 #include "eng/app/view.h"
 #include "eng/audio/audio.h"
@@ -30,7 +31,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
   MyApp* app = MyApp::getInstance();
   director.runWithScene(app);
   launched_ = true;
-  app->startApp();
+  app->startApp(!startInEditor_);
+  if (startInEditor_) editor::startEditor();
   return true;
 }
 

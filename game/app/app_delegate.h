@@ -11,8 +11,11 @@ class AppDelegate : public eng::Application {
   void applicationWillEnterForeground() override;
 
   float savedMusicVolume() const { return savedMusicVolume_; }
+  // Start on the level editor's pack list instead of the game.
+  void setStartInEditor(bool on) { startInEditor_ = on; }
 
  private:
   float savedMusicVolume_ = 1.0f;
   bool launched_ = false;
+  bool startInEditor_ = false;
 };

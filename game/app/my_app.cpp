@@ -35,7 +35,7 @@ void MyApp::computeSafeInsets(float originY, float height, int navigationBar, fl
   if (bottom <= static_cast<float>(navigationBar)) bottom = static_cast<float>(navigationBar);
 }
 
-void MyApp::startApp() {
+void MyApp::startApp(bool showSplash) {
   bridge::setRemoteVersionHandler([](int version) {
     if (mInstance) mInstance->onLoadVerFromFirebase(version);
   });
@@ -43,7 +43,7 @@ void MyApp::startApp() {
   Res::initRes(0);
   eng::Rect safe = eng::View::instance().getSafeAreaRect();
   computeSafeInsets(safe.origin.y, safe.size.height, GameHelper::getHeightNavigation(), safeTop, safeBottom);
-  switchScreen(SplashScreen::create());
+  if (showSplash) switchScreen(SplashScreen::create());
 }
 
 void MyApp::finishSplash() {

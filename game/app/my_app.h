@@ -11,7 +11,8 @@ class MyApp : public ApplicationManager {
   // Drops the instance (tests and shutdown); the next getInstance makes a new one.
   static void destroyInstance();
 
-  void startApp();
+  // Without the splash the caller pushes the first screen itself (the editor).
+  void startApp(bool showSplash = true);
   void finishSplash();
   void update(float dt) override;
   void shutdownApp();

@@ -1,0 +1,98 @@
+#include "editor/create_level.h"
+
+#include "core/record_text.h"
+
+#include "app/my_app.h"
+#include "app/toast.h"
+#include "bridge/game_helper.h"
+#include "editor/editor_files.h"
+#include "editor/editor_widgets.h"
+#include "editor/setup_map_screen.h"
+#include "eng/render/layer_color.h"
+#include "eng/ui/menu.h"
+
+CreateLevel* CreateLevel::create(const std::string& groupName, const std::string& packName) {
+  auto* screen = new CreateLevel();
+  screen->groupName = groupName;
+  screen->packName = packName;
+  screen->autorelease();
+  return screen;
+}
+
+std::string CreateLevel::packDirectory() const { return editor::packDir(groupName, packName); }
+
+BaseLayer* CreateLevel::onCreateLayer() {
+  BaseLayer* layer = BaseScreen::onCreateLayer();
+  auto* background = eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, 1080, 1920);
+  background->setPosition(0, 0);
+  layer->addChild(background);
+  if (eng::Label* title = editor::makeLabel("List Level", editor::kFontBold, 60, {0, 0, 0, 255})) {
+    title->setPosition(540, 1820);
+    layer->addChild(title);
+  }
+
+  editor::ButtonStyle style;
+  auto* menu = eng::Menu::create();
+  menu->setPosition(0, 0);
+  if (auto* b = editor::makeButton(style, "Back", {180, 60}, [this] { onBackClick(); })) menu->addChild(b);
+  if (auto* b = editor::makeButton(style, "Add new", {540, 60}, [this] { onAddNewClick(); })) menu->addChild(b);
+  if (auto* b = editor::makeButton(style, "Share Pack", {900, 60}, [this] { onSavePack(); })) menu->addChild(b);
+  layer->addChild(menu, 1);
+
+  getListLevel();
+  tableView = eng::TableView::create(this, eng::Size(500, 1620));
+  tableView->setDirection(eng::ScrollDirection::Vertical);
+  tableView->setDelegate(this);
+  tableView->setAnchorPoint({0, 0});
+  tableView->setPosition(290, 150);
+  layer->addChild(tableView);
+  return layer;
+}
+
+void CreateLevel::onDesTroyLayer() {
+  BaseScreen::onDesTroyLayer();
+  levelNames.clear();
+  tableView = nullptr;
+}
+
+void CreateLevel::getListLevel() { levelNames = editor::listLevelNames(packDirectory()); }
+
+void CreateLevel::onBackClick() { finish(); }
+
+void CreateLevel::onAddNewClick() {
+  const int k = static_cast<int>(levelNames.size());
+  if (k < editor::kMaxLevelsPerPack) {
+    onEnterTool(k + 1);
+  } else {
+    Toast::show(MyApp::getInstance(), "Số lượng level của 1 package đã đủ 20. Hãy tạo package mới!!!", 2);
+  }
+}
+
+void CreateLevel::onEnterTool(int n) {
+  if (groupName != editor::kGroupName) return;
+  // The file need not exist yet: a missing file opens an empty 4 x 4 board.
+  MyApp::getInstance()->switchScreenWithAni(SetupMapScreen::create(editor::levelPath(groupName, packName, n), n));
+}
+
+void CreateLevel::onSavePack() {
+  const std::string text = editor::buildPackExport(packDirectory());
+  GameHelper::shareText(text);
+  if (editor::writePackExport(packName, text)) {
+    Toast::show(MyApp::getInstance(), "Pack saved: export/pack_" + packName + ".txt", 2);
+  } else {
+    Toast::show(MyApp::getInstance(), "Pack export failed: export/pack_" + packName + ".txt", 2);
+  }
+}
+
+size_t CreateLevel::numberOfCellsInTableView(eng::TableView*) { return levelNames.size(); }
+
+eng::Size CreateLevel::cellSizeForTable(eng::TableView*) { return eng::Size(500, 120); }
+
+eng::TableViewCell* CreateLevel::tableCellAtIndex(eng::TableView* table, size_t idx) {
+  return editor::makeNameCell(table, idx < levelNames.size() ? levelNames[idx] : std::string());
+}
+
+void CreateLevel::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+  if (!cell || cell->getIdx() >= levelNames.size()) return;
+  onEnterTool(core::atoiItem(levelNames[cell->getIdx()]));
+}

@@ -1,0 +1,82 @@
+#include "editor/create_pack.h"
+
+#include "app/my_app.h"
+#include "editor/create_level.h"
+#include "editor/editor_files.h"
+#include "editor/editor_widgets.h"
+#include "eng/app/director.h"
+#include "eng/platform/files.h"
+#include "eng/render/layer_color.h"
+#include "eng/ui/menu.h"
+
+CreatePack* CreatePack::create() {
+  auto* screen = new CreatePack();
+  screen->groupName = editor::kGroupName;
+  screen->autorelease();
+  return screen;
+}
+
+BaseLayer* CreatePack::onCreateLayer() {
+  BaseLayer* layer = BaseScreen::onCreateLayer();
+  auto* background = eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, 1080, 1920);
+  background->setPosition(0, 0);
+  layer->addChild(background);
+  if (eng::Label* title = editor::makeLabel("List Package", editor::kFontBold, 60, {0, 0, 0, 255})) {
+    title->setPosition(540, 1820);
+    layer->addChild(title);
+  }
+
+  editor::ButtonStyle style;
+  auto* menu = eng::Menu::create();
+  menu->setPosition(0, 0);
+  if (auto* back = editor::makeButton(style, "Back", {180, 60}, [this] { onBackClick(); })) menu->addChild(back);
+  if (auto* add = editor::makeButton(style, "Add new", {900, 60}, [this] { onAddNewClick(); })) menu->addChild(add);
+  layer->addChild(menu, 1);
+
+  getListPack();
+  tableView = eng::TableView::create(this, eng::Size(500, 1560));
+  tableView->setDirection(eng::ScrollDirection::Vertical);
+  tableView->setDelegate(this);
+  tableView->setAnchorPoint({0, 0});
+  tableView->setPosition(290, 150);
+  layer->addChild(tableView);
+  return layer;
+}
+
+void CreatePack::onDesTroyLayer() {
+  BaseScreen::onDesTroyLayer();
+  packNames.clear();
+  tableView = nullptr;
+}
+
+void CreatePack::getListPack() { packNames = editor::listPackNames(groupName); }
+
+void CreatePack::onBackClick() {
+  finish();
+  // Started as the first screen of an editor run, there is nothing to go
+  // back to: leaving the pack list ends the run instead of showing nothing.
+  if (MyApp::getInstance()->getScreens().empty()) eng::Director::instance().end();
+}
+
+void CreatePack::onAddNewClick() {
+  const std::string pack = std::to_string(packNames.size() + 1);
+  eng::Files::instance().createDirectories(editor::packDir(groupName, pack));
+  openPack(pack);
+}
+
+void CreatePack::openPack(const std::string& pack) {
+  MyApp::getInstance()->switchScreenWithAni(CreateLevel::create(groupName, pack));
+}
+
+size_t CreatePack::numberOfCellsInTableView(eng::TableView*) { return packNames.size(); }
+
+eng::Size CreatePack::cellSizeForTable(eng::TableView*) { return eng::Size(500, 120); }
+
+eng::TableViewCell* CreatePack::tableCellAtIndex(eng::TableView* table, size_t idx) {
+  return editor::makeNameCell(table, idx < packNames.size() ? packNames[idx] : std::string());
+}
+
+void CreatePack::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
+  if (!cell || cell->getIdx() >= packNames.size()) return;
+  openPack(packNames[cell->getIdx()]);
+}

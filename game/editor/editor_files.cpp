@@ -1,0 +1,107 @@
+#include "editor/editor_files.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "core/record_text.h"
+#include "eng/base/log.h"
+#include "eng/platform/files.h"
+
+namespace editor {
+
+namespace {
+
+eng::Files& files() { return eng::Files::instance(); }
+
+bool isRegularFile(const std::string& path) { return files().exists(path) && !files().isDirectory(path); }
+
+}  // namespace
+
+std::string mapRoot() { return files().writablePath() + "map"; }
+
+std::string groupDir(const std::string& group) { return mapRoot() + "/" + group; }
+
+std::string packDir(const std::string& group, const std::string& pack) { return groupDir(group) + "/" + pack; }
+
+std::string levelPath(const std::string& group, const std::string& pack, int level) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%d.txt", level);
+  return packDir(group, pack) + "/" + name;
+}
+
+std::string digitsOf(const std::string& name) {
+  std::string digits;
+  for (char c : name)
+    if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+  return digits;
+}
+
+std::vector<std::string> listPackNames(const std::string& group) {
+  // Creation failures show up as an empty list; nothing else depends on them.
+  if (!files().isDirectory(mapRoot())) files().createDirectories(mapRoot());
+  const std::string dir = groupDir(group);
+  if (!files().isDirectory(dir)) files().createDirectories(dir);
+  std::vector<std::string> names;
+  for (const std::string& entry : files().list(dir)) {
+    if (!files().isDirectory(dir + "/" + entry)) continue;
+    std::string digits = digitsOf(entry);
+    if (!digits.empty()) names.push_back(digits);
+  }
+  return names;
+}
+
+std::vector<std::string> listLevelNames(const std::string& packDirectory) {
+  std::vector<std::string> names;
+  for (const std::string& entry : files().list(packDirectory)) {
+    if (!isRegularFile(packDirectory + "/" + entry)) continue;
+    std::string digits = digitsOf(entry);
+    if (!digits.empty()) names.push_back(digits);
+  }
+  return names;
+}
+
+std::vector<int> exportOrder(const std::string& packDirectory) {
+  std::vector<int> numbers;
+  for (const std::string& name : listLevelNames(packDirectory)) numbers.push_back(core::atoiItem(name));
+  // An exchange sort: every later smaller number is swapped into place i.
+  for (size_t i = 0; i < numbers.size(); ++i)
+    for (size_t j = i + 1; j < numbers.size(); ++j)
+      if (numbers[j] < numbers[i]) std::swap(numbers[i], numbers[j]);
+  return numbers;
+}
+
+std::string buildPackExport(const std::string& packDirectory) {
+  std::string text;
+  bool first = true;
+  for (int n : exportOrder(packDirectory)) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%d.txt", n);
+    const std::string path = packDirectory + name;
+    text += first ? "{\"list\":[\n" : ",\n";
+    first = false;
+    if (isRegularFile(path)) {
+      text += files().readText(path);
+    } else {
+      eng::log("pack export: level file %s is missing, exported as empty text", path.c_str());
+    }
+  }
+  return text + "\n]}";
+}
+
+std::string exportPath(const std::string& pack) { return files().writablePath() + "export/pack_" + pack + ".txt"; }
+
+bool writePackExport(const std::string& pack, const std::string& text) {
+  const std::string dir = files().writablePath() + "export";
+  if (!files().isDirectory(dir) && !files().createDirectories(dir)) {
+    eng::log("pack export: can not create %s", dir.c_str());
+    return false;
+  }
+  const std::string path = exportPath(pack);
+  if (!files().writeText(path, text)) {
+    eng::log("pack export: can not write %s", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace editor

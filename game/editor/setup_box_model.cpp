@@ -1,0 +1,22 @@
+#include "editor/setup_box_model.h"
+
+#include "editor/editor_rules.h"
+#include "res/my_sprite.h"
+
+namespace {
+constexpr int kImgBlockTool = 17;  // "gameplay/block_tool.png"
+}
+
+SetupBoxModel* SetupBoxModel::create(int slot) {
+  auto* box = new SetupBoxModel();
+  box->init();
+  box->autorelease();
+  box->paletteIndex = slot;
+  MySprite::setTextureWithRect(box, kImgBlockTool, getRectImg(slot));
+  return box;
+}
+
+eng::Rect SetupBoxModel::getRectImg(int slot) {
+  const core::RectF r = editor::paletteRect(slot);
+  return eng::Rect(r.x, r.y, r.width, r.height);
+}

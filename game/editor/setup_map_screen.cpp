@@ -1,0 +1,452 @@
+#include "editor/setup_map_screen.h"
+
+#include "app/my_app.h"
+#include "app/toast.h"
+#include "core/board.h"
+#include "core/board_geometry.h"
+#include "core/hint_record.h"
+#include "core/record_text.h"
+#include "core/route_walk.h"
+#include "core/tile_rules.h"
+#include "editor/editor_rules.h"
+#include "editor/editor_widgets.h"
+#include "editor/level_file.h"
+#include "editor/setup_box_model.h"
+#include "editor/solve_check.h"
+#include "editor/test_play_screen.h"
+#include "eng/base/log.h"
+#include "eng/platform/files.h"
+#include "eng/platform/store.h"
+#include "eng/render/layer_color.h"
+#include "eng/time/actions.h"
+#include "eng/ui/menu.h"
+#include "play/stone_box_model.h"
+#include "res/my_sprite.h"
+#include "res/string_util.h"
+#include "res/util.h"
+
+namespace {
+
+constexpr int kImgTransparent = 2;
+constexpr int kImgButton = 7;      // "common/bt_huy.png"
+constexpr int kImgBlockTool = 17;  // "gameplay/block_tool.png"
+constexpr int kImgBoard = 25;      // "gameplay/nen.png"
+constexpr float kPaletteZoneTop = 980;
+constexpr float kLift = 300;  // a dragged palette box floats above the finger
+constexpr const char* kReadFail = "=-=-=-=-=-=-=- read data fail =-==-=-=-=-=-=-=-=";
+constexpr const char* kStoreKey = "LEVEL_INSTANCE_PLAY";
+
+eng::Vec2 toVec(core::PointF p) { return {p.x, p.y}; }
+
+bool containsTouch(const eng::Node* node, eng::Vec2 world) {
+  const eng::Vec2 local = node->convertToNodeSpace(world);
+  const eng::Size size = node->getContentSize();
+  return eng::Rect(0, 0, size.width, size.height).containsPoint(local);
+}
+
+}  // namespace
+
+SetupMapScreen* SetupMapScreen::create(const std::string& levelPath, int levelId) {
+  auto* screen = new SetupMapScreen();
+  screen->levelPath = levelPath;
+  screen->levelId = levelId;
+  screen->autorelease();
+  return screen;
+}
+
+BaseLayer* SetupMapScreen::onCreateLayer() {
+  BaseLayer* layer = BaseScreen::onCreateLayer();
+  eng::Sprite* fit = MySprite::create(kImgTransparent);
+  Util::reScaleSprite(fit);
+  MyApp::getInstance()->bgScaleX = fit->getScaleX();
+  MyApp::getInstance()->bgScaleY = fit->getScaleY();
+
+  boxLayer = eng::Layer::create();
+  boxLayer->setContentSize(eng::Size(1080, 1920));
+  boxLayer->setPosition(0, 0);
+  layer->addChild(boxLayer, 1);
+  touchFrame = eng::Layer::create();
+  touchFrame->setContentSize(eng::Size(1000, 1000));
+  touchFrame->setPosition(0, 880);
+  layer->addChild(touchFrame);
+  boardFrame = MySprite::create(kImgBoard);
+  boardFrame->setAnchorPoint({0.5f, 1.0f});
+  boardFrame->setPosition(540, 1920);
+  layer->addChild(boardFrame);
+
+  eng::Files& files = eng::Files::instance();
+  const std::string text = files.exists(levelPath) ? files.readText(levelPath) : std::string();
+  if (!text.empty()) {
+    hintSaved = true;
+    readData();
+  } else {
+    hintSaved = false;
+    drawGameplay();
+  }
+  drawMenuButton();
+  return layer;
+}
+
+void SetupMapScreen::onDesTroyLayer() {
+  BaseScreen::onDesTroyLayer();
+  paletteBoxes.clear();
+  cellBoxes.clear();
+  cellPositions.clear();
+  boxLayer = nullptr;
+  touchFrame = nullptr;
+  boardFrame = nullptr;
+  sizeCaption = saveCaption = nullptr;
+}
+
+// ---------------------------------------------------------------- building
+
+void SetupMapScreen::clearBoard() {
+  for (StoneBoxModel* box : cellBoxes) box->removeFromParent();
+  cellPositions.clear();
+  cellBoxes.clear();
+  cellCodes.clear();
+  if (boardFrame) boardFrame->removeAllChildren();
+}
+
+void SetupMapScreen::addEmptyCells() {
+  const float s = boardScale;
+  for (int i = 0; i < boardSize * boardSize; ++i) {
+    StoneBoxModel* box = StoneBoxModel::create(0, 0, false);
+    const eng::Vec2 centre = cellCentre(i);
+    box->setPosition(centre);
+    box->setVisible(false);
+    box->setScale(s);
+    box->setContentSize(eng::Size(245 * s, 245 * s));
+    boxLayer->addChild(box);
+    cellPositions.push_back(centre);
+    cellBoxes.push_back(box);
+    cellCodes.push_back(0);
+  }
+}
+
+void SetupMapScreen::drawGridLines() {
+  if (!boardFrame) return;
+  const float s = boardScale;
+  const float b = boardSize == 5 ? 40.0f : 20.0f;
+  for (int k = 1; k < boardSize; ++k) {
+    auto* vertical = eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, 5, 980);
+    vertical->setPosition(245 * s * k + 30, 20);
+    boardFrame->addChild(vertical, 3);
+    auto* horizontal = eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, 980, 5);
+    horizontal->setPosition(30, s * (b + 245 * k));
+    boardFrame->addChild(horizontal, 23);
+  }
+}
+
+void SetupMapScreen::drawGameplay() {
+  boardScale = editor::editorBoardScale(boardSize);
+  paletteScale = 0.5f;
+  clearBoard();
+  addEmptyCells();
+  drawGridLines();
+  loadItem();
+}
+
+void SetupMapScreen::loadItem() {
+  boardScale = editor::editorBoardScale(boardSize);
+  paletteScale = 0.5f;
+  for (SetupBoxModel* box : paletteBoxes) box->removeFromParent();
+  paletteBoxes.clear();
+  for (int slot = 0; slot < editor::kPaletteSlots; ++slot) {
+    SetupBoxModel* box = SetupBoxModel::create(slot);
+    const eng::Vec2 home = toVec(editor::paletteHome(slot, paletteScale));
+    box->setPosition(home);
+    box->setScale(paletteScale);
+    box->code = editor::paletteCode(slot);
+    box->homePosition = home;
+    box->setName("palette_" + std::to_string(slot));
+    boxLayer->addChild(box);
+    paletteBoxes.push_back(box);
+  }
+}
+
+void SetupMapScreen::readData() {
+  clearBoard();
+  loadItem();
+  eng::Files& files = eng::Files::instance();
+  const std::string text = files.exists(levelPath) ? files.readText(levelPath) : std::string();
+  const std::vector<std::string> fields = StringUtil::split(text, ';');
+  if (fields.size() < 4) {
+    eng::log("%s", kReadFail);
+    return;
+  }
+  const int n = core::atoiItem(fields[1]);
+  const std::vector<std::string> items = StringUtil::split(StringUtil::replaceAll(fields[2], "\n", ""), ',');
+  // Only a whole board of a size the editor makes can be shown and edited.
+  if ((n != 4 && n != 5) || items.size() != static_cast<size_t>(n * n)) {
+    eng::log("%s", kReadFail);
+    eng::log("level file %s: size %d with %zu cells is not a board", levelPath.c_str(), n, items.size());
+    return;
+  }
+  boardSize = n;
+  boardScale = editor::editorBoardScale(n);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const int c = core::atoiItem(items[i]);
+    cellCodes.push_back(c);
+    StoneBoxModel* box = StoneBoxModel::create(c / 2, core::fixedOfCode(c), false);
+    box->setScale(boardScale);
+    const eng::Vec2 centre = cellCentre(static_cast<int>(i));
+    box->setPosition(centre);
+    cellPositions.push_back(centre);
+    cellBoxes.push_back(box);
+    boxLayer->addChild(box);
+    if (c > 63) {
+      if (c < 71) startCellIndex = static_cast<int>(i);
+      else finishCellIndex = static_cast<int>(i);
+    }
+  }
+  drawGridLines();
+}
+
+void SetupMapScreen::drawMenuButton() {
+  auto* menu = eng::Menu::create();
+  menu->setAnchorPoint({0, 0});
+  menu->setPosition(0, 0);
+  editor::ButtonStyle style;
+  style.image = kImgButton;
+  style.size = eng::Size(180, 90);
+  style.font = editor::kFontBold;
+  style.fontSize = 35;
+  style.labelPos = eng::Vec2(90, 50);
+  struct Spec {
+    float x;
+    const char* text;
+    void (SetupMapScreen::*action)();
+    eng::Label** caption;
+  };
+  const Spec buttons[] = {
+      {140, "Back", &SetupMapScreen::backPage, nullptr},
+      {340, "Delete Box", &SetupMapScreen::delBox, nullptr},
+      {540, "5 x 5", &SetupMapScreen::changeSizeMatrix, &sizeCaption},
+      // The caption follows the button's state, also when the layer is rebuilt.
+      {740, hintPending ? "Save Hint" : "Save Data", &SetupMapScreen::saveHint, &saveCaption},
+      {940, "Play Game", &SetupMapScreen::playThisLevel, nullptr},
+  };
+  for (const Spec& b : buttons) {
+    auto action = b.action;
+    if (auto* item = editor::makeButton(style, b.text, {b.x, 40}, [this, action] { (this->*action)(); }, b.caption))
+      menu->addChild(item);
+  }
+  boxLayer->addChild(menu, 1);
+}
+
+// ---------------------------------------------------------------- touches
+
+int SetupMapScreen::getIdxTouch(bool board, eng::Touch* touch) const {
+  const eng::Vec2 p = touch->getLocation();
+  if (board) {
+    for (size_t i = 0; i < cellBoxes.size(); ++i)
+      if (containsTouch(cellBoxes[i], p)) return static_cast<int>(i);
+  } else {
+    for (size_t i = 0; i < paletteBoxes.size(); ++i)
+      if (containsTouch(paletteBoxes[i], p)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool SetupMapScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
+  const eng::Vec2 p = touch->getLocation();
+  if (p.y <= kPaletteZoneTop) {
+    const int slot = getIdxTouch(false, touch);
+    if (slot < 0) return false;
+    draggingBoard = false;
+    selectedPaletteIndex = slot;
+    SetupBoxModel* box = paletteBoxes[slot];
+    box->stopAllActions();  // it may still be gliding home from the last drop
+    box->setScale(boardScale);
+    box->setPositionY(box->getPositionY() + kLift);
+    dragPoint = box->getPosition();
+    return true;
+  }
+  const int cell = getIdxTouch(true, touch);
+  if (cell < 0) return false;
+  swipeCell = core::Vec2I(-1, -1);
+  draggingBoard = false;
+  swipeDirection = -1;
+  swipeOrigin = p;
+  const eng::Vec2 inFrame = touchFrame ? touchFrame->convertToNodeSpace(p) : eng::Vec2(p.x, p.y - 880);
+  swipeCell = editor::editorSwipeCell(boardSize, {inFrame.x, inFrame.y});
+  draggingBoard = true;
+  touchedCellIndex = cell;
+  return true;
+}
+
+void SetupMapScreen::onTouchMoved(eng::Touch* touch, eng::Event*) {
+  const eng::Vec2 p = touch->getLocation();
+  if (!draggingBoard) {
+    if (selectedPaletteIndex < 0 || selectedPaletteIndex >= static_cast<int>(paletteBoxes.size())) return;
+    SetupBoxModel* box = paletteBoxes[selectedPaletteIndex];
+    box->setPosition(p.x, p.y + kLift);
+    dragPoint = box->getPosition();
+    return;
+  }
+  const int direction = editor::swipeDirection(p.x - swipeOrigin.x, p.y - swipeOrigin.y);
+  if (direction >= 0) swipeDirection = direction;
+}
+
+void SetupMapScreen::onTouchEnded(eng::Touch*, eng::Event*) {
+  if (draggingBoard) {
+    if (checkSwap(swipeCell, swipeDirection)) swapBox(swipeCell, getIdxCheckByDirect(swipeCell.x * boardSize + swipeCell.y, swipeDirection));
+    return;
+  }
+  if (selectedPaletteIndex < 0 || selectedPaletteIndex >= static_cast<int>(paletteBoxes.size())) return;
+  SetupBoxModel* box = paletteBoxes[selectedPaletteIndex];
+  std::vector<core::PointF> centres;
+  for (const eng::Vec2& c : cellPositions) centres.push_back({c.x, c.y});
+  const eng::Vec2 at = box->getPosition();
+  const int cell = editor::paletteDropCell(centres, {at.x, at.y});
+  if (cell >= 0) {
+    box->setPosition(box->homePosition);
+    const int code = box->code;
+    const int type = code / 2;
+    const int fixed = core::fixedOfCode(code);
+    StoneBoxModel* target = cellBoxes[cell];
+    const bool sameType = target->type == type;
+    target->fixed = fixed;
+    target->changeTypeBox(type, fixed);
+    // Retyping keeps the picture when only the fixed flag changes; the
+    // author must still see whether the box can move.
+    if (sameType) MySprite::setTextureWithRect(target, kImgBlockTool, StoneBoxModel::getRectImg(type, fixed));
+    target->setVisible(true);
+    cellCodes[cell] = code;
+  } else {
+    box->runAction(eng::MoveTo::create(0.3f, box->homePosition));
+  }
+  box->setScale(paletteScale);
+}
+
+std::vector<int> SetupMapScreen::fixedFlags() const {
+  std::vector<int> flags;
+  for (const StoneBoxModel* box : cellBoxes) flags.push_back(box->fixed);
+  return flags;
+}
+
+bool SetupMapScreen::checkSwap(core::Vec2I from, int direction) const {
+  return editor::canSwipe(boardSize, cellCodes, fixedFlags(), from, direction);
+}
+
+void SetupMapScreen::swapBox(core::Vec2I from, core::Vec2I to) {
+  const int a = from.x * boardSize + from.y, b = to.x * boardSize + to.y;
+  const int count = static_cast<int>(cellBoxes.size());
+  if (a < 0 || b < 0 || a >= count || b >= count) return;
+  StoneBoxModel* source = cellBoxes[a];
+  StoneBoxModel* target = cellBoxes[b];
+  source->stopAllActions();
+  // An emptied cell keeps its box hidden: its picture is stale.
+  if (cellCodes[a] != 0) source->setVisible(true);
+  source->runAction(eng::MoveTo::create(0.2f, cellPositions[b]));
+  target->stopAllActions();
+  target->runAction(eng::MoveTo::create(0.2f, cellPositions[a]));
+  std::swap(cellBoxes[a], cellBoxes[b]);
+  cellCodes[b] = cellCodes[a];
+  cellCodes[a] = 0;
+}
+
+core::Vec2I SetupMapScreen::getIdxCheckByDirect(int cell, int direction) const {
+  return core::getIdxCheckByDirect(boardSize, cell, direction);
+}
+
+eng::Vec2 SetupMapScreen::cellCentre(int index) const {
+  return toVec(editor::editorCellCentre(boardSize, index / boardSize, index % boardSize));
+}
+
+// ---------------------------------------------------------------- buttons
+
+void SetupMapScreen::backPage() { finish(); }
+
+void SetupMapScreen::delBox() {
+  if (touchedCellIndex < 0 || touchedCellIndex >= static_cast<int>(cellCodes.size())) return;
+  if (cellCodes[touchedCellIndex] < 1) return;
+  StoneBoxModel* box = cellBoxes[touchedCellIndex];
+  box->setVisible(false);
+  box->changeTypeBox(0, 0);
+  cellCodes[touchedCellIndex] = 0;
+  touchedCellIndex = -1;
+}
+
+void SetupMapScreen::changeSizeMatrix() {
+  setSaveCaption("Save Hint");
+  hintPending = true;
+  hintSaved = false;
+  if (boardSize == 4) {
+    if (sizeCaption) sizeCaption->setString("4 x 4");
+    boardSize = 5;
+  } else {
+    if (sizeCaption) sizeCaption->setString("5 x 5");
+    boardSize = 4;
+  }
+  boardScale = editor::editorBoardScale(boardSize);
+  clearBoard();
+  if (!boxLayer) return;
+  addEmptyCells();
+  drawGridLines();
+}
+
+void SetupMapScreen::setSaveCaption(const char* text) {
+  if (saveCaption) saveCaption->setString(text);
+}
+
+// ------------------------------------------------------- hint and saving
+
+bool SetupMapScreen::checkMove(int cell, int direction) {
+  core::Board board = core::Board::fromCodes(boardSize, cellCodes);
+  board.finishIndex = finishCellIndex;
+  return core::checkMove(board, cell, direction, routeCells, core::FinishRule::AnySide);
+}
+
+void SetupMapScreen::saveHint() {
+  if (!hintPending) {
+    setSaveCaption("Save Hint");
+    hintPending = true;
+    saveData();
+    hintSaved = true;
+    return;
+  }
+  hintText.clear();
+  for (size_t i = 0; i < cellCodes.size(); ++i) {
+    const int c = cellCodes[i];
+    if (c >= 64 && c <= 70) startCellIndex = static_cast<int>(i);
+    else if (c >= 72 && c <= 78) finishCellIndex = static_cast<int>(i);
+  }
+  // The route must end on a finish box that is on the board now.
+  const std::optional<core::HintRecord> hint = core::recordHint(core::Board::fromCodes(boardSize, cellCodes));
+  if (!hint) {
+    routeCells.clear();
+    hintSaved = false;
+    Toast::show(MyApp::getInstance(), "Lưu hướng dẫn thất bại!!!", 2);
+    return;
+  }
+  routeCells = hint->routeCells;
+  hintText = hint->text();
+  setSaveCaption("Save Data");
+  hintPending = false;
+  Toast::show(MyApp::getInstance(), "Lưu hướng dẫn thành công!!!", 2);
+}
+
+void SetupMapScreen::saveData() {
+  const std::string text = editor::levelFileText(levelId, boardSize, cellCodes, hintText);
+  lastSaveWritten = editor::writeLevelFile(levelPath, text);
+  eng::Store& store = eng::Store::instance();
+  store.setString(kStoreKey, text);
+  store.flush();
+  if (lastSaveWritten) {
+    eng::log("save data success, path: %s", levelPath.c_str());
+    Toast::show(MyApp::getInstance(), "Lưu dữ liệu thành công", 1.5f);
+  } else {
+    Toast::show(MyApp::getInstance(), "Lưu dữ liệu thất bại!!!", 1.5f);
+  }
+  Toast::show(MyApp::getInstance(), editor::minimalMovesText(boardSize, cellCodes), 2);
+}
+
+void SetupMapScreen::playThisLevel() {
+  if (hintSaved) {
+    MyApp::getInstance()->switchScreen(TestPlayScreen::create());
+  } else {
+    Toast::show(MyApp::getInstance(), "Hướng dẫn chưa được lưu, ko thể chơi thử!!!", 2);
+  }
+}

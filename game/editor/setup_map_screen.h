@@ -1,0 +1,99 @@
+#pragma once
+// The board editor: one level of a pack laid out on a 4 x 4 or 5 x 5 board
+// from a palette of 36 boxes, with swipes that move a box one cell, box
+// deletion, the size toggle, hint recording, saving and the test play.
+#include <string>
+#include <vector>
+
+#include "app/base_screen.h"
+#include "core/vec2i.h"
+#include "eng/base/geometry.h"
+
+namespace eng {
+class Label;
+class Layer;
+class Sprite;
+}  // namespace eng
+class SetupBoxModel;
+class StoneBoxModel;
+
+class SetupMapScreen : public BaseScreen {
+ public:
+  static SetupMapScreen* create(const std::string& levelPath, int levelId);
+
+  BaseLayer* onCreateLayer() override;
+  void onDesTroyLayer() override;
+  // The back key does nothing here, and a cancelled touch is ignored.
+  void onKeyReleased(eng::KeyCode key, eng::Event* event) override {}
+  bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+  void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+  void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+  void onTouchCancelled(eng::Touch* touch, eng::Event* event) override {}
+
+  // Buttons.
+  void backPage();
+  void delBox();
+  void changeSizeMatrix();
+  // "Save Hint" records the route; "Save Data" writes the level file.
+  void saveHint();
+  void saveData();
+  void playThisLevel();
+
+  // Building.
+  void drawGameplay();
+  void readData();
+  void loadItem();
+  void drawMenuButton();
+
+  // Touch and board rules.
+  int getIdxTouch(bool board, eng::Touch* touch) const;
+  bool checkSwap(core::Vec2I from, int direction) const;
+  void swapBox(core::Vec2I from, core::Vec2I to);
+  // The route walk of the hint: true when the finish cell is reached (from
+  // any side); appends to routeCells and clears it on failure.
+  bool checkMove(int cell, int direction);
+  core::Vec2I getIdxCheckByDirect(int cell, int direction) const;
+  eng::Vec2 cellCentre(int index) const;
+
+  // ---- state ----
+  std::string levelPath;
+  int levelId = 0;
+  int boardSize = 4;
+  float boardScale = 1.0f;
+  float paletteScale = 0.5f;
+  std::vector<SetupBoxModel*> paletteBoxes;
+  std::vector<eng::Vec2> cellPositions;
+  std::vector<StoneBoxModel*> cellBoxes;
+  std::vector<int> cellCodes;
+  std::vector<int> routeCells;
+  int selectedPaletteIndex = -1;
+  eng::Vec2 dragPoint;
+  core::Vec2I swipeCell{-1, -1};
+  eng::Vec2 swipeOrigin;
+  bool draggingBoard = false;
+  int swipeDirection = -1;
+  int touchedCellIndex = 0;
+  std::string hintText;
+  int startCellIndex = -1;
+  int finishCellIndex = -1;
+  bool hintPending = true;
+  bool hintSaved = false;
+  // Whether the last "Save Data" reached the file (the store copy is made either way).
+  bool lastSaveWritten = false;
+
+  eng::Layer* boxLayer = nullptr;
+  eng::Layer* touchFrame = nullptr;
+  eng::Sprite* boardFrame = nullptr;
+  eng::Label* sizeCaption = nullptr;
+  eng::Label* saveCaption = nullptr;
+
+ protected:
+  SetupMapScreen() = default;
+
+ private:
+  void clearBoard();
+  void drawGridLines();
+  void addEmptyCells();
+  void setSaveCaption(const char* text);
+  std::vector<int> fixedFlags() const;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// Test play of the level the board editor saved last (read from the store):
+// the real puzzle rules without the game's surroundings. A solved board runs
+// the ball and starts again from the stored record 5.5 s later.
+#include <vector>
+
+#include "app/base_screen.h"
+#include "core/vec2i.h"
+#include "eng/base/geometry.h"
+
+namespace eng {
+class Layer;
+class Sprite;
+}  // namespace eng
+class StoneBoxModel;
+
+class TestPlayScreen : public BaseScreen {
+ public:
+  static TestPlayScreen* create();
+
+  BaseLayer* onCreateLayer() override;
+  void onDesTroyLayer() override;
+  // The back key and cancelled touches do nothing here.
+  void onKeyReleased(eng::KeyCode key, eng::Event* event) override {}
+  bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+  void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+  void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+  void onTouchCancelled(eng::Touch* touch, eng::Event* event) override {}
+
+  void readData(int unused = 0);
+  void showHint(int unused = 1);
+  void checkFinishGame();
+  bool checkMove(int cell, int direction);
+  core::Vec2I getIdxCheckByDirect(int cell, int direction) const;
+  bool checkSwap(core::Vec2I from, int direction) const;
+  void swapBox(core::Vec2I from, core::Vec2I to);
+  void runActionFinishGame();
+  eng::Vec2 getPostionByType(int cell, int side) const;
+  static eng::Rect getRectHint(int shape);
+  eng::Vec2 cellCentre(int index) const;
+
+  // ---- state ----
+  eng::Layer* board = nullptr;
+  eng::Sprite* ball = nullptr;
+  int boardSize = 0;
+  float boardScale = 1.0f;
+  std::vector<StoneBoxModel*> boxes;
+  std::vector<int> codes;
+  std::vector<int> route;
+  int startIndex = -1, finishIndex = -1;
+  int startSide = -1, finishSide = -1;
+  core::Vec2I swipeCell{-1, -1};
+  eng::Vec2 swipeOrigin{-1000, -1000};
+  bool swipeActive = false;
+  int swipeDirection = -1;
+  int touchedIndex = -1;
+  bool tapPending = false;
+  std::vector<int> hintRoute, hintShapes;
+  std::vector<eng::Sprite*> hintSprites;
+  bool hintShown = false;
+  // Solved boards since the screen was created (each one restarts the level).
+  int solvedCount = 0;
+
+ protected:
+  TestPlayScreen() = default;
+
+ private:
+  bool isCell(int index) const { return index >= 0 && index < static_cast<int>(boxes.size()); }
+  void removeHintPieces();
+};
