@@ -1,0 +1,94 @@
+// The real executable from an empty writable directory: accept the policy,
+// solve levels 1 to 3 by the solver's shortest move lists, wait for each
+// ball run and closing scene, press next level. Progress must follow.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "flow_script.h"
+#include "solver.h"
+
+namespace {
+
+using namespace play_flow;
+
+constexpr float kNextX = 720, kNextY = 697.5f;  // next button of the level-complete dialog
+constexpr float kAcceptX = 540, kAcceptY = 660;  // accept button of the policy dialog
+
+std::string freshDir(const std::string& name) {
+  std::string dir = testing::TempDir() + name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TEST(PlayFlow, FirstThreeLevelsFromAnEmptyInstall) {
+  const std::string dir = freshDir("pw_play_flow");
+  const std::string w = dir + "/writable";
+  std::ostringstream script;
+  // Splash, then the policy dialog over the empty board.
+  script << "wait 2.5\ntree " << dir << "/before.json\n";
+  script << "tap " << kAcceptX << " " << kAcceptY << "\nwait 1.5\n";
+  BoardPlace place;
+  int totalMoves = 0;
+  for (int level = 1; level <= 3; ++level) {
+    core::Board board = boardOfRecord(packagedRecord(level));
+    ASSERT_GT(board.n, 0) << "level " << level;
+    levels::SolveResult solved = levels::solve(board);
+    ASSERT_EQ(solved.status, levels::SolveStatus::Solved) << "level " << level;
+    ASSERT_GT(solved.minMoves, 0) << "level " << level << " starts solved";
+    script << "tree " << dir << "/start" << level << ".json\n";
+    for (const levels::Move& m : solved.moves) script << moveLines(place, board.n, m);
+    totalMoves += solved.minMoves;
+    // Break-up, the run, the spiral and the closing scene end in the dialog.
+    script << "wait 8\ntree " << dir << "/won" << level << ".json\n";
+    script << "tap " << kNextX << " " << kNextY << "\nwait 1.5\n";
+  }
+  script << "tree " << dir << "/after.json\n";
+  std::ofstream(dir + "/script.txt") << script.str();
+
+  RunResult run = runGame("--headless --size 540x960 --seed 7 --writable " + w + " --script " + dir + "/script.txt");
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  rapidjson::Document tree;
+  // Before the policy is accepted no board is built.
+  ASSERT_TRUE(loadTree(dir + "/before.json", tree));
+  ASSERT_NE(findNamed(tree, "board"), nullptr);
+  EXPECT_EQ(findNamed(tree, "ball"), nullptr);
+
+  for (int level = 1; level <= 3; ++level) {
+    ASSERT_TRUE(loadTree(dir + "/start" + std::to_string(level) + ".json", tree)) << level;
+    const rapidjson::Value* board = findNamed(tree, "board");
+    ASSERT_NE(board, nullptr);
+    // The board stands where the drags were aimed.
+    const auto& bounds = (*board)["bounds"];
+    EXPECT_NEAR(bounds[0].GetDouble(), place.left, 0.5);
+    EXPECT_NEAR(bounds[1].GetDouble(), place.bottom, 0.5);
+    EXPECT_NEAR(bounds[2].GetDouble(), 980 * place.scale, 0.5);
+    ASSERT_NE(findNamed(tree, "ball"), nullptr) << "level " << level << " was not built";
+
+    ASSERT_TRUE(loadTree(dir + "/won" + std::to_string(level) + ".json", tree)) << level;
+    const rapidjson::Value* dialog = nullptr;
+    std::function<void(const rapidjson::Value&)> find = [&](const rapidjson::Value& n) {
+      if (std::string(n["kind"].GetString()) == "DialogWinGame") dialog = &n;
+      if (n.HasMember("children")) for (const auto& c : n["children"].GetArray()) find(c);
+    };
+    find(tree);
+    ASSERT_NE(dialog, nullptr) << "no level-complete dialog after level " << level;
+    board = findNamed(tree, "board");
+    ASSERT_NE(board, nullptr);
+    const int stars = collectedStars(*board);
+    EXPECT_LE(stars, 3);
+    const std::string stored = storeGet(w, "level_" + std::to_string(level));
+    if (stars == 0) EXPECT_EQ(stored, "") << "level " << level;
+    else EXPECT_EQ(stored, std::to_string(stars)) << "level " << level;
+  }
+  EXPECT_EQ(storeGet(w, "level_max"), "4");
+  EXPECT_EQ(storeGet(w, "key_policy_x"), "1");
+  EXPECT_EQ(storeGet(w, "level_dang_choi"), "4");
+  std::cout << "solved levels 1-3 in " << totalMoves << " moves\n";
+}
+
+}  // namespace
