@@ -1,9 +1,19 @@
 #include "dialogs/common_dialog2.h"
 
+#include <algorithm>
+
 #include "dialogs/dialog_kit.h"
 #include "eng/ui/menu.h"
 
 using namespace dialog_kit;
+
+namespace {
+// The lowest edge of a short message (483 - 500 / 2), clear of the buttons.
+constexpr float kMessageBottom = 233;
+// The divider of the standard panel, and its least distance above a message.
+constexpr float kDividerY = 643;
+constexpr float kDividerAboveMessage = 76;
+}  // namespace
 
 CommonDialog2* CommonDialog2::create(const std::string& title, const std::string& message,
                                      const std::string& firstCaption, Callback first,
@@ -48,21 +58,22 @@ void CommonDialog2::build(const std::string& title, const std::string& message, 
     messageLabel->setAnchorPoint({0.5f, 0.5f});
     h = messageLabel->getContentSize().height;
   }
-  if (h < kTallMessage) {
-    top = 733;
-    if (messageLabel) messageLabel->setPosition(380, 483);
-  } else {
-    top = h + 233;
-    messageLabel->setPosition(380, h / 2 + 183);
+  // A short message sits in the middle of the standard panel. A tall one
+  // keeps the short one's lowest edge, clear of the buttons, and the divider
+  // keeps above whatever message there is; the panel grows to hold both.
+  float centreY = h < kTallMessage ? 483 : h / 2 + kMessageBottom;
+  float dividerY = std::max(kDividerY, centreY + h / 2 + kDividerAboveMessage);
+  top = dividerY + 90;
+  if (messageLabel) {
+    messageLabel->setPosition(380, centreY);
+    panel->addChild(messageLabel);
   }
-  if (messageLabel) panel->addChild(messageLabel);
 
   divider = picture(kImageMenuPopup, {0, 1104, 632, 132});
-  divider->setPosition(385.5f, top - 90);
+  divider->setPosition(385.5f, dividerY);
   panel->addChild(divider);
 
-  // The ribbon keeps to the upper edge, so a tall message never runs under
-  // the title (for short messages this is y = 815).
+  // The ribbon keeps to the upper edge (y = 815 on the standard panel).
   ribbon = picture(kImageAtlas, kRibbonRect);
   ribbon->setAnchorPoint({0.5f, 0.5f});
   ribbon->setScale(1.7f);

@@ -33,7 +33,8 @@ class CommonDialog2 : public BaseDialog {
   eng::Sprite* ribbon = nullptr;
   eng::MenuItemLabel* firstButton = nullptr;
   eng::MenuItemLabel* secondButton = nullptr;
-  // Upper edge of the message area; the panel is 100 taller.
+  // Upper edge of the message area (733 on the standard panel); the panel
+  // is 100 taller.
   float top = 733;
 
  private:

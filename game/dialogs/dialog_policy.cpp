@@ -15,6 +15,9 @@ namespace {
 constexpr float kW = 840, kH = 875;
 constexpr float kHeadingY = 337.5f;
 constexpr int kTextHeading = 10, kTextBody = 11;
+constexpr float kBodyTop = 725, kBodyFont = 57, kSmallestBodyFont = 36;
+// The body ends this far above the heading's middle, clear of its letters.
+constexpr float kBodyGap = 55;
 }  // namespace
 
 DialogPolicy* DialogPolicy::create(Callback accept) {
@@ -81,12 +84,19 @@ void DialogPolicy::build() {
   linkStrip->setPosition(420 - headingW / 2, kHeadingY - 35);
   menu->addChild(linkStrip);
 
-  body = eng::Label::createWithTTF(Res::getString(kTextBody), kFontBody, 57);
+  body = eng::Label::createWithTTF(Res::getString(kTextBody), kFontBody, kBodyFont);
   if (body) {
     body->setMaxLineWidth(740);
     body->setAlignment(eng::TextHAlignment::Left, eng::TextVAlignment::Bottom);
     body->setAnchorPoint({0, 1});
-    body->setPosition(50, 725);
+    body->setPosition(50, kBodyTop);
+    // A body longer than the room above the heading would run into it: it
+    // takes a smaller font until it fits.
+    float room = kBodyTop - (kHeadingY + kBodyGap);
+    for (float size = kBodyFont; body->getContentSize().height > room && size > kSmallestBodyFont;) {
+      size -= 1;
+      body->setFontSize(size);
+    }
     body->setCharacterColor(kLinkFirst1, kLinkCount1, kLinkColor);
     body->setCharacterColor(kLinkFirst2, kLinkCount2, kLinkColor);
     panel->addChild(body);

@@ -54,17 +54,36 @@ TEST_F(CommonDialog2Test, TwelveLineMessageMakesThePanelTaller) {
   EXPECT_EQ(d->messageLabel->getStringNumLines(), 12);
   float h = d->messageLabel->getContentSize().height;
   ASSERT_GE(h, CommonDialog2::kTallMessage);
-  EXPECT_FLOAT_EQ(d->top, h + 233);
-  EXPECT_EQ(d->getContentSize(), eng::Size(771, h + 333));
-  EXPECT_EQ(d->messageLabel->getPosition(), eng::Vec2(380, h / 2 + 183));
-  EXPECT_EQ(d->divider->getPosition(), eng::Vec2(385.5f, h + 143));
+  // The message keeps the lowest edge of a short one (233) ...
+  EXPECT_EQ(d->messageLabel->getPosition(), eng::Vec2(380, h / 2 + 233));
+  // ... with the divider 10 above it and the panel's upper part above that.
+  EXPECT_FLOAT_EQ(d->divider->getPositionY(), h + 233 + 76);
+  EXPECT_FLOAT_EQ(d->top, h + 233 + 76 + 90);
+  EXPECT_EQ(d->getContentSize(), eng::Size(771, d->top + 100));
+  EXPECT_EQ(d->ribbon->getPosition(), eng::Vec2(385.5f, d->top + 82));
   EXPECT_EQ(d->firstButton->getPosition(), eng::Vec2(570, 160));
   EXPECT_EQ(d->secondButton->getPosition(), eng::Vec2(210, 160));
-  // The title stays above the message, at the upper edge.
-  float messageTop = d->messageLabel->getPositionY() + h / 2;
-  float ribbonBottom = d->ribbon->getPositionY() - 83 * 1.7f / 2;
-  EXPECT_GE(ribbonBottom, messageTop - 1);
-  EXPECT_LE(d->ribbon->getPositionY(), d->getContentSize().height);
+}
+
+// Whatever the length, the buttons, the message, the divider and the title
+// ribbon are stacked without overlapping, inside the panel.
+TEST_F(CommonDialog2Test, NothingOverlapsWhateverTheMessageLength) {
+  for (int n : {1, 2, 3, 5, 7, 8, 12, 16}) {
+    CommonDialog2* d = make(lines(n));
+    ASSERT_NE(d->messageLabel, nullptr);
+    float h = d->messageLabel->getContentSize().height;
+    float buttonsTop = 160 + 60;
+    float messageBottom = d->messageLabel->getPositionY() - h / 2;
+    float messageTop = messageBottom + h;
+    float dividerBottom = d->divider->getPositionY() - 132 / 2.0f;
+    float dividerTop = dividerBottom + 132;
+    float ribbonBottom = d->ribbon->getPositionY() - 83 * 1.7f / 2;
+    EXPECT_GE(messageBottom, buttonsTop) << n << " lines";
+    EXPECT_GE(dividerBottom, messageTop) << n << " lines";
+    EXPECT_GE(ribbonBottom, dividerTop) << n << " lines";
+    EXPECT_LT(d->ribbon->getPositionY(), d->getContentSize().height) << n << " lines";
+    EXPECT_GE(d->getContentSize().height, 833) << n << " lines";
+  }
 }
 
 TEST_F(CommonDialog2Test, LongTextWrapsAtTheLineWidth) {

@@ -5,11 +5,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/base_layer.h"
 #include "dialog_fixture.h"
+#include "dialogs/common_dialog2.h"
+#include "dialogs/dialog_download_faile.h"
+#include "dialogs/dialog_policy.h"
 #include "dialogs/dialog_select_level.h"
+#include "dialogs/dialog_show_video.h"
 #include "dialogs/dialog_win_game.h"
 #include "eng/app/surface.h"
 #include "eng/app/view.h"
@@ -102,6 +107,48 @@ TEST_F(DialogPictures, LevelComplete) {
   eng::Color4B word = at(centreOf(d->ratingWord));
   eng::Color4B beside = at(d->ratingWord->convertToWorldSpace({-40, 80}));
   EXPECT_GT(distance(word, beside), 30) << "the rating word shows on the panel";
+}
+
+// The smaller dialogs, each alone over the dimmed background: the panel
+// covers the dialog's middle and its edge, and the dim shows around it.
+TEST_F(DialogPictures, PromptsAndNotices) {
+  std::string twelve;
+  for (int i = 1; i <= 12; ++i) twelve += (i > 1 ? "\n" : "") + std::string("Line ") + std::to_string(i) + " of the message";
+  struct Case {
+    const char* file;
+    std::function<BaseDialog*()> make;
+  } cases[] = {
+      {"policy.png", [] { return DialogPolicy::create(nullptr); }},
+      {"show_video.png", [] { return DialogShowVideo::create(); }},
+      {"download_failed_mode0.png",
+       [] { return DialogDownloadFaile::create("Get data error! Please check your connection.", 0); }},
+      {"download_failed_mode1.png",
+       [] {
+         return DialogDownloadFaile::create(
+             "Data is being updated, please wait for the system to update new data.", 1);
+       }},
+      {"prompt_short.png",
+       [] { return CommonDialog2::create("Rate us", Res::getString(4), "Yes", nullptr, "No", nullptr); }},
+      {"prompt_twelve_lines.png",
+       [&] { return CommonDialog2::create("New version", twelve, "Yes", nullptr, "No", nullptr); }},
+  };
+  eng::Color4B dim = eng::Color4B{0, 0, 0, 0};
+  for (const Case& c : cases) {
+    BaseDialog* d = c.make();
+    ASSERT_NE(d, nullptr) << c.file;
+    d->setPosition(540, 960);
+    d->show();
+    seconds(0.5f);
+    save(c.file);
+    eng::Color4B outside = at({20, 20});
+    if (dim.a == 0) dim = outside;
+    EXPECT_EQ(outside, dim) << c.file;
+    eng::Size size = d->getContentSize();
+    for (eng::Vec2 local : {eng::Vec2(size.width / 2, size.height / 2), eng::Vec2(size.width - 30, size.height / 2)})
+      EXPECT_GT(distance(at(d->convertToWorldSpace(local)), dim), 40) << c.file << " at " << local.x << ", " << local.y;
+    d->dismiss();
+    frames(1);
+  }
 }
 
 }  // namespace

@@ -82,6 +82,31 @@ TEST_F(PolicyTest, BodyHighlightsTheTwoLinkPhrases) {
   EXPECT_EQ(d->body->getPosition(), eng::Vec2(50, 725));
 }
 
+// The body grows down from its top; however long it is in either language,
+// it ends above the heading instead of running over it.
+TEST_F(PolicyTest, BodyEndsAboveTheHeading) {
+  struct Case {
+    int language;
+    const char* body;  // null: the packaged text
+    bool fullSize;
+  } cases[] = {{0, nullptr, false}, {1, nullptr, false}, {0, "Short body.", true}};
+  for (const Case& c : cases) {
+    Res::initRes(c.language);
+    Res::getInstance()->joinSoundThread();
+    if (c.body) Res::getInstance()->stringTable[11] = c.body;
+    DialogPolicy* d = DialogPolicy::create(nullptr);
+    ASSERT_NE(d->body, nullptr);
+    ASSERT_NE(d->heading, nullptr);
+    float bodyBottom = d->body->getPositionY() - d->body->getContentSize().height;
+    float headingTop = d->heading->getPositionY() + d->heading->getContentSize().height / 2;
+    EXPECT_GT(bodyBottom, headingTop) << "language " << c.language;
+    EXPECT_EQ(d->body->getFontSize() == 57, c.fullSize) << "language " << c.language;
+    EXPECT_EQ(d->body->getCharacterColor(48), DialogPolicy::kLinkColor);
+  }
+  Res::initRes(0);
+  Res::getInstance()->joinSoundThread();
+}
+
 TEST_F(PolicyTest, LayoutAndPop) {
   app->bgScaleX = 0.9f;
   app->bgScaleY = 1.2f;
