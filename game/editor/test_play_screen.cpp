@@ -28,6 +28,7 @@ constexpr int kImgTransparent = 2;
 constexpr int kImgBackground = 12;  // "gameplay/bg.jpg"
 constexpr int kImgBall = 13;        // "gameplay/bi.png"
 constexpr int kImgHint = 20;        // "gameplay/hint.png"
+constexpr int kImgBoard = 25;       // "gameplay/nen.png"
 constexpr const char* kStoreKey = "LEVEL_INSTANCE_PLAY";
 constexpr const char* kReadFail = "=-=-=-=-=-=-=- read data fail =-==-=-=-=-=-=-=-=";
 // Touches are taken inside this part of the screen only (bounds included).
@@ -101,6 +102,11 @@ void TestPlayScreen::readData(int) {
   ball = nullptr;
   if (!board) return;
   board->removeAllChildren();
+  // The board's own picture, so that the author sees where the empty cells are.
+  if (eng::Sprite* frame = MySprite::create(kImgBoard)) {
+    frame->setPosition(490, 492.5f);
+    board->addChild(frame, 0);
+  }
 
   const std::vector<std::string> fields = storedFields();
   if (fields.size() < 4) {

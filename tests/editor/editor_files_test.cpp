@@ -1,0 +1,120 @@
+// The editor's files: pack and level listings, the pack export and the
+// level file, in a writable directory of their own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/level_pages.h"
+#include "core/level_record.h"
+#include "editor/editor_files.h"
+#include "editor/level_file.h"
+#include "eng/platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EditorFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = testing::TempDir() + "pw_editor_files_" + testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(root);
+    fs::create_directories(root);
+    eng::Files::instance().setWritablePath(root);
+  }
+  void write(const std::string& rel, const std::string& text) {
+    fs::create_directories(fs::path(root + "/" + rel).parent_path());
+    std::ofstream(root + "/" + rel) << text;
+  }
+  std::string read(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::string root;
+};
+
+TEST_F(EditorFiles, AnEmptyWritableDirectoryGetsMapAndGroupAndNoPacks) {
+  EXPECT_TRUE(editor::listPackNames("1").empty());
+  EXPECT_TRUE(fs::is_directory(root + "/map"));
+  EXPECT_TRUE(fs::is_directory(root + "/map/1"));
+}
+
+TEST_F(EditorFiles, PacksAreDirectoriesWithDigitsInListingOrder) {
+  for (const char* d : {"map/1/pack7", "map/1/abc", "map/1/10", "map/1/2", "map/1/1"}) fs::create_directories(root + "/" + d);
+  write("map/1/5", "a file, not a pack");
+  // The listing is not sorted by number: "10" comes before "2".
+  EXPECT_EQ(editor::listPackNames("1"), (std::vector<std::string>{"1", "10", "2", "7"}));
+}
+
+TEST_F(EditorFiles, LevelsAreFilesWithDigitsAndExportInNumericOrder) {
+  const std::string pack = editor::packDir("1", "1");
+  write("map/1/1/10.txt", "{\"id\":10,\"data\":\"ten\"}");
+  write("map/1/1/2.txt", "{\"id\":2,\"data\":\"two\"}");
+  write("map/1/1/1.txt", "{\"id\":1,\"data\":\"one\"}");
+  write("map/1/1/notes.txt", "ignored");
+  fs::create_directories(pack + "/33");
+  EXPECT_EQ(editor::listLevelNames(pack), (std::vector<std::string>{"1", "10", "2"}));
+  EXPECT_EQ(editor::exportOrder(pack), (std::vector<int>{1, 2, 10}));
+  EXPECT_EQ(editor::buildPackExport(pack),
+            "{\"list\":[\n{\"id\":1,\"data\":\"one\"},\n{\"id\":2,\"data\":\"two\"},\n{\"id\":10,\"data\":\"ten\"}\n]}");
+}
+
+TEST_F(EditorFiles, AnEmptyPackExportsTheClosingAlone) {
+  fs::create_directories(editor::packDir("1", "4"));
+  EXPECT_EQ(editor::buildPackExport(editor::packDir("1", "4")), "\n]}");
+}
+
+TEST_F(EditorFiles, ANameWithDigitsReadsTheFileOfThatNumber) {
+  // level3.txt counts as level 3; the export then reads 3.txt, which is missing.
+  write("map/1/1/level3.txt", "not read");
+  write("map/1/1/1.txt", "{\"id\":1,\"data\":\"one\"}");
+  const std::string pack = editor::packDir("1", "1");
+  EXPECT_EQ(editor::listLevelNames(pack), (std::vector<std::string>{"1", "3"}));
+  EXPECT_EQ(editor::buildPackExport(pack), "{\"list\":[\n{\"id\":1,\"data\":\"one\"},\n\n]}");
+}
+
+TEST_F(EditorFiles, ExportIsWrittenUnderExportAndReadsBackAsAPage) {
+  const std::string record = ";4;68,12,0,72,0,0,12,0,0,0,0,0,0,0,0,0;0,1,2,3;2,5,5,0;68,12,12,72";
+  write("map/1/2/1.txt", editor::levelFileText(1, 4, {68, 12, 0, 72, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                               "0,1,2,3;2,5,5,0;68,12,12,72"));
+  const std::string text = editor::buildPackExport(editor::packDir("1", "2"));
+  ASSERT_TRUE(editor::writePackExport("2", text));
+  EXPECT_EQ(editor::exportPath("2"), root + "/export/pack_2.txt");
+  EXPECT_EQ(read(root + "/export/pack_2.txt"), text);
+  EXPECT_EQ(core::findRecordInPage(text, 1), record);
+  // No temporary file is left next to it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(root + "/export"), fs::directory_iterator()), 1);
+}
+
+TEST(EditorLevelFile, IsOneLineWrappingTheRecord) {
+  const std::string text = editor::levelFileText(7, 4, {68, 12, 12, 72, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                                 "0,1,2,3;2,5,5,0;68,12,12,72");
+  EXPECT_EQ(text, "{\"id\":7,\"data\":\";4;68,12,12,72,0,0,0,0,0,0,0,0,0,0,0,0;0,1,2,3;2,5,5,0;68,12,12,72\"}");
+  std::vector<core::PageEntry> entries;
+  ASSERT_TRUE(core::readPageEntries("{\"list\":[" + text + "]}", entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].id, 7);
+  const auto record = core::parseLevelRecord(entries[0].data);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->route, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(record->routeCodes, (std::vector<int>{68, 12, 12, 72}));
+}
+
+TEST_F(EditorFiles, AWriteOverwritesAndAFailedWriteKeepsTheOldFile) {
+  fs::create_directories(editor::packDir("1", "1"));
+  const std::string path = editor::levelPath("1", "1", 1);
+  EXPECT_EQ(path, root + "/map/1/1/1.txt");
+  ASSERT_TRUE(editor::writeLevelFile(path, "first"));
+  ASSERT_TRUE(editor::writeLevelFile(path, "second"));
+  EXPECT_EQ(read(path), "second");
+  // A directory in the way of the rename: the write fails, the old file stays.
+  const std::string blocked = editor::levelPath("1", "1", 2);
+  fs::create_directories(blocked + "/inside");
+  EXPECT_FALSE(editor::writeLevelFile(blocked, "third"));
+  EXPECT_TRUE(fs::is_directory(blocked + "/inside"));
+  // A pack directory that is gone cannot be written.
+  EXPECT_FALSE(editor::writeLevelFile(editor::levelPath("1", "9", 1), "lost"));
+}
+
+}  // namespace
