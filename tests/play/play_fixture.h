@@ -1,0 +1,141 @@
+#pragma once
+// The play screen running in-process on the fake clock: the application
+// object as the scene, a scratch writable directory with its own store and
+// level page 21 made of the test's own records, the resource tables, and a
+// sound output that records what plays.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/my_app.h"
+#include "app/toast.h"
+#include "core/level_pages.h"
+#include "eng/app/director.h"
+#include "eng/base/random.h"
+#include "eng/platform/files.h"
+#include "eng/platform/store.h"
+#include "play/play_screen.h"
+#include "play/stone_box_model.h"
+#include "res/res.h"
+#include "res/sound_output.h"
+
+namespace play_test {
+
+constexpr float kFrame = 1.0f / 60;
+
+class SoundLog : public SoundOutput {
+ public:
+  unsigned playEffect(const std::string& file, bool, float, float, float) override {
+    calls.push_back("play " + std::filesystem::path(file).filename().string());
+    return ++lastId;
+  }
+  void stopEffect(unsigned id) override { calls.push_back("stop " + std::to_string(id)); }
+  void stopAllEffects() override { calls.push_back("stop all"); }
+  void playMusic(const std::string&, bool) override {}
+  void pauseMusic() override {}
+  void resumeMusic() override {}
+  void stopMusic() override {}
+  bool isMusicPlaying() override { return false; }
+  void stopAll2d() override {}
+  void play2d(const std::string&, bool, float) override {}
+  int count(const std::string& call) const {
+    int n = 0;
+    for (const std::string& c : calls) n += c == call;
+    return n;
+  }
+  std::vector<std::string> calls;
+  unsigned lastId = 0;
+};
+
+class PlayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    eng::Files::instance().setAssetRoots({PEBBLEWAY_BINARY_DIR "/assets", PEBBLEWAY_SOURCE_DIR "/assets"});
+    Res::initRes(0);
+    Res::getInstance()->joinSoundThread();
+  }
+
+  // Records of levels 421, 422, ... (page 21 in the writable directory).
+  virtual std::vector<std::string> records() const { return {}; }
+  // Runs before the screen is pushed (store values, insets).
+  virtual void beforeScreen() { eng::Store::instance().setBool("key_policy_x", true); }
+
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pebbleway-play-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    ASSERT_NE(::mkdtemp(buf.data()), nullptr);
+    dir = buf.data();
+    eng::Director::instance().reset();
+    eng::Files::instance().setWritablePath(dir);
+    ASSERT_TRUE(eng::Store::instance().open(dir + "/store.db"));
+    std::vector<std::string> recs = records();
+    if (!recs.empty()) std::ofstream(dir + "/page_21.txt") << core::formatPage(recs);
+    setSoundOutput(&sound);
+    Toast::resetForTests();
+    eng::seedSharedRandom(1234);
+    app = MyApp::getInstance();
+    app->bgScaleX = app->bgScaleY = 1;
+    app->safeTop = app->safeBottom = 0;
+    eng::Director::instance().runWithScene(app);
+    beforeScreen();
+    screen = PlayScreen::create(1);
+    app->switchScreen(screen);
+    frames(1);
+  }
+
+  void TearDown() override {
+    eng::Director::instance().reset();
+    MyApp::destroyInstance();
+    Toast::resetForTests();
+    setSoundOutput(nullptr);
+    eng::Store::instance().close();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) eng::Director::instance().mainLoop(kFrame);
+  }
+  void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
+
+  // Input in board coordinates (the board's own origin at its bottom-left).
+  eng::Vec2 onScreen(eng::Vec2 boardPoint) const { return screen->board->convertToWorldSpace(boardPoint); }
+  eng::Vec2 cellCentre(int index) const {
+    return screen->convertIdxToPos({index / screen->boardSize, index % screen->boardSize});
+  }
+  void input(eng::InputEvent::Kind kind, eng::Vec2 boardPoint) {
+    eng::Director::instance().queueInput({kind, 0, onScreen(boardPoint)});
+    frames(1);
+  }
+  void down(eng::Vec2 p) { input(eng::InputEvent::Kind::TouchDown, p); }
+  void move(eng::Vec2 p) { input(eng::InputEvent::Kind::TouchMove, p); }
+  void up(eng::Vec2 p) { input(eng::InputEvent::Kind::TouchUp, p); }
+  // Down at a, moves in 10-unit steps to b, up at b.
+  void drag(eng::Vec2 a, eng::Vec2 b) {
+    down(a);
+    eng::Vec2 d = b - a;
+    int steps = std::max(1, static_cast<int>(d.length() / 10));
+    for (int i = 1; i <= steps; ++i) move(a + d * (static_cast<float>(i) / steps));
+    up(b);
+  }
+
+  template <class T>
+  T* dialogOf() const {
+    for (BaseDialog* d : app->getDialogs())
+      if (auto* t = dynamic_cast<T*>(d)) return t;
+    return nullptr;
+  }
+  StoneBoxModel* tile(int index) const { return screen->boxes[index]; }
+
+  std::string dir;
+  SoundLog sound;
+  MyApp* app = nullptr;
+  PlayScreen* screen = nullptr;
+};
+
+}  // namespace play_test

@@ -1,0 +1,479 @@
+// The play screen in-process: gestures, the locked board, the ball's run with
+// its stars and spiral, the characters' closing scene and the hints.
+#include <cmath>
+
+#include "app/menu_item_label_ex.h"
+#include "dialogs/dialog_policy.h"
+#include "dialogs/dialog_show_video.h"
+#include "dialogs/dialog_win_game.h"
+#include "eng/anim/skeleton_animation.h"
+#include "eng/event/touch.h"
+#include "eng/scene/layer.h"
+#include "play/move_sprite.h"
+#include "play_fixture.h"
+#include "res/util.h"
+
+namespace {
+
+using namespace play_test;
+
+// 421: a straight at cell 6 solves the top row once it slides up to cell 2;
+// cell 8 is a movable turnable straight, cell 10 a fixed one, 4 and 11 fixed
+// blocks; the free run of cell 6 is 5 on the left and 7 on the right.
+const char* kDragBoard = ";4;68,12,0,72,3,0,12,0,60,0,61,3,0,0,0,2;0,1,2,3;2,5,5,0;68,12,12,72";
+// 422: a solved board (a tap runs the check) whose three middle codes each
+// take a star: start 0, straight 1, corner 2, straight 6, corner 10, finish 9.
+const char* kStarBoard = ";4;68,12,18,0,0,0,14,0,0,76,16,0,3,0,0,2;0,1,2,6,10,9;2,5,9,4,6,2;68,12,18,14";
+// 423: the same board with one star only (on the straight of cell 1).
+const char* kOneStarBoard = ";4;68,12,18,0,0,0,14,0,0,76,16,0,3,0,0,2;0,1,2,6,10,9;2,5,9,4,6,2;68,12,12,12";
+// 424: a solved 5 x 5 top row.
+const char* kWideBoard =
+    ";5;68,12,12,12,72,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0;0,1,2,3,4;2,5,5,5,0;68,12,12,12,72";
+
+class PlayBoardTest : public PlayTest {
+ protected:
+  std::vector<std::string> records() const override { return {kDragBoard, kStarBoard, kOneStarBoard, kWideBoard}; }
+  void build(int level) {
+    screen->readData(level);
+    ASSERT_EQ(static_cast<int>(screen->boxes.size()), screen->boardSize * screen->boardSize) << level;
+    sound.calls.clear();
+  }
+  int swaps() const { return sound.count("play swap_box.mp3"); }
+  // Frames until the spiral has ended (bounded).
+  void untilSpiralEnds() {
+    bool started = false;
+    for (int i = 0; i < 60 * 10; ++i) {
+      frames(1);
+      if (screen->onLastBox) started = true;
+      if (started && !screen->onLastBox) return;
+    }
+    FAIL() << "the spiral never ended";
+  }
+};
+
+TEST_F(PlayBoardTest, TheFirstLevelIsBuiltFromTheStoredProgress) {
+  EXPECT_EQ(screen->level, 1);
+  EXPECT_EQ(screen->boardSize, 4);
+  EXPECT_FALSE(screen->controlsLocked);
+  ASSERT_NE(screen->levelLabel, nullptr);
+  EXPECT_EQ(screen->levelLabel->getString(), "LEVEL 1");
+  EXPECT_EQ(eng::Store::instance().getBool("key_sound_bg_x_", true), false);
+}
+
+TEST_F(PlayBoardTest, AMoveInsideTheDeadZoneIsATap) {
+  build(421);
+  const eng::Vec2 c6 = cellCentre(6);
+  down(c6);
+  move(c6 + eng::Vec2(19, 0));
+  EXPECT_EQ(screen->dragAxis, -1);
+  EXPECT_TRUE(screen->isTap);
+  up(c6 + eng::Vec2(19, 0));
+  EXPECT_EQ(tile(6)->getPosition(), c6);
+  EXPECT_EQ(screen->codes[6], 12);
+  EXPECT_EQ(swaps(), 0);
+  // The same short move on the movable turnable straight turns it.
+  const eng::Vec2 c8 = cellCentre(8);
+  down(c8);
+  move(c8 + eng::Vec2(0, 19));
+  up(c8 + eng::Vec2(0, 19));
+  EXPECT_EQ(tile(8)->type, 31);
+  EXPECT_EQ(screen->codes[8], 62);
+}
+
+TEST_F(PlayBoardTest, TheDragAxisFollowsTheLargerOffsetAndATieIsVertical) {
+  struct Case {
+    eng::Vec2 offset;
+    int axis;
+  } cases[] = {{{15, 15}, 0}, {{-15, 15}, 0}, {{16, 12}, 1}, {{-12, 16}, 0}, {{-21, 0}, 1}, {{0, 21}, 0}};
+  // (Moves go up or sideways: down, the tile of cell 6 is blocked at once and
+  // its drag restarts, which is a case of its own below.)
+  for (const Case& c : cases) {
+    build(421);
+    down(cellCentre(6));
+    move(cellCentre(6) + c.offset);
+    EXPECT_EQ(screen->dragAxis, c.axis) << c.offset.x << "," << c.offset.y;
+    EXPECT_EQ(screen->getDirectionMove(c.offset), c.axis);
+    up(cellCentre(6) + c.offset);
+  }
+  EXPECT_EQ(screen->getDirectionMove({14, 14}), -1);
+  EXPECT_EQ(screen->getDirectionMove({0, 19.9f}), -1);
+  EXPECT_EQ(screen->getDirectionMove({-20, 0}), 1);
+  EXPECT_EQ(screen->getDirectionMove({12, 16}), 0);
+}
+
+TEST_F(PlayBoardTest, ReleasedTilesLandInTheCellUnderTheirCentre) {
+  struct Case {
+    float dx;
+    int cell;
+  } cases[] = {{130, 7}, {100, 6}, {-100, 6}, {-130, 5}, {-360, 5}, {360, 7}};
+  for (const Case& c : cases) {
+    build(421);
+    StoneBoxModel* t = tile(6);
+    drag(cellCentre(6), cellCentre(6) + eng::Vec2(c.dx, 0));
+    EXPECT_EQ(screen->boxes[c.cell], t) << c.dx;
+    EXPECT_EQ(t->getPosition(), cellCentre(c.cell)) << c.dx;
+    EXPECT_EQ(screen->codes[c.cell], 12) << c.dx;
+    if (c.cell != 6) {
+      EXPECT_EQ(screen->codes[6], 0) << c.dx;
+      EXPECT_EQ(tile(6)->type, 0) << "the empty tile took the old cell";
+    }
+    EXPECT_EQ(swaps(), c.cell == 6 ? 0 : 1) << c.dx;
+  }
+}
+
+TEST_F(PlayBoardTest, ATileDraggedPastItsRunIsCommittedDuringTheDrag) {
+  build(421);
+  StoneBoxModel* t = tile(6);
+  const eng::Vec2 start = cellCentre(6);
+  down(start);
+  for (int x = 10; x <= 300; x += 10) move(start + eng::Vec2(static_cast<float>(x), 0));
+  // Still held, already in the last free cell.
+  EXPECT_EQ(screen->boxes[7], t);
+  EXPECT_EQ(screen->codes[7], 12);
+  EXPECT_EQ(swaps(), 1);
+  EXPECT_EQ(t->getPosition(), cellCentre(7));
+  up(start + eng::Vec2(300, 0));
+  EXPECT_EQ(screen->boxes[7], t);
+  EXPECT_EQ(t->getPosition(), cellCentre(7));
+  EXPECT_EQ(swaps(), 1);
+}
+
+TEST_F(PlayBoardTest, TheCommittedTileMayGoOnAlongTheOtherAxis) {
+  build(421);
+  StoneBoxModel* t = tile(6);
+  const eng::Vec2 start = cellCentre(6);
+  down(start);
+  // Left past cell 5 (the end of its run), then down the column of cell 5.
+  for (int x = 10; x <= 300; x += 10) move(start + eng::Vec2(-static_cast<float>(x), 0));
+  EXPECT_EQ(screen->boxes[5], t);
+  const eng::Vec2 turn = start + eng::Vec2(-300, 0);
+  for (int y = 10; y <= 300; y += 10) move(turn + eng::Vec2(0, -static_cast<float>(y)));
+  EXPECT_EQ(t->getPosition(), eng::Vec2(cellCentre(5).x, cellCentre(5).y - 300));
+  up(turn + eng::Vec2(0, -300));
+  EXPECT_EQ(screen->boxes[9], t) << "300 units down from cell 5 is past the middle of cell 9";
+  EXPECT_EQ(screen->codes[9], 12);
+  EXPECT_EQ(screen->codes[5], 0);
+  EXPECT_EQ(swaps(), 2);
+}
+
+TEST_F(PlayBoardTest, OnlyMovableNonEmptyTilesAreClaimed) {
+  build(421);
+  const std::vector<int> before = screen->codes;
+  for (eng::Vec2 p : {cellCentre(0), cellCentre(3), cellCentre(2), cellCentre(10), cellCentre(11),
+                      eng::Vec2(-10, 500), eng::Vec2(500, 990)}) {
+    drag(p, p + eng::Vec2(130, 0));
+    drag(p, p + eng::Vec2(0, 130));
+  }
+  EXPECT_EQ(screen->codes, before);
+  EXPECT_EQ(tile(10)->type, 30) << "a fixed turnable straight cannot be turned";
+  EXPECT_EQ(swaps(), 0);
+}
+
+TEST_F(PlayBoardTest, ATapTurnsOnlyAMovableTurnableStraight) {
+  build(421);
+  struct Case {
+    int cell, typeAfter;
+  } cases[] = {{8, 31}, {8, 30}, {6, 6}, {10, 30}};
+  for (const Case& c : cases) {
+    down(cellCentre(c.cell));
+    up(cellCentre(c.cell));
+    EXPECT_EQ(tile(c.cell)->type, c.typeAfter) << c.cell;
+  }
+  EXPECT_EQ(screen->codes[8], 60);
+}
+
+TEST_F(PlayBoardTest, ASolvedBoardLocksTheControls) {
+  build(421);
+  drag(cellCentre(6), cellCentre(2));
+  EXPECT_EQ(screen->route, (std::vector<int32_t>{0, 1, 2, 3}));
+  EXPECT_TRUE(screen->controlsLocked);
+  EXPECT_EQ(screen->touchListener, nullptr);
+  EXPECT_GE(sound.count("play xep_dung_duong_di_1.mp3") + sound.count("play xep_dung_duong_di_2.mp3") +
+                sound.count("play xep_dung_duong_di_3.mp3"),
+            1);
+  // No gesture reaches the board any more.
+  down(cellCentre(8));
+  up(cellCentre(8));
+  EXPECT_EQ(tile(8)->type, 30);
+  // Half a second later the other tiles break away and the ball sets off.
+  seconds(0.4f);
+  EXPECT_TRUE(tile(8)->isVisible());
+  EXPECT_EQ(screen->runner, nullptr);
+  seconds(0.15f);
+  for (int cell : {4, 8, 10, 11, 15}) EXPECT_FALSE(tile(cell)->isVisible()) << cell;
+  for (int cell : {0, 1, 2, 3}) EXPECT_TRUE(tile(cell)->isVisible()) << cell;
+  EXPECT_NE(screen->runner, nullptr);
+  EXPECT_EQ(sound.count("play ball_1.mp3"), 1);
+}
+
+TEST_F(PlayBoardTest, ThreeStarsFlyToTheirPlacesAndTheMiddleOneIsLarger) {
+  build(422);
+  ASSERT_TRUE(tile(1)->hasStar && tile(2)->hasStar && tile(6)->hasStar);
+  EXPECT_FALSE(tile(10)->hasStar || tile(9)->hasStar);
+  eng::Sprite* stars[3] = {tile(1)->starSprite, tile(2)->starSprite, tile(6)->starSprite};
+  down(cellCentre(1));  // a tap runs the route check
+  up(cellCentre(1));
+  ASSERT_TRUE(screen->controlsLocked);
+  EXPECT_EQ(screen->route, (std::vector<int32_t>{0, 1, 2, 6, 10, 9}));
+  seconds(3.6f);
+  EXPECT_EQ(screen->starCount, 3);
+  EXPECT_EQ(sound.count("play collect_star.wav"), 3);
+  const eng::Vec2 targets[3] = {{540 - 118.4f, 1920 - 64}, {540, 1920 - 64}, {540 + 118.4f, 1920 - 65.6f}};
+  const float scales[3] = {0.81f, 1.08f, 0.81f};
+  for (int k = 0; k < 3; ++k) {
+    eng::Vec2 at = stars[k]->getParent()->convertToWorldSpace(stars[k]->getPosition());
+    EXPECT_NEAR(at.x, targets[k].x, 0.5) << k;
+    EXPECT_NEAR(at.y, targets[k].y, 0.5) << k;
+    EXPECT_NEAR(stars[k]->getScaleX(), scales[k], 1e-4) << k;
+    EXPECT_EQ(stars[k]->getParent(), screen->board);
+    EXPECT_EQ(stars[k]->getLocalZOrder(), 9);
+  }
+  EXPECT_TRUE(tile(1)->starGone && tile(1)->starCollected);
+  EXPECT_EQ(tile(1)->starSkeleton, nullptr);
+  EXPECT_EQ(eng::Store::instance().getInt("level_422", 0), 3);
+  // Resting stars never come back to life on a collected tile.
+  seconds(5);
+  EXPECT_EQ(tile(1)->starSkeleton, nullptr);
+}
+
+TEST_F(PlayBoardTest, TheBestStarCountIsNeverLowered) {
+  struct Case {
+    int stored, expected;
+  } cases[] = {{3, 3}, {0, 1}};
+  for (const Case& c : cases) {
+    eng::Store::instance().setInt("level_423", c.stored);
+    build(423);
+    down(cellCentre(1));
+    up(cellCentre(1));
+    seconds(3.6f);
+    EXPECT_EQ(screen->starCount, 1);
+    EXPECT_EQ(eng::Store::instance().getInt("level_423", 0), c.expected);
+  }
+}
+
+TEST_F(PlayBoardTest, TheSpiralTakesItsUpdatesAndTheWideBoardTakesOffFiveSeconds) {
+  struct Case {
+    int level;
+    int updates;       // position updates before the spiral ends
+    int64_t lowering;  // taken off playMs
+  } cases[] = {{422, 29, 0}, {424, 23, 5000}};
+  for (const Case& c : cases) {
+    build(c.level);
+    screen->playMs = 12345;
+    screen->moveLastBox();
+    EXPECT_EQ(sound.count("play ball_2.mp3"), 1);
+    const eng::Vec2 finish = tile(screen->finishIndex)->getPosition();
+    int moves = 0;
+    eng::Vec2 last = screen->ball->getPosition();
+    while (screen->onLastBox && moves < 100) {
+      screen->onUpdate(0.025f);
+      if (screen->ball->getPosition() != last) ++moves;
+      last = screen->ball->getPosition();
+    }
+    EXPECT_EQ(moves, c.updates) << c.level;
+    EXPECT_EQ(screen->spiralStep, 3 * c.updates);
+    EXPECT_LT(last.distance(finish), 3.0f) << "the last step ends a little past the centre";
+    EXPECT_EQ(screen->playMs, 12345 - c.lowering) << c.level;
+  }
+}
+
+TEST_F(PlayBoardTest, TheSpiralStartsAtTheFinishOpening) {
+  build(422);  // finish at cell 9 opening on side 2 (right)
+  screen->moveLastBox();
+  screen->onUpdate(0.025f);
+  const eng::Vec2 finish = tile(9)->getPosition();
+  const float r = 245 * 0.34567f - 3;
+  const float a = 6 * 0.017453292f;
+  EXPECT_NEAR(screen->ball->getPositionX(), finish.x + r * std::cos(a), 1e-3);
+  EXPECT_NEAR(screen->ball->getPositionY(), finish.y + r * std::sin(a), 1e-3);
+}
+
+TEST_F(PlayBoardTest, TheDialogOpensOnlyAfterTheMonstersLosingClip) {
+  build(422);
+  down(cellCentre(1));
+  up(cellCentre(1));
+  untilSpiralEnds();
+  EXPECT_EQ(dialogOf<DialogWinGame>(), nullptr);
+  seconds(1.35f);
+  ASSERT_NE(screen->monsterSkeleton, nullptr);
+  const std::string clip = screen->monsterSkeleton->getCurrentAnimationName(0);
+  ASSERT_TRUE(clip == "thua" || clip == "thua2") << clip;
+  EXPECT_TRUE(screen->humanWon && screen->monsterLost);
+  EXPECT_EQ(screen->humanSkeleton->getCurrentAnimationName(0), "win");
+  const float length = screen->monsterSkeleton->getCurrent(0)->animation->duration;
+  seconds(length - 0.15f);
+  EXPECT_EQ(dialogOf<DialogWinGame>(), nullptr);
+  seconds(0.3f);
+  DialogWinGame* win = dialogOf<DialogWinGame>();
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(win->level, 422);
+  EXPECT_EQ(win->stars, 3);
+  EXPECT_FALSE(screen->humanSkeleton->isVisible());
+  EXPECT_FALSE(screen->monsterSkeleton->isVisible());
+  EXPECT_EQ(eng::Store::instance().getInt("level_max", 1), 423);
+}
+
+TEST_F(PlayBoardTest, TheHumanPlaysIdle2OnlyAfterHalfAMinute) {
+  build(421);
+  auto sample = [&](int rounds) {
+    int idle2 = 0;
+    for (int i = 0; i < rounds; ++i) {
+      screen->runAniWithName(true, 1);
+      frames(7);
+      idle2 += screen->humanSkeleton && screen->humanSkeleton->getCurrentAnimationName(0) == "idle2";
+    }
+    return idle2;
+  };
+  screen->startTimeMs = Util::systemCurrentMilisecond();
+  EXPECT_EQ(sample(40), 0);
+  screen->startTimeMs = Util::systemCurrentMilisecond() - 30001;
+  EXPECT_GT(sample(40), 0);
+}
+
+TEST_F(PlayBoardTest, SolvingDuringIdle2PutsTheHumanBackToIdle) {
+  build(421);
+  seconds(0.2f);
+  screen->createHumanAnim("idle2");
+  seconds(0.15f);
+  ASSERT_EQ(screen->humanSkeleton->getCurrentAnimationName(0), "idle2");
+  const int64_t before = screen->startTimeMs;
+  seconds(0.1f);
+  drag(cellCentre(6), cellCentre(2));
+  ASSERT_TRUE(screen->controlsLocked);
+  EXPECT_GT(screen->startTimeMs, before);
+  seconds(0.15f);
+  EXPECT_EQ(screen->humanSkeleton->getCurrentAnimationName(0), "idle");
+}
+
+TEST_F(PlayBoardTest, TheHintShowsFirstAndThenToggles) {
+  build(421);
+  screen->clickShowHint();
+  EXPECT_NE(dialogOf<DialogShowVideo>(), nullptr) << "the first hint costs a video";
+  EXPECT_FALSE(screen->hintUnlocked);
+  screen->onShowGift(4, 0);
+  EXPECT_FALSE(screen->hintUnlocked);
+  EXPECT_TRUE(screen->hintSprites.empty());
+  screen->onShowGift(5, 0);
+  ASSERT_EQ(screen->hintSprites.size(), 4u);
+  EXPECT_EQ(screen->hintCount, 1);
+  for (eng::Sprite* s : screen->hintSprites) EXPECT_EQ(s->getOpacity(), 0);
+  EXPECT_EQ(screen->hintSprites[3]->getPosition(), cellCentre(3));
+  seconds(0.3f);  // the first picture lights up first
+  EXPECT_GT(screen->hintSprites[0]->getOpacity(), 0);
+  EXPECT_EQ(screen->hintSprites[3]->getOpacity(), 0);
+  seconds(1.5f);
+  for (eng::Sprite* s : screen->hintSprites) {
+    EXPECT_EQ(s->getOpacity(), 255);
+    EXPECT_TRUE(s->isVisible());
+  }
+  // Pressing again before any move hides them; once more shows them.
+  screen->clickShowHint();
+  for (eng::Sprite* s : screen->hintSprites) EXPECT_FALSE(s->isVisible());
+  screen->clickShowHint();
+  for (eng::Sprite* s : screen->hintSprites) EXPECT_TRUE(s->isVisible());
+  EXPECT_EQ(screen->hintCount, 3);
+}
+
+TEST_F(PlayBoardTest, TheFirstMoveHidesTheFirstShowingOnly) {
+  build(421);
+  screen->onShowGift(5, 0);
+  seconds(2);
+  drag(cellCentre(6), cellCentre(5));
+  for (eng::Sprite* s : screen->hintSprites) EXPECT_FALSE(s->isVisible());
+  screen->clickShowHint();
+  for (eng::Sprite* s : screen->hintSprites) EXPECT_TRUE(s->isVisible());
+  drag(cellCentre(5), cellCentre(9));
+  EXPECT_EQ(screen->codes[9], 12);
+  for (eng::Sprite* s : screen->hintSprites) EXPECT_TRUE(s->isVisible());
+  // A replay locks the hint again.
+  screen->replayGame();
+  EXPECT_FALSE(screen->hintUnlocked);
+  EXPECT_EQ(screen->hintCount, 0);
+  EXPECT_TRUE(screen->hintSprites.empty());
+}
+
+TEST_F(PlayBoardTest, TheSoundButtonTwiceReturnsToItsStart) {
+  auto* face = dynamic_cast<eng::Sprite*>(screen->soundButton->getFace());
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->getTextureRect(), eng::Rect(0, 244, 176, 111));
+  screen->settingSound();
+  EXPECT_FALSE(eng::Store::instance().getBool("key_sound_eff_x_", true));
+  EXPECT_EQ(face->getTextureRect(), eng::Rect(175, 244, 177, 111));
+  EXPECT_EQ(sound.count("play click_button.mp3"), 0);
+  EXPECT_EQ(sound.count("stop all"), 1);
+  screen->settingSound();
+  EXPECT_TRUE(eng::Store::instance().getBool("key_sound_eff_x_", false));
+  EXPECT_EQ(face->getTextureRect(), eng::Rect(0, 244, 176, 111));
+  EXPECT_EQ(sound.count("play click_button.mp3"), 1);
+}
+
+TEST_F(PlayBoardTest, AMissingRecordBuildsNothing) {
+  build(421);
+  screen->readData(430);  // page 21 holds four levels only
+  EXPECT_TRUE(screen->boxes.empty());
+  EXPECT_EQ(screen->ball, nullptr);
+  EXPECT_EQ(eng::Store::instance().getInt("level_dang_choi", 0), 430);
+  // Gestures and checks on an empty board do nothing.
+  down({500, 500});
+  up({500, 500});
+  screen->checkFinishGame();
+  EXPECT_TRUE(screen->route.empty());
+}
+
+class FirstStartTest : public PlayTest {
+ protected:
+  void beforeScreen() override {}
+};
+
+TEST_F(FirstStartTest, ThePolicyComesFirstAndItsBackKeyIsIgnored) {
+  DialogPolicy* policy = dialogOf<DialogPolicy>();
+  ASSERT_NE(policy, nullptr);
+  seconds(1);
+  EXPECT_TRUE(screen->boxes.empty());
+  eng::InputEvent up{eng::InputEvent::Kind::KeyUp};
+  up.key = eng::KeyCode::Back;
+  eng::Director::instance().queueInput(up);
+  frames(2);
+  EXPECT_EQ(dialogOf<DialogPolicy>(), policy);
+  EXPECT_TRUE(screen->boxes.empty());
+  policy->onAcceptClick();
+  frames(1);
+  EXPECT_EQ(dialogOf<DialogPolicy>(), nullptr);
+  EXPECT_EQ(screen->level, 1);
+  EXPECT_EQ(screen->boxes.size(), 16u);
+  EXPECT_TRUE(eng::Store::instance().getBool("key_policy_x", false));
+}
+
+class HighLevelTest : public PlayTest {
+ protected:
+  void beforeScreen() override {
+    eng::Store::instance().setBool("key_policy_x", true);
+    eng::Store::instance().setInt("level_max", 425);
+  }
+};
+
+TEST_F(HighLevelTest, WithoutPage21TheGameOpensLevel420) {
+  EXPECT_EQ(screen->level, 420);
+  EXPECT_FALSE(screen->boxes.empty());
+  ASSERT_NE(screen->levelLabel, nullptr);
+  EXPECT_EQ(screen->levelLabel->getString(), "LEVEL 420");
+}
+
+class ShortScreenTest : public PlayTest {
+ protected:
+  void beforeScreen() override {
+    eng::Store::instance().setBool("key_policy_x", true);
+    app->safeBottom = 300;
+  }
+};
+
+TEST_F(ShortScreenTest, ABoardAreaBelow1047UnitsShrinksTheBoard) {
+  // bottom 310, low 546, free 854: the board scales to 854 / 1047.
+  EXPECT_NEAR(screen->board->getScaleX(), 854.0f / 1047, 1e-5);
+  EXPECT_NEAR(screen->board->getPositionY(), 546 + 427, 1e-3);
+  const eng::Rect box = screen->board->getBoundingBox();
+  EXPECT_GE(box.minY(), 546 - 0.01f);
+  EXPECT_LE(box.maxY(), 1400 + 0.01f);
+}
+
+}  // namespace
