@@ -29,12 +29,20 @@ eng::Texture* MySprite::getTexttureCacle(int index) {
   }
   if (!entry || entry->size == 0 || entry->parts.empty()) return cache.addImage(path);
 
-  std::vector<unsigned char> container = eng::Files::instance().readBytes(entry->parts[0]);
-  if (container.empty()) {
-    eng::log("image %d (%s): container %s is missing", index, path.c_str(), entry->parts[0].c_str());
+  // Only the picture's own bytes: the same result as cutting them out of the
+  // whole container, without reading megabytes for one picture.
+  if (entry->offsets.empty() || entry->offsets[0] < 0) {
+    eng::log("image %d (%s): no offset into its container", index, path.c_str());
     return nullptr;
   }
-  std::optional<std::vector<unsigned char>> picture = extractImage(container, *entry);
+  std::vector<unsigned char> slice = eng::Files::instance().readRange(entry->parts[0], entry->offsets[0], entry->size);
+  if (slice.empty()) {
+    eng::log("image %d (%s): container %s is missing or too short", index, path.c_str(), entry->parts[0].c_str());
+    return nullptr;
+  }
+  DataResZip local = *entry;
+  local.offsets[0] = 0;
+  std::optional<std::vector<unsigned char>> picture = extractImage(slice, local);
   if (!picture) return nullptr;
   return cache.addImageFromMemory(path, picture->data(), picture->size());
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -164,12 +165,39 @@ std::vector<unsigned char> Files::readBytes(const std::string& path) const {
     log("files: can not read %s: no such file", path.c_str());
     return {};
   }
-  std::ifstream in(p, std::ios::binary);
-  if (!in) {
+  return readRangeResolved(p, 0, -1);
+}
+
+std::vector<unsigned char> Files::readRange(const std::string& path, long long offset, long long count) const {
+  std::string p = resolve(path);
+  std::error_code ec;
+  if (p.empty() || !fs::is_regular_file(p, ec) || offset < 0) {
+    log("files: can not read %s: no such file", path.c_str());
+    return {};
+  }
+  return readRangeResolved(p, offset, count);
+}
+
+std::vector<unsigned char> Files::readRangeResolved(const std::string& p, long long offset, long long count) const {
+  // One sized read: the packed containers are megabytes, read on the main thread.
+  FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) {
     log("files: can not read %s: %s", p.c_str(), std::strerror(errno));
     return {};
   }
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> out;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    long long size = std::ftell(f);
+    if (size >= 0 && offset <= size) {
+      long long n = count < 0 ? size - offset : std::min(count, size - offset);
+      out.resize(static_cast<size_t>(n));
+      std::fseek(f, static_cast<long>(offset), SEEK_SET);
+      size_t got = n > 0 ? std::fread(out.data(), 1, out.size(), f) : 0;
+      out.resize(got);
+    }
+  }
+  std::fclose(f);
+  return out;
 }
 
 std::string Files::readText(const std::string& path) const {

@@ -37,6 +37,9 @@ class Files {
   long long size(const std::string& path) const;  // -1 when missing
   std::string readText(const std::string& path) const;  // "" when missing (logged)
   std::vector<unsigned char> readBytes(const std::string& path) const;
+  // At most `count` bytes from `offset` (fewer at the end of the file); empty
+  // when the file is missing or the offset lies past its end.
+  std::vector<unsigned char> readRange(const std::string& path, long long offset, long long count) const;
 
   // Writes resolve a relative path from the current directory, as the
   // command line gives them; game data always uses absolute paths under the
@@ -51,6 +54,7 @@ class Files {
   std::vector<std::string> list(const std::string& dir) const;  // entry names, sorted
 
  private:
+  std::vector<unsigned char> readRangeResolved(const std::string& resolved, long long offset, long long count) const;
   Files();
   std::string resolve(const std::string& path) const;
 
