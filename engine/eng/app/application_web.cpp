@@ -1,0 +1,251 @@
+// The run loop in a browser page: the page's animation frames drive the
+// director one frame per call instead of a loop that owns the thread. The
+// canvas is sized by the page's style sheet; SDL follows it and the design
+// frame is stretched over it (exact fit), so a phone held upright is filled.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "eng/app/application.h"
+#include "eng/app/director.h"
+#include "eng/app/script.h"
+#include "eng/app/surface.h"
+#include "eng/app/view.h"
+#include "eng/audio/audio.h"
+#include "eng/base/log.h"
+#include "eng/net/http.h"
+#include "eng/platform/files.h"
+#include "eng/platform/persist_web.h"
+
+namespace eng {
+namespace {
+
+KeyCode keyFromSdl(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Back;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_RETURN:
+      return KeyCode::Enter;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    default:
+      return KeyCode::Other;
+  }
+}
+
+// Everything the frame callback needs; lives from the first frame until the
+// run ends (the browser keeps calling back long after runApplication).
+struct WebRun {
+  Application* app = nullptr;
+  std::unique_ptr<ScriptRunner> script;
+  std::unique_ptr<Surface> surface;
+  double interval = 1.0 / 60;
+  Uint64 last = 0;
+  double freq = 1;
+  bool mouseDown = false;
+  // The one finger that is the touch; others are ignored until it lifts,
+  // as a phone game takes a single touch.
+  bool fingerDown = false;
+  SDL_FingerID finger = 0;
+  bool hidden = false;
+};
+
+WebRun* gRun = nullptr;
+
+constexpr int kMouseTouchId = 0;
+constexpr int kFingerTouchId = 1;
+
+void translateEvent(const SDL_Event& e, WebRun& run) {
+  Director& d = Director::instance();
+  View& v = View::instance();
+  using K = InputEvent::Kind;
+  switch (e.type) {
+    case SDL_QUIT:
+      d.end();
+      break;
+    // A touch screen's fingers also arrive as mouse events marked as such;
+    // only real mice count here.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !run.fingerDown) {
+        run.mouseDown = true;
+        d.queueInput({K::TouchDown, kMouseTouchId, v.framePointToDesign(e.button.x, e.button.y)});
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (run.mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+        d.queueInput({K::TouchMove, kMouseTouchId, v.framePointToDesign(e.motion.x, e.motion.y)});
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && run.mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
+        run.mouseDown = false;
+        d.queueInput({K::TouchUp, kMouseTouchId, v.framePointToDesign(e.button.x, e.button.y)});
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.type == SDL_FINGERDOWN) {
+        if (run.fingerDown || run.mouseDown) break;
+        run.fingerDown = true;
+        run.finger = e.tfinger.fingerId;
+      } else if (!run.fingerDown || e.tfinger.fingerId != run.finger) {
+        break;
+      }
+      Size f = v.getFrameSize();
+      Vec2 p = v.framePointToDesign(e.tfinger.x * f.width, e.tfinger.y * f.height);
+      K kind = e.type == SDL_FINGERDOWN ? K::TouchDown : e.type == SDL_FINGERUP ? K::TouchUp : K::TouchMove;
+      if (e.type == SDL_FINGERUP) run.fingerDown = false;
+      d.queueInput({kind, kFingerTouchId, p});
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (!e.key.repeat) {
+        InputEvent in{K::KeyDown};
+        in.key = keyFromSdl(e.key.keysym.sym);
+        d.queueInput(in);
+      }
+      break;
+    case SDL_KEYUP: {
+      InputEvent in{K::KeyUp};
+      in.key = keyFromSdl(e.key.keysym.sym);
+      d.queueInput(in);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          d.end();
+          break;
+        // A hidden tab is the browser's background.
+        case SDL_WINDOWEVENT_HIDDEN:
+          if (!run.hidden) {
+            run.app->applicationDidEnterBackground();
+            persistWritableNow();
+          }
+          run.hidden = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          if (run.hidden) run.app->applicationWillEnterForeground();
+          run.hidden = false;
+          break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          v.setFrameSize(Size(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)));
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void finishRun(WebRun& run) {
+  emscripten_cancel_main_loop();
+  HttpClient::instance().shutdown();
+  Director::instance().reset();
+  Audio::instance().shutdown();
+  run.surface.reset();
+  persistWritableNow();
+  SDL_Quit();
+  announceWebState("ended");
+}
+
+void frame(void*) {
+  WebRun& run = *gRun;
+  Director& director = Director::instance();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    // A script owns the input of a scripted run; the page may still resize.
+    if (run.script && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
+    translateEvent(e, run);
+  }
+  if (director.isEnding()) {
+    finishRun(run);
+    return;
+  }
+  Uint64 now = SDL_GetPerformanceCounter();
+  double dt = std::clamp((now - run.last) / run.freq, 0.0, 0.1);
+  run.last = now;
+  // In the background the browser calls seldom if at all; no frames then.
+  if (!director.isAnimating() && !run.script) return;
+  if (run.script) {
+    dt = run.interval;
+    if (!run.script->beforeFrame()) {
+      director.end();
+      finishRun(run);
+      return;
+    }
+  }
+  director.mainLoop(static_cast<float>(dt));
+  if (director.getFrameCount() == 1) announceWebState("first-frame");
+  // Whatever this frame wrote (progress, cached pages) goes to the
+  // browser's database now, not when the tab happens to close.
+  persistWritableSoon();
+}
+
+}  // namespace
+
+int runApplication(Application& app, const RunOptions& options) {
+  auto run = std::make_unique<WebRun>();
+  run->app = &app;
+  if (!options.scriptPath.empty()) {
+    std::string text = Files::instance().readText(options.scriptPath);
+    if (text.empty() && !Files::instance().exists(options.scriptPath)) {
+      std::fprintf(stderr, "script %s: cannot read\n", options.scriptPath.c_str());
+      return 2;
+    }
+    ScriptParseResult parsed = parseScript(text);
+    if (parsed.errorLine) {
+      std::fprintf(stderr, "%s:%d: %s\n", options.scriptPath.c_str(), parsed.errorLine, parsed.error.c_str());
+      return 2;
+    }
+    run->script = std::make_unique<ScriptRunner>(std::move(parsed.commands), 1.0 / 60);
+  }
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    log("SDL_Init failed: %s", SDL_GetError());
+    return 1;
+  }
+  // The style sheet decides the canvas size; SDL reports it as a resize
+  // right after the window exists, and the frame size follows.
+  View::instance().setFrameSize(options.frameSize);
+  View::instance().setTitle(options.title);
+  run->surface = Surface::createWindow(options.title, options.frameSize);
+  if (!run->surface) log("no drawing surface; running without pictures");
+
+  Director& director = Director::instance();
+  if (!app.applicationDidFinishLaunching()) {
+    director.reset();
+    run->surface.reset();
+    SDL_Quit();
+    return 1;
+  }
+  run->interval = director.getAnimationInterval();
+  run->last = SDL_GetPerformanceCounter();
+  run->freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  gRun = run.release();
+  announceWebState("running");
+  // 0 frames per second: the browser's own animation frames pace the loop.
+  // The caller's stack stays as it is (nothing after this call runs), so
+  // objects the caller keeps there live on for the frames.
+  emscripten_set_main_loop_arg(frame, nullptr, 0, 1);
+  return 0;
+}
+
+}  // namespace eng
