@@ -174,28 +174,20 @@ void EventDispatcher::touchMoved(Touch* touch) {
 void EventDispatcher::touchEnded(Touch* touch) { finishTouch(touch, Phase::Ended); }
 void EventDispatcher::touchCancelled(Touch* touch) { finishTouch(touch, Phase::Cancelled); }
 
-void EventDispatcher::keyPressed(KeyCode key) {
-  if (!enabled_) return;
-  std::vector<EventListener*> order = ordered(false);
-  std::vector<RefPtr<EventListener>> keep(order.begin(), order.end());
-  Event event(Event::Type::Keyboard);
-  for (EventListener* base : order) {
-    auto* l = dynamic_cast<EventListenerKeyboard*>(base);
-    if (!l || !l->registered_ || !l->enabled_ || !l->onKeyPressed) continue;
-    l->onKeyPressed(key, &event);
-    if (event.isStopped()) break;
-  }
-}
+void EventDispatcher::keyPressed(KeyCode key) { dispatchKey(key, true); }
+void EventDispatcher::keyReleased(KeyCode key) { dispatchKey(key, false); }
 
-void EventDispatcher::keyReleased(KeyCode key) {
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   if (!enabled_) return;
   std::vector<EventListener*> order = ordered(false);
   std::vector<RefPtr<EventListener>> keep(order.begin(), order.end());
   Event event(Event::Type::Keyboard);
   for (EventListener* base : order) {
     auto* l = dynamic_cast<EventListenerKeyboard*>(base);
-    if (!l || !l->registered_ || !l->enabled_ || !l->onKeyReleased) continue;
-    l->onKeyReleased(key, &event);
+    if (!l || !l->registered_ || !l->enabled_) continue;
+    auto& handler = pressed ? l->onKeyPressed : l->onKeyReleased;
+    if (!handler) continue;
+    handler(key, &event);
     if (event.isStopped()) break;
   }
 }

@@ -38,6 +38,7 @@ class EventDispatcher {
   enum class Phase { Moved, Ended, Cancelled };
   std::vector<EventListener*> ordered(bool touch) const;
   void finishTouch(Touch* touch, Phase phase);
+  void dispatchKey(KeyCode key, bool pressed);
 
   std::vector<RefPtr<EventListener>> listeners_;
   uint64_t counter_ = 0;
