@@ -153,6 +153,7 @@ void TestPlayScreen::readData(int) {
 }
 
 eng::Vec2 TestPlayScreen::cellCentre(int index) const {
+  if (boardSize <= 0) return {0, 0};
   const core::PointF p = core::convertIdxToPos(boardSize, core::Vec2I(index / boardSize, index % boardSize));
   return {p.x, p.y};
 }

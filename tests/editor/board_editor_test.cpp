@@ -1,0 +1,328 @@
+// The board editor through its touches and buttons: drops, swipes, deletion,
+// the size toggle, hint recording, saving and the way to test play.
+#include <filesystem>
+#include <fstream>
+
+#include "editor/editor_files.h"
+#include "editor/editor_rules.h"
+#include "editor/setup_box_model.h"
+#include "editor/setup_map_screen.h"
+#include "editor/test_play_screen.h"
+#include "eng/render/label.h"
+#include "play/stone_box_model.h"
+#include "editor_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using editor_test::EditorApp;
+
+// Slots of the palette used here, by the code they place.
+constexpr int kSlotStraight = 10;       // 12, movable left-right straight
+constexpr int kSlotFixedStraight = 11;  // 13
+constexpr int kSlotVertical = 12;       // 14
+constexpr int kSlotStartRight = 30;     // 68
+constexpr int kSlotFinishLeft = 32;     // 72
+constexpr int kSlotFinishTop = 33;      // 74
+
+const eng::Vec2 kBack{140, 40}, kDelete{340, 40}, kSize{540, 40}, kSave{740, 40}, kPlay{940, 40};
+
+class BoardEditor : public EditorApp {
+ protected:
+  void open(int n = 1) {
+    fs::create_directories(editor::packDir("1", "1"));
+    path = editor::levelPath("1", "1", n);
+    screen = SetupMapScreen::create(path, n);
+    app->switchScreen(screen);
+    frames(1);
+  }
+  eng::Vec2 centre(int cell) const {
+    const core::PointF p = editor::editorCellCentre(screen->boardSize, cell / screen->boardSize, cell % screen->boardSize);
+    return {p.x, p.y};
+  }
+  eng::Vec2 home(int slot) const {
+    const core::PointF p = editor::paletteHome(slot, 0.5f);
+    return {p.x, p.y};
+  }
+  // Drags a palette box so that it is released at `at` (it floats 300 above the finger).
+  void dropAt(int slot, eng::Vec2 at) { drag(home(slot), {at.x, at.y - 300}); }
+  void drop(int slot, int cell) { dropAt(slot, centre(cell)); }
+  void swipe(int cell, eng::Vec2 by) {
+    drag(centre(cell), centre(cell) + by);
+    wait(0.3f);
+  }
+  std::string caption(eng::Label* label) const { return label ? label->getString() : "(none)"; }
+  std::string fileText() const {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  SetupMapScreen* screen = nullptr;
+  std::string path;
+};
+
+TEST_F(BoardEditor, AMissingFileOpensAnEmptyFourByFourWithThePalette) {
+  open();
+  EXPECT_EQ(screen->boardSize, 4);
+  EXPECT_EQ(screen->cellCodes, std::vector<int>(16, 0));
+  EXPECT_EQ(screen->paletteBoxes.size(), 36u);
+  EXPECT_FALSE(screen->hintSaved);
+  EXPECT_EQ(caption(screen->sizeCaption), "5 x 5");
+  EXPECT_EQ(caption(screen->saveCaption), "Save Hint");
+}
+
+TEST_F(BoardEditor, APaletteBoxLandsOnTheLowerCellWhenTwoAreWithinReach) {
+  open();
+  // Between cells 0 and 1, within 150 of both centres.
+  dropAt(kSlotStraight, {294, 1700});
+  EXPECT_EQ(screen->cellCodes[0], 12);
+  EXPECT_EQ(screen->cellCodes[1], 0);
+  EXPECT_TRUE(screen->cellBoxes[0]->isVisible());
+  // The box is back home at palette size at once.
+  EXPECT_EQ(screen->paletteBoxes[kSlotStraight]->getPosition(), home(kSlotStraight));
+  EXPECT_FLOAT_EQ(screen->paletteBoxes[kSlotStraight]->getScaleX(), 0.5f);
+  // Released far from every cell it glides home and places nothing.
+  dropAt(kSlotStraight, {540, 600});
+  EXPECT_EQ(screen->cellCodes, (std::vector<int>{12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  wait(0.4f);
+  EXPECT_EQ(screen->paletteBoxes[kSlotStraight]->getPosition(), home(kSlotStraight));
+}
+
+TEST_F(BoardEditor, DroppingOnAnOccupiedCellRetypesItAndAFixedBoxRefusesSwipes) {
+  open();
+  drop(kSlotStraight, 5);
+  drop(kSlotFixedStraight, 5);
+  EXPECT_EQ(screen->cellCodes[5], 13);
+  EXPECT_EQ(screen->cellBoxes[5]->fixed, 1);
+  EXPECT_EQ(screen->cellBoxes[5]->type, 6);
+  // The picture shows the fixed box, although the type did not change.
+  EXPECT_EQ(screen->cellBoxes[5]->getTextureRect(), StoneBoxModel::getRectImg(6, 1));
+  swipe(5, {100, 0});
+  EXPECT_EQ(screen->cellCodes[5], 13);
+  EXPECT_EQ(screen->cellCodes[6], 0);
+  // A movable box moves one cell per swipe, into an empty cell only.
+  drop(kSlotVertical, 9);
+  swipe(9, {100, 0});
+  EXPECT_EQ(screen->cellCodes[9], 0);
+  EXPECT_EQ(screen->cellCodes[10], 14);
+  EXPECT_EQ(screen->cellBoxes[10]->getPosition(), centre(10));
+  swipe(10, {0, 100});  // up into cell 6
+  EXPECT_EQ(screen->cellCodes[6], 14);
+  swipe(6, {-100, 0});  // left into the fixed box: refused
+  EXPECT_EQ(screen->cellCodes[6], 14);
+  EXPECT_EQ(screen->cellCodes[5], 13);
+  // A swipe of 20 or less in both axes has no direction.
+  swipe(6, {20, 20});
+  EXPECT_EQ(screen->cellCodes[6], 14);
+}
+
+TEST_F(BoardEditor, DeleteActsOnCellZeroFirstAndOnlyOncePerTouch) {
+  open();
+  drop(kSlotStraight, 0);
+  drop(kSlotStraight, 1);
+  tap(kDelete);
+  EXPECT_EQ(screen->cellCodes[0], 0);
+  EXPECT_FALSE(screen->cellBoxes[0]->isVisible());
+  EXPECT_EQ(screen->touchedCellIndex, -1);
+  tap(kDelete);
+  EXPECT_EQ(screen->cellCodes[1], 12);
+  // Touch cell 1, then delete it.
+  tap(centre(1));
+  EXPECT_EQ(screen->touchedCellIndex, 1);
+  tap(kDelete);
+  EXPECT_EQ(screen->cellCodes[1], 0);
+  // Swiping the emptied cell does not bring its old picture back.
+  swipe(1, {0, -100});
+  EXPECT_FALSE(screen->cellBoxes[5]->isVisible());
+}
+
+TEST_F(BoardEditor, SizeToggleCaptionsAndEmptyBoards) {
+  open();
+  drop(kSlotStraight, 0);
+  tap(kSize);
+  EXPECT_EQ(screen->boardSize, 5);
+  EXPECT_EQ(caption(screen->sizeCaption), "4 x 4");
+  EXPECT_EQ(screen->cellCodes, std::vector<int>(25, 0));
+  EXPECT_EQ(screen->cellBoxes.size(), 25u);
+  EXPECT_EQ(screen->cellPositions[24], centre(24));
+  tap(kSize);
+  EXPECT_EQ(screen->boardSize, 4);
+  EXPECT_EQ(caption(screen->sizeCaption), "5 x 5");
+  EXPECT_EQ(screen->cellCodes, std::vector<int>(16, 0));
+  EXPECT_EQ(screen->paletteBoxes.size(), 36u);
+}
+
+TEST_F(BoardEditor, ALoadedFiveByFiveShowsItsCaptionAndOnePressEmptiesToFourByFour) {
+  fs::create_directories(editor::packDir("1", "1"));
+  std::string cells = "68,12,72";
+  for (int i = 3; i < 25; ++i) cells += ",0";
+  std::ofstream(editor::levelPath("1", "1", 3)) << "{\"id\":3,\"data\":\";5;" << cells << ";0,1,2;2,5,0;68,12,72\"}";
+  open(3);
+  EXPECT_EQ(screen->boardSize, 5);
+  EXPECT_TRUE(screen->hintSaved);
+  EXPECT_EQ(screen->cellCodes[1], 12);
+  EXPECT_EQ(caption(screen->sizeCaption), "5 x 5");
+  tap(kSize);
+  EXPECT_EQ(screen->boardSize, 4);
+  EXPECT_EQ(screen->cellCodes, std::vector<int>(16, 0));
+  EXPECT_FALSE(screen->hintSaved);
+}
+
+TEST_F(BoardEditor, AMalformedFileLeavesTheBoardWithoutCells) {
+  fs::create_directories(editor::packDir("1", "1"));
+  for (const char* text : {"garbage", ";4;1,2,3;0;0;0", ";9;0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0;0;0;0"}) {
+    std::ofstream(editor::levelPath("1", "1", 1)) << text;
+    logLines.clear();
+    open(1);
+    EXPECT_TRUE(screen->cellBoxes.empty()) << text;
+    EXPECT_TRUE(logged("=-=-=-=-=-=-=- read data fail =-==-=-=-=-=-=-=-=")) << text;
+    dropAt(kSlotStraight, {172, 1758});  // nothing to land on
+    EXPECT_TRUE(screen->cellCodes.empty());
+    app->finishCurrentScreen();
+    frames(1);
+  }
+}
+
+TEST_F(BoardEditor, TheShortestRecordableRouteHasOneBoxBetweenStartAndFinish) {
+  open();
+  drop(kSlotStartRight, 0);
+  drop(kSlotStraight, 1);
+  drop(kSlotFinishLeft, 2);
+  tap(kSave);
+  EXPECT_EQ(screen->hintText, "0,1,2;2,5,0;68,12,72");
+  EXPECT_EQ(screen->routeCells, (std::vector<int>{0, 1, 2}));
+  EXPECT_FALSE(screen->hintPending);
+  EXPECT_EQ(caption(screen->saveCaption), "Save Data");
+  EXPECT_TRUE(toastShown("Lưu hướng dẫn thành công!!!"));
+}
+
+TEST_F(BoardEditor, AStartPointingStraightAtTheFinishIsNoRoute) {
+  open();
+  drop(kSlotStartRight, 0);
+  drop(kSlotFinishLeft, 1);
+  tap(kSave);
+  EXPECT_TRUE(screen->hintPending);
+  EXPECT_TRUE(screen->hintText.empty());
+  EXPECT_EQ(caption(screen->saveCaption), "Save Hint");
+  EXPECT_TRUE(toastShown("Lưu hướng dẫn thất bại!!!"));
+  // Nothing saved, nothing to play.
+  tap(kPlay);
+  frames(1);
+  EXPECT_EQ(current<SetupMapScreen>(), screen);
+  EXPECT_TRUE(toastShown("Hướng dẫn chưa được lưu, ko thể chơi thử!!!"));
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(BoardEditor, ARouteIntoTheFinishFromASideItDoesNotOpenStillCounts) {
+  open();
+  drop(kSlotStartRight, 4);
+  drop(kSlotStraight, 5);
+  drop(kSlotFinishTop, 6);
+  tap(kSave);
+  EXPECT_EQ(screen->hintText, "4,5,6;2,5,1;68,12,74");
+}
+
+TEST_F(BoardEditor, ADeletedFinishIsNotAnEndOfTheRoute) {
+  open();
+  drop(kSlotStartRight, 0);
+  drop(kSlotStraight, 1);
+  drop(kSlotFinishLeft, 2);
+  tap(kSave);
+  ASSERT_FALSE(screen->hintPending);
+  tap(kSave);  // Save Data
+  // Remove the finish and record again: the old finish cell is now empty.
+  tap(centre(2));
+  tap(kDelete);
+  tap(kSave);
+  EXPECT_TRUE(screen->hintPending);
+  EXPECT_TRUE(toastShown("Lưu hướng dẫn thất bại!!!"));
+}
+
+TEST_F(BoardEditor, SaveDataWritesTheScrambledLayoutWithTheSolvedRouteCodes) {
+  open(2);
+  drop(kSlotStartRight, 0);
+  drop(kSlotStraight, 1);
+  drop(kSlotStraight, 2);
+  drop(kSlotFinishLeft, 3);
+  tap(kSave);
+  swipe(1, {0, -100});
+  swipe(2, {0, -100});
+  logLines.clear();
+  tap(kSave);
+  const std::string expected =
+      "{\"id\":2,\"data\":\";4;68,0,0,72,0,12,12,0,0,0,0,0,0,0,0,0;0,1,2,3;2,5,5,0;68,12,12,72\"}";
+  EXPECT_EQ(fileText(), expected);
+  EXPECT_EQ(eng::Store::instance().getString("LEVEL_INSTANCE_PLAY"), expected);
+  EXPECT_TRUE(screen->lastSaveWritten);
+  EXPECT_TRUE(logged("save data success, path: " + path));
+  EXPECT_TRUE(toastShown("Lưu dữ liệu thành công"));
+  EXPECT_TRUE(toastShown("Minimal moves: 2"));
+  EXPECT_TRUE(screen->hintPending);
+  EXPECT_TRUE(screen->hintSaved);
+  EXPECT_EQ(caption(screen->saveCaption), "Save Hint");
+  // A second save overwrites the file with the board as it is now.
+  tap(kSave);  // Save Hint fails on the scrambled board: the file stays.
+  EXPECT_EQ(fileText(), expected);
+}
+
+TEST_F(BoardEditor, AFailedWriteIsReportedAndTheStoreCopyIsStillMade) {
+  open();
+  drop(kSlotStartRight, 0);
+  drop(kSlotStraight, 1);
+  drop(kSlotFinishLeft, 2);
+  tap(kSave);
+  fs::remove_all(editor::packDir("1", "1"));
+  logLines.clear();
+  tap(kSave);
+  EXPECT_FALSE(screen->lastSaveWritten);
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_FALSE(toastShown("Lưu dữ liệu thành công"));
+  EXPECT_TRUE(toastShown("Lưu dữ liệu thất bại!!!"));
+  EXPECT_TRUE(logged("save data fail, path: " + path));
+  for (const std::string& line : logLines) EXPECT_EQ(line.find("save data success"), std::string::npos) << line;
+  EXPECT_NE(eng::Store::instance().getString("LEVEL_INSTANCE_PLAY").find(";4;68,12,72,"), std::string::npos);
+  // Already solved as saved: the solver says so.
+  EXPECT_TRUE(toastShown("Minimal moves: 0"));
+}
+
+TEST_F(BoardEditor, AnUnsolvableSaveSaysSo) {
+  open();
+  drop(kSlotStartRight, 0);
+  drop(kSlotStraight, 1);
+  drop(kSlotFinishLeft, 2);
+  tap(kSave);
+  tap(centre(1));
+  tap(kDelete);  // the only straight is gone
+  tap(kSave);
+  EXPECT_TRUE(toastShown("No solution"));
+}
+
+TEST_F(BoardEditor, PlayGameOpensTestPlayAndBackRebuildsTheBoardFromTheFile) {
+  open();
+  drop(kSlotStartRight, 0);
+  drop(kSlotStraight, 1);
+  drop(kSlotFinishLeft, 2);
+  tap(kSave);
+  tap(kSave);
+  tap(kPlay);
+  frames(1);
+  ASSERT_NE(current<TestPlayScreen>(), nullptr);
+  EXPECT_TRUE(screen->cellBoxes.empty());  // the editor's layer is gone while covered
+  tap({180, 60});
+  frames(2);
+  ASSERT_EQ(current<SetupMapScreen>(), screen);
+  EXPECT_EQ(screen->cellCodes[1], 12);
+  EXPECT_TRUE(screen->hintSaved);
+  EXPECT_EQ(caption(screen->saveCaption), "Save Hint");
+  // The back key does nothing on the board editor.
+  eng::InputEvent key{eng::InputEvent::Kind::KeyUp};
+  key.key = eng::KeyCode::Back;
+  eng::Director::instance().queueInput(key);
+  frames(1);
+  EXPECT_EQ(current<SetupMapScreen>(), screen);
+  tap(kBack);
+  frames(30);
+  EXPECT_NE(current<SetupMapScreen>(), screen);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The test play screen: taps and swipes, the play area, the hint pieces, the
+// ball run and the restart from the stored record.
+#include "editor/test_play_screen.h"
+#include "eng/base/random.h"
+#include "eng/platform/store.h"
+#include "eng/scene/layer.h"
+#include "play/stone_box_model.h"
+#include "editor_fixture.h"
+
+namespace {
+
+using editor_test::EditorApp;
+
+// Start at cell 0 leaving right, a turnable straight standing vertical at 1,
+// the finish at 2 opening left; a movable straight at 5 with 6 empty below the
+// route; 4 holds a fixed block.
+constexpr const char* kTapLevel =
+    "{\"id\":1,\"data\":\";4;68,62,72,0,3,12,0,0,0,0,0,0,0,0,0,0;0,1,2;2,5,0;68,60,72\"}";
+// The straight at 5 must go up into 1 to join start 0 and finish 2.
+constexpr const char* kSwipeLevel =
+    "{\"id\":1,\"data\":\";4;68,0,72,0,0,12,0,0,14,0,0,0,0,0,0,0;0,1,2;2,5,0;68,12,72\"}";
+
+class TestPlay : public EditorApp {
+ protected:
+  void open(const std::string& record) {
+    eng::Store::instance().setString("LEVEL_INSTANCE_PLAY", record);
+    screen = TestPlayScreen::create();
+    app->switchScreen(screen);
+    frames(1);
+  }
+  // A cell's centre on the screen.
+  eng::Vec2 at(int cell) const { return screen->board->convertToWorldSpace(screen->cellCentre(cell)); }
+  TestPlayScreen* screen = nullptr;
+};
+
+TEST_F(TestPlay, BuildsTheStoredBoardWithTheBallOnTheStart) {
+  open(kTapLevel);
+  ASSERT_EQ(screen->boxes.size(), 16u);
+  EXPECT_EQ(screen->codes[1], 62);
+  EXPECT_EQ(screen->startIndex, 0);
+  EXPECT_EQ(screen->finishIndex, 2);
+  EXPECT_EQ(screen->startSide, 2);
+  EXPECT_EQ(screen->finishSide, 0);
+  ASSERT_NE(screen->ball, nullptr);
+  EXPECT_EQ(screen->ball->getPosition(), screen->boxes[0]->getPosition());
+  // Candidates after the start's code: 60 and 72; fewer than four, so both
+  // are picks, and 60 is not on the board as it stands: only the finish shines.
+  EXPECT_FALSE(screen->boxes[1]->hasStar);
+  EXPECT_TRUE(screen->boxes[2]->hasStar);
+}
+
+TEST_F(TestPlay, AQuickTapDoesNotTurnButATapWithASmallMoveDoes) {
+  open(kTapLevel);
+  tap(at(1));
+  EXPECT_EQ(screen->boxes[1]->type, 31);
+  down(at(1));
+  move(at(1) + eng::Vec2(5, -5));
+  up(at(1) + eng::Vec2(5, -5));
+  EXPECT_EQ(screen->boxes[1]->type, 30);
+  EXPECT_EQ(screen->codes[1], 60);
+  EXPECT_EQ(screen->route, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(screen->solvedCount, 1);
+}
+
+TEST_F(TestPlay, AMoveBeyondTwentyIsASwipeNotATap) {
+  open(kTapLevel);
+  down(at(1));
+  move(at(1) + eng::Vec2(0, -30));
+  up(at(1) + eng::Vec2(0, -30));
+  EXPECT_EQ(screen->boxes[1]->type, 31);
+  // A swipe of the fixed block is refused.
+  drag(at(4), at(4) + eng::Vec2(0, -100));
+  EXPECT_EQ(screen->codes[4], 3);
+  EXPECT_EQ(screen->codes[8], 0);
+}
+
+TEST_F(TestPlay, OnlyTouchesInsideThePlayAreaAreTaken) {
+  open(kSwipeLevel);
+  struct Case {
+    float y;
+    bool taken;
+  } cases[] = {{489, false}, {490, true}, {1350, true}, {1351, false}};
+  for (const Case& c : cases) {
+    down({540, c.y});
+    EXPECT_EQ(screen->swipeActive, c.taken) << c.y;
+    up({540, c.y});
+  }
+  down({49, 900});
+  EXPECT_FALSE(screen->swipeActive);
+  up({49, 900});
+}
+
+TEST_F(TestPlay, SolvingRunsTheBallAndRestartsFiveAndAHalfSecondsLater) {
+  open(kSwipeLevel);
+  StoneBoxModel* straight = screen->boxes[5];
+  drag(at(5), at(5) + eng::Vec2(0, 100));
+  EXPECT_EQ(screen->codes[1], 12);
+  EXPECT_EQ(screen->codes[5], 0);
+  EXPECT_EQ(screen->boxes[1], straight);
+  EXPECT_EQ(screen->route, (std::vector<int>{0, 1, 2}));
+  const eng::Vec2 start = screen->ball->getPosition();
+  wait(1.0f);
+  EXPECT_NE(screen->ball->getPosition(), start);  // the ball is on its way
+  // Input stays on during the run: the vertical straight at 8 moves up.
+  drag(at(8), at(8) + eng::Vec2(0, 100));
+  EXPECT_EQ(screen->codes[4], 14);
+  wait(4.2f);
+  EXPECT_EQ(screen->boxes[1], straight);  // not yet rebuilt
+  wait(0.4f);
+  // Rebuilt from the stored record: the straight is back at 5.
+  EXPECT_EQ(screen->codes[1], 0);
+  EXPECT_EQ(screen->codes[5], 12);
+  EXPECT_EQ(screen->codes[4], 0);
+  EXPECT_NE(screen->boxes[1], straight);
+  EXPECT_EQ(screen->ball->getPosition(), screen->boxes[0]->getPosition());
+}
+
+TEST_F(TestPlay, HintPiecesGoAwayWithTheNextMoveAndComeBackOnRequest) {
+  open(kSwipeLevel);
+  tap({900, 60});
+  EXPECT_TRUE(screen->hintShown);
+  ASSERT_EQ(screen->hintSprites.size(), 3u);
+  EXPECT_EQ(screen->hintSprites[0]->getOpacity(), 0);
+  wait(1.3f);
+  EXPECT_EQ(screen->hintSprites[0]->getOpacity(), 255);
+  EXPECT_EQ(screen->hintSprites[1]->getTextureRect(), TestPlayScreen::getRectHint(5));
+  // A swipe that leaves the route open still removes them.
+  drag(at(8), at(8) + eng::Vec2(0, 100));
+  EXPECT_FALSE(screen->hintShown);
+  EXPECT_TRUE(screen->hintSprites.empty());
+  tap({900, 60});
+  EXPECT_EQ(screen->hintSprites.size(), 3u);
+}
+
+TEST_F(TestPlay, AMalformedStoreValueBuildsNothingAndShowsNoHint) {
+  for (const char* text : {"", "nothing here", ";4;1,2"}) {
+    logLines.clear();
+    open(text);
+    EXPECT_TRUE(screen->boxes.empty()) << text;
+    EXPECT_TRUE(logged("=-=-=-=-=-=-=- read data fail =-==-=-=-=-=-=-=-=")) << text;
+    tap({900, 60});
+    EXPECT_TRUE(screen->hintSprites.empty());
+    tap(at(0));  // no board to play on
+    app->finishCurrentScreen();
+    frames(1);
+  }
+}
+
+TEST_F(TestPlay, ARecordWithoutRouteCodesPlaysWithoutStars) {
+  open("{\"id\":1,\"data\":\";4;68,0,72,0,0,12,0,0,0,0,0,0,0,0,0,0;0,1,2;2,5,0\"}");
+  ASSERT_EQ(screen->boxes.size(), 16u);
+  for (StoneBoxModel* box : screen->boxes) EXPECT_FALSE(box->hasStar);
+  drag(at(5), at(5) + eng::Vec2(0, 100));
+  EXPECT_EQ(screen->solvedCount, 1);
+}
+
+}  // namespace
