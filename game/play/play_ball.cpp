@@ -27,6 +27,9 @@ namespace {
 constexpr float kSpiralRadiusFactor = 0.34567f;
 constexpr float kDegToRad = 0.017453292f;
 constexpr int kStarBoardZ = 9;
+// Trails go just below the stars so that all trails, and all stars, draw in
+// one batch each instead of alternating.
+constexpr int kTrailBoardZ = 8;
 constexpr const char* kBreakParticle = "particle/expl.xml";
 constexpr const char* kStarParticle = "particle/fly_star.xml";
 
@@ -173,7 +176,7 @@ void PlayScreen::cbAniCenter(int index) {
                                     : eng::ParticleSystem::create(kStarParticle);
   if (trail) {
     trail->setPosition(p);
-    board->addChild(trail, kStarBoardZ);
+    board->addChild(trail, kTrailBoardZ);
     trail->runAction(starFlight(p, target, F));
     trail->runAction(eng::Sequence::create(eng::DelayTime::create(1.19f), eng::RemoveSelf::create()));
   }

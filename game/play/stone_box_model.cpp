@@ -5,10 +5,10 @@
 #include "eng/base/random.h"
 #include "eng/render/animation.h"
 #include "eng/time/action.h"
+#include "play/play_art.h"
 #include "res/my_sprite.h"
 
 namespace {
-constexpr int kImgTransparent = 2;
 constexpr int kImgBlock = 16;
 constexpr int kImgBlockTool = 17;
 constexpr int kImgBeltFirst = 27;  // five belt frames, 27..31
@@ -40,9 +40,15 @@ eng::Vec2 StoneBoxModel::getPosStar(int type) {
 }
 
 void StoneBoxModel::initBox() {
-  MySprite::setTextureWithRect(this, type == 0 ? kImgTransparent : kImgBlock, getRectImg(type, fixed));
+  if (type == 0) {
+    // The empty cell's picture is fully transparent: keep its size, draw nothing.
+    setTexture(static_cast<eng::Texture*>(nullptr));
+    setTextureRect(getRectImg(type, fixed));
+  } else {
+    MySprite::setTextureWithRect(this, kImgBlock, getRectImg(type, fixed));
+  }
   if (hasStar) {
-    starSprite = MySprite::create(kImgTransparent);
+    starSprite = play_art::blankSprite();
     starSprite->setPosition(getPosStar(type));
     starSprite->setScale(0.9f);
     addChild(starSprite, kStarZ);
@@ -53,7 +59,7 @@ void StoneBoxModel::initBox() {
 
 void StoneBoxModel::addSpriteFrame() {
   static const float kRotation[4] = {0, -180, -90, 90};
-  eng::Sprite* belt = MySprite::create(kImgTransparent);
+  eng::Sprite* belt = play_art::blankSprite();
   belt->setPosition(getContentSize().width / 2, getContentSize().height / 2);
   belt->setRotation(kRotation[type - 2]);
   addChild(belt, kBeltZ);
