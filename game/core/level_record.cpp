@@ -36,6 +36,9 @@ std::string formatLevelRecord(const LevelRecord& r) {
     out += ';';
     out += joinInts(*field);
   }
+  // The reader drops an empty last field, so an empty field 5 needs the
+  // closing ';' to stay a field and keep the record playable.
+  if (r.routeCodes.empty()) out += ';';
   return out;
 }
 

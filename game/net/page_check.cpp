@@ -14,8 +14,9 @@ bool isLevelPage(std::string_view text) {
     eng::log("Downloaded page holds a zero byte (%zu bytes)", text.size());
     return false;
   }
+  // A JSON text is UTF-8; a page with bytes that are not is damaged.
   rapidjson::Document doc;
-  doc.Parse(text.data(), text.size());
+  doc.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
   if (doc.HasParseError()) {
     eng::log("Downloaded page is not JSON (%s at %zu, %zu bytes)", rapidjson::GetParseError_En(doc.GetParseError()),
              doc.GetErrorOffset(), text.size());

@@ -30,8 +30,9 @@ std::string printable(std::string_view text) {
 }  // namespace
 
 bool isHttpUrl(std::string_view url) {
+  // An address is ASCII; anything else is passed on to no one.
   for (char c : url)
-    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7f) return false;
   size_t rest;
   if (startsWithNoCase(url, "http://"))
     rest = 7;

@@ -23,7 +23,7 @@ struct PageLink {
 PageLink parsePageLink(std::string_view body);
 
 // "http://" or "https://" (any letter case) followed by a non-empty host,
-// and no space or control character anywhere.
+// printable ASCII only (no space, control or non-ASCII byte).
 bool isHttpUrl(std::string_view url);
 
 }  // namespace net

@@ -19,8 +19,10 @@ std::string member(const rapidjson::Value& object, const char* name) {
 }  // namespace
 
 std::optional<UpdateConfig> parseUpdateConfig(std::string_view body) {
+  // Its texts are shown to the player: an answer that is not UTF-8 is
+  // damaged and ignored like any other that is not JSON.
   rapidjson::Document doc;
-  doc.Parse(body.data(), body.size());
+  doc.Parse<rapidjson::kParseValidateEncodingFlag>(body.data(), body.size());
   if (doc.HasParseError()) {
     eng::log("Update check answer is not JSON (%s at %zu), ignored", rapidjson::GetParseError_En(doc.GetParseError()),
              doc.GetErrorOffset());

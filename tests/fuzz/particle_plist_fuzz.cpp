@@ -11,14 +11,15 @@
 #include "eng/particle/particle_config.h"
 #include "eng/particle/particle_emitter.h"
 #include "eng/particle/plist.h"
+#include "fuzz_target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+PEBBLEWAY_FUZZ_TARGET(particle_plist) {
   std::string text(reinterpret_cast<const char*>(data), size);
   std::string error;
   eng::Plist plist;
-  if (!plist.parse(text, "fuzz.plist", &error)) return 0;
+  if (!plist.parse(text, "fuzz.plist", &error)) return;
   eng::ParticleConfig config;
-  if (!config.read(plist, "fuzz.plist", true, &error)) return 0;
+  if (!config.read(plist, "fuzz.plist", true, &error)) return;
   if (!config.textureImageData.empty()) {
     std::vector<unsigned char> png;
     if (eng::EmbeddedImage::decode(config.textureImageData, &png, &error) && png.size() > eng::EmbeddedImage::kMaxBytes)
@@ -32,5 +33,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const eng::Particle& p : emitter.particles()) {
     if (std::isnan(p.size) || p.size < 0) std::abort();
   }
-  return 0;
 }

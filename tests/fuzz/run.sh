@@ -1,51 +1,132 @@
 #!/usr/bin/env bash
-# Builds the three reader fuzz targets with clang and runs each for a bounded
-# time, seeded from the test fixtures. Crashes are left in the build tree.
+# Builds every fuzz program with clang (the project in tests/fuzz) and runs
+# each for a bounded time, seeded from the real files of the tree, the
+# committed seeds and every input that once failed. Prints the executions and
+# time of each target and a summary; exits 1 when any target failed (its
+# input is kept under WORK/<target>/crashes).
 #
-#   tests/fuzz/run.sh [SECONDS]                   configure + build build-fuzz, then run
-#   tests/fuzz/run.sh --no-build BUILD_DIR [SECONDS]   run targets already built there
+#   tests/fuzz/run.sh [SECONDS] [TARGET...]        configure + build, then run
+#   tests/fuzz/run.sh --no-build BUILD_DIR [options] [TARGET...]
+# options: --seconds N (default 60), --work DIR (corpora, logs, crashes;
+# default BUILD_DIR/runs), --assets DIR (a built asset folder for the packed
+# files, skeletons and particle files; default: the release or debug build's).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+here=$root/tests/fuzz
 
-if [ "${1:-}" = "--no-build" ]; then
-  build=$2
-  seconds=${3:-60}
-else
-  build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-  seconds=${1:-60}
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPEBBLEWAY_FUZZ=ON -DPEBBLEWAY_BENCH=OFF >/dev/null
-  cmake --build "$build" --target fuzz_skeleton_json fuzz_atlas fuzz_particle_plist -j6
+build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
+seconds=60
+work=
+assets=
+do_build=1
+targets=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --no-build) do_build=0; build=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --work) work=$2; shift 2 ;;
+    --assets) assets=$2; shift 2 ;;
+    [0-9]*) seconds=$1; shift ;;
+    -*) echo "run.sh: unknown option $1" >&2; exit 2 ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+work=${work:-$build/runs}
+if [ -z "$assets" ]; then
+  for a in "$root/build/release/assets" "$root/build/debug/assets"; do
+    [ -d "$a/datar" ] && { assets=$a; break; }
+  done
+fi
+
+all_targets=(skeleton_json atlas particle_plist level_record level_page page_link update_config page_check script
+  text_pack image_pack sound_pack)
+[ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
+
+if [ $do_build -eq 1 ]; then
+  CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-6}" --target "${targets[@]/#/fuzz_}"
 fi
 
 fixtures=$root/tests/engine_anim/fixtures
-declare -A seeds=(
-  [fuzz_skeleton_json]="$fixtures/*.json"
-  [fuzz_atlas]="$fixtures/*.atlas"
-  [fuzz_particle_plist]="$fixtures/*.plist"
-)
-declare -A dicts=(
-  [fuzz_skeleton_json]=skeleton_json.dict
-  [fuzz_atlas]=atlas.dict
-  [fuzz_particle_plist]=particle_plist.dict
-)
+pages=("$root"/assets/particle/page_*.txt "$root"/server/pages/page_*.txt)
+
+# Copies the seed files of a target into its corpus folder.
+seed() {
+  local target=$1 corpus=$2
+  shopt -s nullglob
+  local files=("$here/seeds/$target"/* "$here/crashes/$target"/*)
+  case "$target" in
+    skeleton_json) files+=("$fixtures"/*.json ${assets:+"$assets"/spine/*.json}) ;;
+    atlas) files+=("$fixtures"/*.atlas ${assets:+"$assets"/spine/*.atlas}) ;;
+    particle_plist) files+=("$fixtures"/*.plist ${assets:+"$assets"/particle/*.plist}) ;;
+    level_page | page_check) files+=("${pages[@]}") ;;
+    text_pack) files+=(${assets:+"$assets"/datar/dats126723.dat "$assets"/datar/datsvn126723.dat}) ;;
+    image_pack) files+=(${assets:+"$assets"/datar/dat1534689.dat}) ;;
+    sound_pack) files+=(${assets:+"$assets"/datar/dat246s1.dat}) ;;
+  esac
+  for f in "${files[@]}"; do [ -f "$f" ] && cp -n "$f" "$corpus/" 2>/dev/null || true; done
+  if [ "$target" = level_record ]; then
+    # One record a file, from the pages.
+    local n=0
+    for p in "${pages[@]}"; do
+      local i=0
+      while IFS= read -r record; do
+        i=$((i + 1))
+        printf '%s' "$record" >"$corpus/record_$(basename "$p" .txt)_$i"
+      done < <(grep -o '"data":"[^"]*"' "$p" | sed 's/^"data":"//; s/"$//')
+      n=$((n + 1))
+      [ $n -ge 8 ] && break
+    done
+  fi
+  shopt -u nullglob
+}
+
+dict_for() {
+  case "$1" in
+    skeleton_json) echo skeleton_json.dict ;;
+    atlas) echo atlas.dict ;;
+    particle_plist) echo particle_plist.dict ;;
+    level_record) echo level_record.dict ;;
+    level_page | page_link | update_config | page_check) echo json.dict ;;
+    script) echo script.dict ;;
+  esac
+}
 
 # Every undefined-behaviour report is fatal except the suppressed library one.
-export UBSAN_OPTIONS="suppressions=$root/tests/fuzz/ubsan.supp:halt_on_error=1:print_stacktrace=1"
+export UBSAN_OPTIONS="suppressions=$here/ubsan.supp:halt_on_error=1:print_stacktrace=1"
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 status=0
-for target in fuzz_skeleton_json fuzz_atlas fuzz_particle_plist; do
-  corpus=$build/fuzz/$target/corpus
-  crashes=$build/fuzz/$target/crashes
-  mkdir -p "$corpus" "$crashes"
-  # shellcheck disable=SC2086
-  cp -n ${seeds[$target]} "$corpus"/ 2>/dev/null || true
-  echo "== $target: ${seconds}s"
-  if ! "$build/tests/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-      -print_final_stats=1 -dict="$root/tests/fuzz/${dicts[$target]}" \
-      -artifact_prefix="$crashes/" "$corpus" 2>"$build/fuzz/$target/log.txt"; then
-    echo "$target: FAILED, see $build/fuzz/$target/log.txt and $crashes" >&2
+summary=()
+for target in "${targets[@]}"; do
+  program=$build/fuzz_$target
+  if [ ! -x "$program" ]; then
+    echo "$target: $program is not built" >&2
+    status=1
+    continue
+  fi
+  dir=$work/$target
+  mkdir -p "$dir/corpus" "$dir/crashes"
+  seed "$target" "$dir/corpus"
+  dict=$(dict_for "$target")
+  echo "== $target: ${seconds}s, $(ls "$dir/corpus" | wc -l) inputs in the corpus"
+  start=$(date +%s%N)
+  rc=0
+  "$program" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    ${dict:+-dict="$here/$dict"} -artifact_prefix="$dir/crashes/" "$dir/corpus" >"$dir/log.txt" 2>&1 || rc=$?
+  took_ms=$((($(date +%s%N) - start) / 1000000))
+  took=$((took_ms / 1000)).$(printf %03d $((took_ms % 1000)))
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/log.txt" | grep -o '[0-9]*$' || echo 0)
+  rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$dir/log.txt" | grep -o '[0-9]*$' || echo 0)
+  found=$(find "$dir/crashes" -type f | wc -l)
+  if [ $rc -ne 0 ]; then
+    echo "$target: FAILED (exit $rc), see $dir/log.txt and $dir/crashes" >&2
+    grep -E "ERROR|SUMMARY|fuzz check failed|runtime error" "$dir/log.txt" | head -5 >&2 || true
     status=1
   fi
-  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$build/fuzz/$target/log.txt" || true
+  summary+=("$(printf '%-15s %8ss %12s execs %8s/s  corpus %5s  crashes %s' "$target" "$took" "${execs:-0}" \
+    "${rate:-0}" "$(ls "$dir/corpus" | wc -l)" "$found")")
+  echo "${summary[-1]}"
 done
+echo "== summary (${seconds}s a target)"
+printf '%s\n' "${summary[@]}" | tee "$work/summary.txt"
 exit $status

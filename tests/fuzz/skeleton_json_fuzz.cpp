@@ -9,6 +9,7 @@
 #include "eng/anim/skeleton.h"
 #include "eng/anim/skeleton_json.h"
 #include "eng/base/log.h"
+#include "fuzz_target.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ const char* kAtlas =
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+PEBBLEWAY_FUZZ_TARGET(skeleton_json) {
   static bool quiet = (eng::setLogQuiet(true), true);
   (void)quiet;
   static std::unique_ptr<eng::Atlas> atlas = eng::Atlas::parse(kAtlas, "fuzz.atlas", nullptr);
@@ -45,5 +46,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  return 0;
 }

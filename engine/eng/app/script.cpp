@@ -1,147 +1,15 @@
 #include "eng/app/script.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <sstream>
-
 #include "eng/base/log.h"
 
 namespace eng {
-namespace {
-
-bool parseFloat(const std::string& s, float& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
-  out = static_cast<float>(v);
-  return true;
-}
-
-std::vector<std::string> words(const std::string& line) {
-  std::vector<std::string> out;
-  std::istringstream in(line);
-  std::string w;
-  while (in >> w) out.push_back(w);
-  return out;
-}
-
-int framesFor(double seconds, double interval) {
-  if (seconds <= 0) return 0;
-  return static_cast<int>(std::llround(seconds / interval));
-}
-
-}  // namespace
-
-ScriptParseResult parseScript(const std::string& text) {
-  ScriptParseResult result;
-  std::istringstream in(text);
-  std::string raw;
-  int lineNo = 0;
-  auto fail = [&](const std::string& why) {
-    result.errorLine = lineNo;
-    result.error = why;
-    result.commands.clear();
-  };
-  while (std::getline(in, raw)) {
-    ++lineNo;
-    std::string line = raw.substr(0, raw.find('#'));
-    std::vector<std::string> w = words(line);
-    if (w.empty()) continue;
-    ScriptCommand c;
-    c.line = lineNo;
-    const std::string& op = w[0];
-    auto numbers = [&](size_t from, size_t count, float* out) {
-      for (size_t i = 0; i < count; ++i) {
-        if (from + i >= w.size() || !parseFloat(w[from + i], out[i])) return false;
-      }
-      return true;
-    };
-    float v[5] = {0, 0, 0, 0, 0.3f};
-    if (op == "wait") {
-      if (w.size() != 2 || !numbers(1, 1, v) || v[0] < 0) return fail("wait takes seconds >= 0"), result;
-      c.kind = ScriptCommand::Kind::Wait;
-      c.seconds = v[0];
-    } else if (op == "tap" || op == "down" || op == "move" || op == "up") {
-      if (w.size() != 3 || !numbers(1, 2, v)) return fail(op + " takes X Y"), result;
-      c.kind = op == "tap" ? ScriptCommand::Kind::Tap
-               : op == "down" ? ScriptCommand::Kind::Down
-               : op == "move" ? ScriptCommand::Kind::Move
-                              : ScriptCommand::Kind::Up;
-      c.a = {v[0], v[1]};
-    } else if (op == "drag") {
-      if ((w.size() != 5 && w.size() != 6) || !numbers(1, w.size() - 1, v) || v[4] < 0)
-        return fail("drag takes X1 Y1 X2 Y2 [S]"), result;
-      c.kind = ScriptCommand::Kind::Drag;
-      c.a = {v[0], v[1]};
-      c.b = {v[2], v[3]};
-      c.seconds = v[4];
-    } else if (op == "key") {
-      if (w.size() != 2 || (w[1] != "back" && w[1] != "backspace")) return fail("key takes back or backspace"), result;
-      c.kind = ScriptCommand::Kind::Key;
-      c.key = w[1] == "back" ? KeyCode::Back : KeyCode::Backspace;
-    } else if (op == "shot" || op == "tree") {
-      if (w.size() != 2) return fail(op + " takes one file name"), result;
-      c.kind = op == "shot" ? ScriptCommand::Kind::Shot : ScriptCommand::Kind::Tree;
-      c.path = w[1];
-    } else if (op == "quit") {
-      if (w.size() != 1) return fail("quit takes nothing"), result;
-      c.kind = ScriptCommand::Kind::Quit;
-    } else {
-      return fail("unknown command '" + op + "'"), result;
-    }
-    result.commands.push_back(c);
-  }
-  return result;
-}
-
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, double frameInterval)
     : commands_(std::move(commands)), interval_(frameInterval) {}
 
 void ScriptRunner::planNext() {
-  using K = InputEvent::Kind;
-  while (plan_.empty() && next_ < commands_.size() && !quit_) {
+  while (plan_.frames.empty() && plan_.idleFrames == 0 && next_ < commands_.size() && !quit_) {
     const ScriptCommand& c = commands_[next_++];
     switch (c.kind) {
-      case ScriptCommand::Kind::Wait:
-        plan_.assign(static_cast<size_t>(framesFor(c.seconds, interval_)), {});
-        break;
-      case ScriptCommand::Kind::Tap:
-        plan_ = {{{K::TouchDown, 0, c.a}}, {{K::TouchUp, 0, c.a}}};
-        break;
-      case ScriptCommand::Kind::Down:
-        plan_ = {{{K::TouchDown, 0, c.a}}};
-        break;
-      case ScriptCommand::Kind::Move:
-        plan_ = {{{K::TouchMove, 0, c.a}}};
-        break;
-      case ScriptCommand::Kind::Up:
-        plan_ = {{{K::TouchUp, 0, c.a}}};
-        break;
-      case ScriptCommand::Kind::Drag: {
-        // Moves in 10-unit steps, spread over the drag's frames, then the lift.
-        float dist = c.a.distance(c.b);
-        int steps = std::max(1, static_cast<int>(std::ceil(dist / 10.0f)));
-        int frames = std::max(1, framesFor(c.seconds, interval_));
-        plan_.assign(static_cast<size_t>(frames) + 2, {});
-        plan_[0].push_back({K::TouchDown, 0, c.a});
-        for (int i = 1; i <= steps; ++i) {
-          float t = static_cast<float>(i) / steps;
-          Vec2 p = c.a + (c.b - c.a) * t;
-          int f = std::max(1, static_cast<int>(std::llround(static_cast<double>(i) * frames / steps)));
-          plan_[static_cast<size_t>(f)].push_back({K::TouchMove, 0, p});
-        }
-        plan_.back().push_back({K::TouchUp, 0, c.b});
-        break;
-      }
-      case ScriptCommand::Kind::Key: {
-        InputEvent down{K::KeyDown};
-        down.key = c.key;
-        InputEvent up{K::KeyUp};
-        up.key = c.key;
-        plan_ = {{down}, {up}};
-        break;
-      }
       case ScriptCommand::Kind::Shot:
         if (!Director::instance().saveScreenshot(c.path)) log("script line %d: shot %s failed", c.line, c.path.c_str());
         break;
@@ -151,20 +19,29 @@ void ScriptRunner::planNext() {
       case ScriptCommand::Kind::Quit:
         quit_ = true;
         break;
+      default:
+        plan_ = planScriptCommand(c, interval_);
+        break;
     }
     planFrame_ = 0;
+    idleDone_ = 0;
   }
 }
 
 bool ScriptRunner::beforeFrame() {
-  if (planFrame_ >= plan_.size()) {
-    plan_.clear();
+  if (planFrame_ >= plan_.frames.size() && idleDone_ >= plan_.idleFrames) {
+    plan_ = ScriptPlan();
     planFrame_ = 0;
+    idleDone_ = 0;
     planNext();
   }
-  if (quit_ || plan_.empty()) return false;
-  for (const InputEvent& e : plan_[planFrame_]) Director::instance().queueInput(e);
-  ++planFrame_;
+  if (quit_ || (plan_.frames.empty() && plan_.idleFrames == 0)) return false;
+  if (planFrame_ < plan_.frames.size()) {
+    for (const InputEvent& e : plan_.frames[planFrame_]) Director::instance().queueInput(e);
+    ++planFrame_;
+  } else {
+    ++idleDone_;
+  }
   return true;
 }
 

@@ -1,33 +1,12 @@
 #pragma once
-// Scripted sessions for the headless runner: one command a line, '#' starts
-// a comment, coordinates in design units, times in seconds. Parsing checks
-// the whole file first, so a bad line fails before anything runs.
+// Scripted sessions for the headless runner: the reader is in
+// script_reader.h; this plays a parsed script frame by frame.
 #include <string>
 #include <vector>
 
-#include "eng/base/geometry.h"
-#include "eng/app/director.h"
-#include "eng/event/touch.h"
+#include "eng/app/script_reader.h"
 
 namespace eng {
-
-struct ScriptCommand {
-  enum class Kind { Wait, Tap, Down, Move, Up, Drag, Key, Shot, Tree, Quit };
-  Kind kind;
-  int line = 0;
-  float seconds = 0;
-  Vec2 a, b;
-  KeyCode key = KeyCode::None;
-  std::string path;
-};
-
-struct ScriptParseResult {
-  std::vector<ScriptCommand> commands;
-  int errorLine = 0;  // 0 when the script is well formed
-  std::string error;
-};
-
-ScriptParseResult parseScript(const std::string& text);
 
 // Plays a parsed script against the director one frame at a time.
 class ScriptRunner {
@@ -46,8 +25,9 @@ class ScriptRunner {
   double interval_;
   size_t next_ = 0;
   bool quit_ = false;
-  std::vector<std::vector<InputEvent>> plan_;  // input per coming frame
+  ScriptPlan plan_;  // the current command's frames
   size_t planFrame_ = 0;
+  long long idleDone_ = 0;
 };
 
 // Writes the running scene as JSON (see the README's `tree` command).

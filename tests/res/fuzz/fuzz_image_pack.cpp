@@ -1,7 +1,5 @@
-// libFuzzer entry point for the reader of the packed image pack file.
+// Fuzz target for the reader of the packed image pack file.
 #include "fuzz_bodies.h"
+#include "fuzz_target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::imagePack(data, size);
-  return 0;
-}
+PEBBLEWAY_FUZZ_TARGET(image_pack) { fuzz::imagePack(data, size); }

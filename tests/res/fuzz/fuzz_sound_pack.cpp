@@ -1,7 +1,5 @@
-// libFuzzer entry point for the reader of the packed sound pack file.
+// Fuzz target for the reader of the packed sound pack file.
 #include "fuzz_bodies.h"
+#include "fuzz_target.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::soundPack(data, size);
-  return 0;
-}
+PEBBLEWAY_FUZZ_TARGET(sound_pack) { fuzz::soundPack(data, size); }

@@ -1,0 +1,35 @@
+# What each fuzz target is made of: its entry file and the reader sources it
+# exercises. Shared by the fuzz project and the regression test.
+if(NOT DEFINED PEBBLEWAY_ROOT)
+  set(PEBBLEWAY_ROOT ${CMAKE_SOURCE_DIR})
+endif()
+set(FUZZ_DIR ${PEBBLEWAY_ROOT}/tests/fuzz)
+set(ENG ${PEBBLEWAY_ROOT}/engine/eng)
+set(GAME ${PEBBLEWAY_ROOT}/game)
+
+set(FUZZ_TARGETS
+  skeleton_json atlas particle_plist
+  level_record level_page
+  page_link update_config page_check
+  script
+  text_pack image_pack sound_pack)
+
+foreach(target skeleton_json atlas particle_plist level_record level_page page_link update_config page_check script)
+  set(FUZZ_ENTRY_${target} ${FUZZ_DIR}/${target}_fuzz.cpp)
+endforeach()
+foreach(target text_pack image_pack sound_pack)
+  set(FUZZ_ENTRY_${target} ${PEBBLEWAY_ROOT}/tests/res/fuzz/fuzz_${target}.cpp)
+endforeach()
+
+set(FUZZ_SUPPORT_SOURCES ${ENG}/base/log.cpp ${ENG}/platform/files.cpp)
+set(FUZZ_ANIM_SOURCES ${ENG}/anim/atlas.cpp ${ENG}/anim/curve.cpp ${ENG}/anim/animation.cpp
+  ${ENG}/anim/skeleton.cpp ${ENG}/anim/skeleton_data.cpp ${ENG}/anim/skeleton_json.cpp
+  ${ENG}/anim/animation_state.cpp)
+set(FUZZ_PARTICLE_SOURCES ${ENG}/particle/plist.cpp ${ENG}/particle/particle_config.cpp
+  ${ENG}/particle/particle_emitter.cpp ${ENG}/particle/embedded_image.cpp)
+file(GLOB FUZZ_CORE_SOURCES CONFIGURE_DEPENDS ${GAME}/core/*.cpp)
+set(FUZZ_NET_SOURCES ${GAME}/net/page_check.cpp ${GAME}/net/page_link.cpp ${GAME}/net/update_config.cpp
+  ${GAME}/res/string_util.cpp)
+set(FUZZ_RES_SOURCES ${GAME}/res/byte_cursor.cpp ${GAME}/res/text_pack.cpp ${GAME}/res/image_pack.cpp
+  ${GAME}/res/sound_pack.cpp ${GAME}/res/util_bytes.cpp)
+set(FUZZ_SCRIPT_SOURCES ${ENG}/app/script_reader.cpp)
