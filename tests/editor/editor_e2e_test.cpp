@@ -246,6 +246,37 @@ TEST_F(EditorEndToEnd, AuthorAPackPlayItAndShipIt) {
   const auto setup = core::setupLevel(data, rng);
   ASSERT_TRUE(setup);
   EXPECT_EQ(levels::solve(setup->board).minMoves, 2);
+
+  // And the game itself plays it: with the export as page 21 and level 421
+  // unlocked, the play screen builds it, and solving it unlocks level 422.
+  auto game = [&](const std::string& name, const std::string& script) {
+    const std::string gameDir = base + name;
+    fs::remove_all(gameDir);
+    fs::create_directories(gameDir);
+    std::ofstream(gameDir + "/page_21.txt") << exported;
+    std::ofstream(base + name + ".txt") << script;
+    std::string out;
+    EXPECT_EQ(run(std::string(PEBBLEWAY_EXE) + " --headless --seed 11 --writable " + gameDir +
+                      " --store-set key_policy_x=true --store-set level_max=421 --script " + base + name + ".txt",
+                  &out),
+              0)
+        << out;
+    return gameDir;
+  };
+  game("g1", "wait 3\ntree " + base + "g1.json\n");
+  SceneTree g1(base + "g1.json");
+  Point levelLabel;
+  EXPECT_TRUE(g1.label("LEVEL 421", levelLabel));
+  const std::vector<Point> gameCells = g1.ofKind("StoneBoxModel");
+  ASSERT_EQ(gameCells.size(), 16u);
+  const std::string played =
+      game("g2", "wait 3\ndrag " + at(gameCells[5]) + " " + at(gameCells[1]) + " 0.5\nwait 0.5\ndrag " +
+                     at(gameCells[6]) + " " + at(gameCells[2]) + " 0.5\nwait 9\n");
+  std::string levelMax;
+  ASSERT_EQ(run(std::string(PEBBLEWAY_EXE) + " --headless --writable " + played + " --store-get level_max", &levelMax), 0);
+  // The value is the last line printed.
+  while (!levelMax.empty() && levelMax.back() == '\n') levelMax.pop_back();
+  EXPECT_EQ(levelMax.substr(levelMax.rfind('\n') + 1), "422") << levelMax;
 }
 
 }  // namespace
