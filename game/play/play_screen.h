@@ -69,6 +69,7 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   // build the level. `showUi` shows the loading overlay and error dialogs.
   void getLinkData(int level, bool showUi, bool play);
   void getLinkData1(int page);
+  void requestPageLink(int page, bool showUi, int level, bool play);
   void preLoadData(bool showUi);
   void getLinkDone(const std::string& response, bool showUi, int page, int level, bool play);
   void downloadData(const std::string& url, bool showUi, int page, int level, bool play);

@@ -1,0 +1,179 @@
+// Pages past 420 for play: the two requests against a real HTTP server on
+// loopback, the loading overlay, both failure messages and the retry.
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/progress.h"
+#include "app/settings.h"
+#include "dialogs/dialog_download_faile.h"
+#include "net/data_loader.h"
+#include "play_fixture.h"
+
+namespace {
+
+using namespace play_test;
+
+const char* kPlainLevel = ";4;68,12,0,72,3,0,12,0,60,0,61,3,0,0,0,2;0,1,2,3;2,5,5,0;68,12,12,72";
+
+std::string pageOf(int count) { return core::formatPage(std::vector<std::string>(count, kPlainLevel)); }
+
+// The content server's two endpoints with answers the test chooses.
+class ContentStub {
+ public:
+  ContentStub() {
+    server_.Get("/MiniGame/quarryservice/getpebbleway", [this](const httplib::Request& req, httplib::Response& res) {
+      ++linkRequests;
+      res.set_content(linkBody(req.get_param_value("page")), "application/json");
+    });
+    server_.Get(R"(/pages/(.*))", [this](const httplib::Request&, httplib::Response& res) {
+      ++pageRequests;
+      res.set_content(pageBody, "text/plain");
+    });
+    port = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~ContentStub() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string linkBody(const std::string& page) const {
+    if (!linkOverride.empty()) return linkOverride;
+    return R"({"data":"http://127.0.0.1:)" + std::to_string(port) + "/pages/page_" + page + R"(.txt"})";
+  }
+
+  int port = 0;
+  std::string linkOverride;
+  std::string pageBody = pageOf(20);
+  std::atomic<int> linkRequests{0}, pageRequests{0};
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+};
+
+class DownloadTest : public PlayTest {
+ protected:
+  // Page 21 is stored; the level last built is 440, so 441 needs page 22.
+  std::vector<std::string> records() const override { return std::vector<std::string>(20, kPlainLevel); }
+  void SetUp() override {
+    PlayTest::SetUp();
+    saved = buildSettings();
+    buildSettings().primaryHost = "127.0.0.1";
+    buildSettings().fallbackHost = "127.0.0.1";
+    DataLoader::mDomainCorrect.clear();
+    screen->getLinkData(440, false, true);
+    frames(2);
+  }
+  void TearDown() override {
+    Progress::hide();
+    buildSettings() = saved;
+    PlayTest::TearDown();
+  }
+  void usePort(int port) { buildSettings().contentPort = port; }
+  // Frames until `done` holds; the answers come from another thread, so each
+  // frame also gives the network a moment.
+  template <class F>
+  bool until(F done, double seconds = 5) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  bool pageStored(int page) const { return std::filesystem::exists(dir + "/page_" + std::to_string(page) + ".txt"); }
+  std::string stored(int page) const {
+    std::ifstream in(dir + "/page_" + std::to_string(page) + ".txt");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  BuildSettings saved;
+};
+
+TEST_F(DownloadTest, PageIsFetchedStoredAndTheLevelStartsThenTheNextIsPrefetched) {
+  ContentStub server;
+  usePort(server.port);
+  screen->getLinkData(441, true, true);
+  EXPECT_TRUE(Progress::isShowing);
+  ASSERT_TRUE(until([&] { return screen->level == 441; }));
+  EXPECT_EQ(stored(22), server.pageBody);
+  EXPECT_FALSE(Progress::isShowing);
+  EXPECT_EQ(eng::Store::instance().getInt("level_dang_choi"), 441);
+  // Then page 23 comes quietly.
+  ASSERT_TRUE(until([&] { return pageStored(23); }));
+  EXPECT_EQ(server.linkRequests, 2);
+  EXPECT_EQ(dialogOf<DialogDownloadFaile>(), nullptr);
+}
+
+TEST_F(DownloadTest, ServerDownShowsTheConnectionMessageAndTheRetryGetsThePage) {
+  // Nothing listens on the port yet.
+  int port = 0;
+  {
+    ContentStub probe;
+    port = probe.port;
+  }
+  usePort(port);
+  screen->getLinkData(441, true, true);
+  EXPECT_TRUE(Progress::isShowing);
+  ASSERT_TRUE(until([&] { return dialogOf<DialogDownloadFaile>() != nullptr; }));
+  DialogDownloadFaile* failed = dialogOf<DialogDownloadFaile>();
+  EXPECT_EQ(failed->mode, 0);
+  EXPECT_EQ(failed->message, "Get data error! Please check your connection.");
+  EXPECT_FALSE(Progress::isShowing);
+  EXPECT_FALSE(pageStored(22));
+  EXPECT_EQ(screen->level, 440);  // the board keeps the previous level
+
+  ContentStub server;
+  usePort(server.port);
+  failed->onYesClick();
+  ASSERT_TRUE(until([&] { return screen->level == 441; }));
+  EXPECT_TRUE(pageStored(22));
+}
+
+TEST_F(DownloadTest, NoAddressYetShowsTheBeingUpdatedNoticeWithoutASecondRequest) {
+  ContentStub server;
+  server.linkOverride = R"({"data":""})";
+  usePort(server.port);
+  screen->getLinkData(441, true, true);
+  ASSERT_TRUE(until([&] { return dialogOf<DialogDownloadFaile>() != nullptr; }));
+  EXPECT_EQ(dialogOf<DialogDownloadFaile>()->mode, 1);
+  EXPECT_EQ(dialogOf<DialogDownloadFaile>()->message,
+            "Data is being updated, please wait for the system to update new data.");
+  EXPECT_EQ(server.pageRequests, 0);
+  EXPECT_FALSE(Progress::isShowing);
+}
+
+TEST_F(DownloadTest, AnAnswerThatIsNotAPageIsNeverStored) {
+  struct Case {
+    const char* name;
+    std::string body;
+  } cases[] = {{"html", "<html>busy</html>"}, {"json without a list", R"({"list": 3})"}, {"empty", ""}};
+  for (const Case& c : cases) {
+    ContentStub server;
+    server.pageBody = c.body;
+    usePort(server.port);
+    screen->getLinkData(441, true, true);
+    ASSERT_TRUE(until([&] { return dialogOf<DialogDownloadFaile>() != nullptr; })) << c.name;
+    EXPECT_EQ(dialogOf<DialogDownloadFaile>()->mode, 0) << c.name;
+    EXPECT_FALSE(pageStored(22)) << c.name;
+    dialogOf<DialogDownloadFaile>()->dismiss();
+  }
+}
+
+TEST_F(DownloadTest, QuietPrefetchFailsSilently) {
+  ContentStub server;
+  server.linkOverride = "not json";
+  usePort(server.port);
+  screen->getLinkData1(22);
+  ASSERT_TRUE(until([&] { return server.linkRequests >= 1; }));
+  frames(30);
+  EXPECT_EQ(dialogOf<DialogDownloadFaile>(), nullptr);
+  EXPECT_FALSE(Progress::isShowing);
+  EXPECT_FALSE(pageStored(22));
+}
+
+}  // namespace
