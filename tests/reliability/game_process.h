@@ -1,0 +1,39 @@
+#pragma once
+// Runs the game executable as a child process, the way a player's machine
+// does: its own writable and asset folders, a script, a wall-clock limit.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace reliability {
+
+struct GameRun {
+  bool exited = false;  // ended by itself (not killed, not past the limit)
+  int status = -1;      // exit status when exited
+  int signal = 0;       // the signal that ended it, if one did
+  std::string output;   // stdout and stderr together
+  double seconds = 0;   // wall time
+};
+
+// The game executable of this build.
+std::string gameExe();
+
+// Starts the game with args; returns at once with its pid. stdout and
+// stderr go to outputFile.
+pid_t startGame(const std::vector<std::string>& args, const std::string& outputFile);
+// Waits for pid up to limitSeconds, then kills it with SIGKILL.
+GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds);
+// Both at once.
+GameRun runGame(const std::vector<std::string>& args, const std::string& scratch, double limitSeconds = 120);
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);
+// A fresh, empty folder under the test temp directory.
+std::string freshDir(const std::string& name);
+// How many nodes of a kind the scene-tree JSON holds.
+int countKind(const std::string& treeJson, const std::string& kind);
+// The label texts in the scene-tree JSON, in tree order.
+std::vector<std::string> labelTexts(const std::string& treeJson);
+
+}  // namespace reliability
