@@ -320,6 +320,13 @@ void SetupMapScreen::onTouchEnded(eng::Touch*, eng::Event*) {
   box->setScale(paletteScale);
 }
 
+void SetupMapScreen::onTouchCancelled(eng::Touch*, eng::Event*) {
+  if (draggingBoard || selectedPaletteIndex < 0 || selectedPaletteIndex >= static_cast<int>(paletteBoxes.size())) return;
+  SetupBoxModel* box = paletteBoxes[selectedPaletteIndex];
+  box->setPosition(box->homePosition);
+  box->setScale(paletteScale);
+}
+
 std::vector<int> SetupMapScreen::fixedFlags() const {
   std::vector<int> flags;
   for (const StoneBoxModel* box : cellBoxes) flags.push_back(box->fixed);

@@ -23,12 +23,14 @@ class SetupMapScreen : public BaseScreen {
 
   BaseLayer* onCreateLayer() override;
   void onDesTroyLayer() override;
-  // The back key does nothing here, and a cancelled touch is ignored.
+  // The back key does nothing here.
   void onKeyReleased(eng::KeyCode key, eng::Event* event) override {}
   bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
   void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
   void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-  void onTouchCancelled(eng::Touch* touch, eng::Event* event) override {}
+  // A cancelled touch changes nothing on the board; a palette box being
+  // dragged goes back to its place.
+  void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
 
   // Buttons.
   void backPage();

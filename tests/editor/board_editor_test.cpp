@@ -88,6 +88,16 @@ TEST_F(BoardEditor, APaletteBoxLandsOnTheLowerCellWhenTwoAreWithinReach) {
   EXPECT_EQ(screen->paletteBoxes[kSlotStraight]->getPosition(), home(kSlotStraight));
 }
 
+TEST_F(BoardEditor, ACancelledDragPlacesNothingAndPutsTheBoxBack) {
+  open();
+  down(home(kSlotStraight));
+  move({172, 1458});
+  input(eng::InputEvent::Kind::TouchCancel, {172, 1458});
+  EXPECT_EQ(screen->cellCodes[0], 0);
+  EXPECT_EQ(screen->paletteBoxes[kSlotStraight]->getPosition(), home(kSlotStraight));
+  EXPECT_FLOAT_EQ(screen->paletteBoxes[kSlotStraight]->getScaleX(), 0.5f);
+}
+
 TEST_F(BoardEditor, DroppingOnAnOccupiedCellRetypesItAndAFixedBoxRefusesSwipes) {
   open();
   drop(kSlotStraight, 5);

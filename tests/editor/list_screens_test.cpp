@@ -121,6 +121,15 @@ TEST_F(EditorLists, ShareWritesTheExportAndNamesItsFile) {
   EXPECT_TRUE(toastShown("Pack saved: export/pack_2.txt"));
 }
 
+TEST_F(EditorLists, BackOnTheFirstPackListEndsTheRunInsteadOfShowingNothing) {
+  app->switchScreen(CreatePack::create());
+  frames(1);
+  EXPECT_FALSE(eng::Director::instance().isEnding());
+  tap({180, 60});
+  EXPECT_TRUE(app->getScreens().empty());
+  EXPECT_TRUE(eng::Director::instance().isEnding());
+}
+
 TEST_F(EditorLists, OnlyGroupOneOpensTheBoardEditor) {
   makeLevels("1", {1});
   auto* levels = CreateLevel::create("2", "1");
