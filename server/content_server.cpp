@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "page_name.h"
+#include "web_files.h"
 
 namespace pebbleway_server {
 
@@ -129,6 +130,7 @@ bool ContentServer::bind(std::string& error) {
     }
   });
   server_->set_logger([this](const httplib::Request& q, const httplib::Response& r) { logRequest(q, r); });
+  if (!options_.webDir.empty() && !mountWebBuild(*server_, options_.webDir, error)) return false;
 
   // The library listens with a backlog of 5; a burst of new clients beyond
   // that has its connection attempts dropped and retried a second later.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "content_server.h"
+#include "web_files.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
 
   std::printf("pebbleway-server: serving %s on %s:%d, pages at %s/pages/\n", options.pagesDir.c_str(),
               options.bind.c_str(), server.port(), server.publicUrl().c_str());
+  if (!options.webDir.empty())
+    std::printf("pebbleway-server: the game in the browser at %s/%s\n", server.publicUrl().c_str(), kWebPage);
   std::fflush(stdout);
   const bool ok = server.listen();
   gServer = nullptr;

@@ -22,14 +22,15 @@ bool parseInt(const char* text, long low, long high, int& out) {
 
 const char* serverUsage() {
   return "usage: pebbleway-server --pages DIR [--port N] [--config FILE] [--public-url URL]\n"
-         "                        [--bind ADDR] [--threads N]\n"
+         "                        [--bind ADDR] [--threads N] [--web DIR]\n"
          "  --pages DIR        directory of the level pages page_N.txt\n"
          "  --port N           port to listen on (default 7982; 0 picks a free one)\n"
          "  --config FILE      JSON object answered to the update check (default: empty strings)\n"
          "  --public-url URL   base of the page addresses handed out\n"
          "                     (default http://127.0.0.1:<port>)\n"
          "  --bind ADDR        address to listen on (default 127.0.0.1)\n"
-         "  --threads N        request workers, one per open connection (default 64)\n";
+         "  --threads N        request workers, one per open connection (default 64)\n"
+         "  --web DIR          also serve the browser build in DIR (its page at /)\n";
 }
 
 OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOptions& options, std::string& error) {
@@ -37,7 +38,7 @@ OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOption
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") return OptionsResult::Help;
     const bool takesValue = arg == "--port" || arg == "--pages" || arg == "--config" || arg == "--public-url" ||
-                            arg == "--bind" || arg == "--threads";
+                            arg == "--bind" || arg == "--threads" || arg == "--web";
     if (!takesValue) {
       error = "unknown option " + arg;
       return OptionsResult::Error;
@@ -65,6 +66,8 @@ OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOption
       options.publicUrl = value;
     } else if (arg == "--bind") {
       options.bind = value;
+    } else if (arg == "--web") {
+      options.webDir = value;
     }
   }
   if (options.pagesDir.empty()) {

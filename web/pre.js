@@ -1,0 +1,108 @@
+// Start-up of the browser build, run before the game's code: the game's
+// arguments from the page address, the writable directory on IndexedDB, and
+// the hooks the engine calls after every frame (eng/platform/persist_web.h).
+(function () {
+  var WRITABLE = '/data/pebbleway';
+  var RETRY_MS = 1000;
+
+  // Content comes from the server that served the page, on the same port,
+  // so requests stay on the page's own origin. ?editor opens the level
+  // editor, ?seed=N fixes the random engine.
+  var args = ['--assets', '/assets', '--writable', WRITABLE + '/'];
+  if (typeof location !== 'undefined' && location.hostname) {
+    var port = location.port || (location.protocol === 'https:' ? '443' : '80');
+    args.push('--primary-host', location.hostname, '--fallback-host', location.hostname, '--content-port', port);
+    var query = new URLSearchParams(location.search);
+    if (query.has('editor')) args.push('--editor');
+    if (/^[0-9]+$/.test(query.get('seed') || '')) args.push('--seed', query.get('seed'));
+  }
+  Module['arguments'] = (Module['arguments'] || []).concat(args);
+
+  var ready = false;     // the stored copy has been loaded
+  var dirty = false;     // something under WRITABLE changed since the last copy
+  var copying = false;
+  var again = false;     // a copy was asked for while one ran
+  var retryAt = 0;
+
+  function touches(path) {
+    return ready && typeof path === 'string' && (path === WRITABLE || path.indexOf(WRITABLE + '/') === 0);
+  }
+
+  // Every change to the file system goes through these; the ones under the
+  // writable directory mark it for the next copy.
+  function watch() {
+    function wrap(name, pathOf) {
+      var original = FS[name];
+      FS[name] = function () {
+        if (touches(pathOf.apply(null, arguments))) dirty = true;
+        return original.apply(FS, arguments);
+      };
+    }
+    function first(p) { return p; }
+    function ofStream(stream) { return stream && stream.path; }
+    function ofFd(fd) { var s = FS.getStream(fd); return s && s.path; }
+    wrap('write', ofStream);
+    wrap('mkdir', first);
+    wrap('rmdir', first);
+    wrap('unlink', first);
+    wrap('truncate', function (p) { return typeof p === 'string' ? p : ''; });
+    wrap('ftruncate', ofFd);
+    wrap('rename', function (from, to) { return touches(from) ? from : to; });
+    wrap('open', function (p, flags) {
+      var writes = typeof flags === 'string' ? flags !== 'r' : (flags & 3) !== 0 || (flags & 64) !== 0;
+      return writes ? p : '';
+    });
+  }
+
+  function copy(force) {
+    if (!ready || (!dirty && !force)) return;
+    if (copying) { again = true; return; }
+    if (Date.now() < retryAt) return;
+    dirty = false;
+    copying = true;
+    FS.syncfs(false, function (err) {
+      copying = false;
+      if (err) {
+        // Full or unavailable: keep the changes and try again a little later.
+        console.warn('pebbleway: could not save to IndexedDB: ' + err);
+        dirty = true;
+        retryAt = Date.now() + RETRY_MS;
+      } else {
+        Module['pebblewaySaves'] = (Module['pebblewaySaves'] || 0) + 1;
+      }
+      if (again) { again = false; copy(true); }
+    });
+  }
+  Module['pebblewayPersist'] = copy;
+  Module['pebblewayPending'] = function () { return dirty || copying || again; };
+
+  Module['pebblewayAnnounce'] = function (state) {
+    Module['pebblewayState'] = state;
+    if (state === 'first-frame' && typeof performance !== 'undefined') Module['pebblewayFirstFrameMs'] = performance.now();
+    if (typeof window !== 'undefined' && window.dispatchEvent) {
+      window.dispatchEvent(new CustomEvent('pebbleway', { detail: state }));
+    }
+  };
+
+  if (typeof document !== 'undefined') {
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') copy(true);
+    });
+    window.addEventListener('pagehide', function () { copy(true); });
+  }
+
+  Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
+    FS.mkdir('/data');
+    FS.mkdir(WRITABLE);
+    FS.mount(IDBFS, {}, WRITABLE);
+    watch();
+    addRunDependency('pebbleway-writable');
+    FS.syncfs(true, function (err) {
+      // Without IndexedDB (a private window, say) the game still runs; it
+      // just keeps nothing.
+      if (err) console.warn('pebbleway: no saved data from IndexedDB: ' + err);
+      ready = true;
+      removeRunDependency('pebbleway-writable');
+    });
+  }]);
+})();
