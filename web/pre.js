@@ -3,7 +3,7 @@
 // the hooks the engine calls after every frame (eng/platform/persist_web.h).
 (function () {
   var WRITABLE = '/data/pebbleway';
-  var RETRY_MS = 1000;
+  var RETRY_MS = 250;
 
   // Content comes from the server that served the page, on the same port,
   // so requests stay on the page's own origin. ?editor opens the level
@@ -23,6 +23,7 @@
   var copying = false;
   var again = false;     // a copy was asked for while one ran
   var retryAt = 0;
+  var failures = 0;      // copies in a row that failed
 
   function touches(path) {
     return ready && typeof path === 'string' && (path === WRITABLE || path.indexOf(WRITABLE + '/') === 0);
@@ -63,11 +64,14 @@
     FS.syncfs(false, function (err) {
       copying = false;
       if (err) {
-        // Full or unavailable: keep the changes and try again a little later.
-        console.warn('pebbleway: could not save to IndexedDB: ' + err);
+        // A file renamed while the copy ran (the atomic writes of the sound
+        // worker), or the database is full or gone: keep the changes and try
+        // again a little later; say so once it keeps failing.
+        if (++failures === 3) console.warn('pebbleway: saving to IndexedDB keeps failing: ' + (err.errno || err));
         dirty = true;
         retryAt = Date.now() + RETRY_MS;
       } else {
+        failures = 0;
         Module['pebblewaySaves'] = (Module['pebblewaySaves'] || 0) + 1;
       }
       if (again) { again = false; copy(true); }

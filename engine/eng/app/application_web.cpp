@@ -4,6 +4,7 @@
 // frame is stretched over it (exact fit), so a phone held upright is filled.
 #include <SDL.h>
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -65,6 +66,11 @@ struct WebRun {
 };
 
 WebRun* gRun = nullptr;
+
+// This C library starts a program with a umask of 0777, so a file whose
+// mode follows the umask (the atomic writes of Files) would end up with no
+// permissions and could not be read back. A process normally starts with 022.
+const mode_t kStartUmask = ::umask(022);
 
 constexpr int kMouseTouchId = 0;
 constexpr int kFingerTouchId = 1;

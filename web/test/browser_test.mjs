@@ -1,0 +1,211 @@
+// The browser build played end to end in headless Chromium, as on a phone
+// held upright: the content server serves the page, the policy is accepted
+// with a touch, level 1 is solved with touch drags (one shortest solution
+// from the level tools), the level-complete dialog must appear, and after a
+// reload of the page "level_max" must still be 2 (the store lives on
+// IndexedDB). Prints the page's size and its load-to-first-frame times.
+//
+//   node browser_test.mjs --page-dir DIR --server EXE --pages DIR --moves EXE
+//                         --assets DIR --out DIR [--chromium EXE]
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdirSync, statSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { Browser, sleep } from './cdp.mjs';
+
+const DESIGN_W = 1080;
+const DESIGN_H = 1920;
+const BOARD_UNITS = 980;  // a board node covers 980 x 980 of its own units
+const ACCEPT = [540, 660];  // the policy dialog's accept button, design units
+// An upright phone: 9:16 CSS pixels at twice the density.
+const PHONE = { width: 405, height: 720, deviceScaleFactor: 2, mobile: true };
+
+function options() {
+  const o = { chromium: process.env.PEBBLEWAY_CHROMIUM || 'chromium' };
+  const argv = process.argv.slice(2);
+  for (let i = 0; i < argv.length; i += 2) o[argv[i].replace(/^--/, '').replace(/-(.)/g, (_, c) => c.toUpperCase())] = argv[i + 1];
+  for (const k of ['pageDir', 'server', 'pages', 'moves', 'assets', 'out']) {
+    if (!o[k]) throw new Error(`--${k.replace(/[A-Z]/g, (c) => '-' + c.toLowerCase())} is required`);
+  }
+  return o;
+}
+
+function log(line) { console.log(line); }
+
+// The content server on a free port, serving the page too.
+function startServer(o) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(o.server, ['--port', '0', '--pages', o.pages, '--web', o.pageDir],
+      { stdio: ['ignore', 'pipe', 'pipe'] });
+    const lines = [];
+    child.stderr.on('data', (d) => lines.push(...d.toString().split('\n').filter(Boolean)));
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d.toString();
+      const m = / on 127\.0\.0\.1:(\d+),/.exec(out);
+      if (m) resolve({ child, port: Number(m[1]), lines });
+    });
+    child.on('exit', (code) => reject(new Error(`pebbleway-server exited (${code}): ${lines.join('\n')}`)));
+    child.on('error', reject);
+  });
+}
+
+function findAll(node, test, found = []) {
+  if (!node || typeof node !== 'object') return found;
+  if (test(node)) found.push(node);
+  for (const c of node.children || []) findAll(c, test, found);
+  return found;
+}
+
+class Game {
+  constructor(page) { this.page = page; }
+
+  async tree() {
+    const text = await this.page.evaluate('Module.UTF8ToString(Module._pebbleway_scene_tree())');
+    return JSON.parse(text);
+  }
+
+  async stored(key) {
+    return this.page.evaluate(
+      `Module._pebbleway_store_has ? (Module.ccall('pebbleway_store_has', 'number', ['string'], [${JSON.stringify(key)}]) ?
+         Module.ccall('pebbleway_store_get', 'string', ['string'], [${JSON.stringify(key)}]) : null) : undefined`);
+  }
+
+  // Waits until a shown node passes `test`; returns it.
+  async waitForNode(test, what, timeoutMs = 30000) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      const hit = findAll(await this.tree(), (n) => n.shown && test(n))[0];
+      if (hit) return hit;
+      if (Date.now() > end) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
+      await sleep(150);
+    }
+  }
+
+  async canvasRect() {
+    return this.page.evaluate('(() => { const r = Module.canvas.getBoundingClientRect(); return {x: r.left, y: r.top, w: r.width, h: r.height}; })()');
+  }
+
+  // Design units (origin bottom-left) to page pixels (origin top-left).
+  async toPage([x, y]) {
+    const r = this.rect || (this.rect = await this.canvasRect());
+    return [r.x + (x / DESIGN_W) * r.w, r.y + ((DESIGN_H - y) / DESIGN_H) * r.h];
+  }
+
+  async tap(point) {
+    const [x, y] = await this.toPage(point);
+    await this.page.touch('touchStart', x, y);
+    await sleep(60);
+    await this.page.touch('touchEnd', x, y);
+  }
+
+  async drag(from, to, seconds = 0.3) {
+    const [x1, y1] = await this.toPage(from);
+    const [x2, y2] = await this.toPage(to);
+    const steps = 12;
+    await this.page.touch('touchStart', x1, y1);
+    for (let i = 1; i <= steps; ++i) {
+      await sleep((seconds * 1000) / steps);
+      await this.page.touch('touchMove', x1 + ((x2 - x1) * i) / steps, y1 + ((y2 - y1) * i) / steps);
+    }
+    await sleep(30);
+    await this.page.touch('touchEnd', x2, y2);
+  }
+}
+
+async function openGame(page, url) {
+  await page.send('Page.navigate', { url });
+  await page.waitFor('typeof Module !== "undefined" && Module.pebblewayState === "first-frame" && Module.pebblewayFirstFrameMs',
+    { timeoutMs: 60000, what: 'the first frame' });
+  return page.evaluate('Module.pebblewayFirstFrameMs');
+}
+
+async function main() {
+  const o = options();
+  mkdirSync(o.out, { recursive: true });
+  const size = (f) => statSync(join(o.pageDir, f)).size;
+  const wasm = size('pebbleway.wasm');
+  const data = size('pebbleway.data');
+  log(`page: wasm ${wasm} bytes + data ${data} bytes = ${((wasm + data) / 1048576).toFixed(2)} MiB (js ${size('pebbleway.js')} bytes)`);
+
+  const solution = JSON.parse(execFileSync(o.moves, ['1', o.assets]).toString());
+  log(`level 1: ${solution.n} x ${solution.n}, ${solution.moves.length} moves`);
+
+  const server = await startServer(o);
+  const url = `http://127.0.0.1:${server.port}/pebbleway.html`;
+  const browser = await Browser.launch({ executable: o.chromium, log: (l) => { if (!l.startsWith('[chromium]')) log(l); } });
+  let page;
+  try {
+    page = await browser.newPage();
+    await page.send('Runtime.enable');
+    await page.send('Page.enable');
+    await page.send('Emulation.setDeviceMetricsOverride', PHONE);
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    const game = new Game(page);
+
+    const firstMs = await openGame(page, url);
+    log(`load to first frame: ${firstMs.toFixed(0)} ms`);
+    if (!(await page.evaluate('self.crossOriginIsolated'))) throw new Error('the page is not cross-origin isolated');
+    const rect = await game.canvasRect();
+    log(`canvas ${rect.w} x ${rect.h} CSS pixels in a ${PHONE.width} x ${PHONE.height} viewport`);
+    if (Math.abs(rect.w - PHONE.width) > 1 || Math.abs(rect.h - PHONE.height) > 1) throw new Error('the canvas does not fill the phone screen');
+
+    // Splash, then the policy dialog.
+    await game.waitForNode((n) => n.kind === 'DialogPolicy', 'the policy dialog');
+    writeFileSync(join(o.out, 'policy.png'), await page.screenshot());
+    await sleep(500);  // the dialog's entrance
+    await game.tap(ACCEPT);
+    const board = await game.waitForNode((n) => n.name === 'ball', 'the level to be built')
+      .then(async () => game.waitForNode((n) => n.name === 'board', 'the board'));
+    if (findAll(await game.tree(), (n) => n.shown && n.kind === 'DialogPolicy').length) throw new Error('the policy dialog is still shown');
+    const [left, bottom, width] = board.bounds;
+    const unit = width / BOARD_UNITS;
+    const onScreen = ([bx, by]) => [left + bx * unit, bottom + by * unit];
+    await sleep(1500);  // the characters walk in; the board takes touches at once, but let it settle
+
+    for (const m of solution.moves) {
+      if (m.kind === 'tap') await game.tap(onScreen(m.from));
+      else await game.drag(onScreen(m.from), onScreen(m.to));
+      await sleep(350);
+    }
+    await game.waitForNode((n) => n.kind === 'DialogWinGame', 'the level-complete dialog', 45000);
+    await sleep(800);  // let the dialog finish its entrance for the picture
+    writeFileSync(join(o.out, 'level-complete.png'), await page.screenshot());
+    log(`level-complete dialog shown; screenshot ${join(o.out, 'level-complete.png')}`);
+    const levelMax = await game.stored('level_max');
+    if (levelMax !== '2') throw new Error(`level_max is ${levelMax} after level 1, not 2`);
+    // Everything written must have reached IndexedDB before the reload.
+    await page.waitFor('Module.pebblewaySaves > 0 && !Module.pebblewayPending()', { timeoutMs: 10000, what: 'the save to IndexedDB' });
+
+    await page.send('Page.reload', { ignoreCache: false });
+    await sleep(200);
+    game.rect = null;
+    const againMs = await page.waitFor(
+      'typeof Module !== "undefined" && Module.pebblewayState === "first-frame" && Module.pebblewayFirstFrameMs',
+      { timeoutMs: 60000, what: 'the first frame after the reload' });
+    log(`load to first frame after reload: ${againMs.toFixed(0)} ms`);
+    const kept = await game.stored('level_max');
+    const policy = await game.stored('key_policy_x');
+    log(`after reload: level_max ${kept}, key_policy_x ${policy}`);
+    if (kept !== '2') throw new Error(`level_max is ${kept} after the reload, not 2`);
+    if (policy !== '1' && policy !== 'true') throw new Error(`the accepted policy was not kept (${policy})`);
+    // The accepted policy is not asked again; level 2 is built instead.
+    await game.waitForNode((n) => n.name === 'ball', 'level 2 to be built after the reload');
+    if (findAll(await game.tree(), (n) => n.shown && n.kind === 'DialogPolicy').length) throw new Error('the policy was asked again');
+    writeFileSync(join(o.out, 'after-reload.png'), await page.screenshot());
+    log('browser test passed');
+  } catch (e) {
+    if (page) {
+      try { writeFileSync(join(o.out, 'failure.png'), await page.screenshot()); } catch { /* no picture */ }
+      log(`failure screenshot: ${join(o.out, 'failure.png')}`);
+    }
+    throw e;
+  } finally {
+    await browser.close();
+    server.child.kill('SIGTERM');
+  }
+}
+
+main().catch((e) => {
+  console.error(`browser test failed: ${e.message}`);
+  process.exit(1);
+});
