@@ -31,3 +31,11 @@ fuzz:
 
 clean:
 	rm -rf build
+
+# The game for the browser in build/web (scripts/build-web); the content
+# server serves it: build/release/server/pebbleway-server --pages server/pages --web build/web
+.PHONY: web
+web:
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target packed_assets pebbleway-server
+	bash scripts/build-web --native build/release --out build/web
