@@ -1,0 +1,195 @@
+// The content server serving the browser build (--web DIR): the page's
+// files with the types browsers insist on, the isolation headers on every
+// answer (the content endpoints too), "/" leading to the page, and nothing
+// of it when the option is not given.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content_server.h"
+#include "server_options.h"
+#include "web_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ps = pebbleway_server;
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A scratch site: pages, and a web build folder with the page's files.
+struct Site {
+  fs::path root;
+  Site() {
+    root = fs::path(testing::TempDir()) / ("pw_web_server_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    writeFile(root / "pages/page_21.txt", R"({"list":[]})");
+    writeFile(root / "web/pebbleway.html", "<!doctype html><title>page</title>");
+    writeFile(root / "web/pebbleway.js", "var Module;");
+    writeFile(root / "web/pebbleway.worker.js", "self.onmessage=null;");
+    writeFile(root / "web/pebbleway.wasm", std::string("\0asm\1\0\0\0", 8));
+    writeFile(root / "web/pebbleway.data", std::string("\0\1\2\0\3", 5));
+  }
+  ~Site() { fs::remove_all(root); }
+};
+
+// A server running on a free port for the length of a test.
+struct Running {
+  std::unique_ptr<ps::ContentServer> server;
+  std::thread thread;
+  std::vector<std::string> log;
+  std::string error;
+  bool bound = false;
+
+  explicit Running(ps::ServerOptions options) {
+    options.port = 0;
+    server = std::make_unique<ps::ContentServer>(options, [this](const std::string& l) { log.push_back(l); });
+    bound = server->bind(error);
+    if (bound) thread = std::thread([this] { server->listen(); });
+  }
+  ~Running() {
+    if (bound) {
+      while (!server->isRunning()) std::this_thread::yield();
+      server->stop();
+      thread.join();
+    }
+  }
+  httplib::Client client() {
+    while (bound && !server->isRunning()) std::this_thread::yield();
+    httplib::Client c("127.0.0.1", server->port());
+    c.set_connection_timeout(5);
+    c.set_read_timeout(5);
+    return c;
+  }
+};
+
+ps::ServerOptions optionsFor(const Site& site, bool withWeb) {
+  ps::ServerOptions o;
+  o.pagesDir = (site.root / "pages").string();
+  if (withWeb) o.webDir = (site.root / "web").string();
+  return o;
+}
+
+void expectIsolated(const httplib::Result& r, const std::string& what) {
+  ASSERT_TRUE(r) << what;
+  EXPECT_EQ(r->get_header_value("Cross-Origin-Opener-Policy"), "same-origin") << what;
+  EXPECT_EQ(r->get_header_value("Cross-Origin-Embedder-Policy"), "require-corp") << what;
+  EXPECT_EQ(r->get_header_value("Cross-Origin-Resource-Policy"), "cross-origin") << what;
+  EXPECT_EQ(r->get_header_value("Access-Control-Allow-Origin"), "*") << what;
+}
+
+TEST(WebServerOptions, WebTakesAFolder) {
+  const char* args[] = {"pebbleway-server", "--pages", "p", "--web", "build/web"};
+  ps::ServerOptions o;
+  std::string error;
+  ASSERT_EQ(ps::parseServerOptions(5, args, o, error), ps::OptionsResult::Run) << error;
+  EXPECT_EQ(o.webDir, "build/web");
+
+  const char* bare[] = {"pebbleway-server", "--pages", "p", "--web"};
+  ps::ServerOptions none;
+  EXPECT_EQ(ps::parseServerOptions(4, bare, none, error), ps::OptionsResult::Error);
+  EXPECT_NE(error.find("--web"), std::string::npos) << error;
+  EXPECT_NE(std::string(ps::serverUsage()).find("--web DIR"), std::string::npos);
+
+  ps::ServerOptions defaults;
+  const char* plain[] = {"pebbleway-server", "--pages", "p"};
+  ASSERT_EQ(ps::parseServerOptions(3, plain, defaults, error), ps::OptionsResult::Run);
+  EXPECT_TRUE(defaults.webDir.empty());
+}
+
+TEST(WebServer, ServesThePageFilesWithTheirTypes) {
+  Site site;
+  Running run(optionsFor(site, true));
+  ASSERT_TRUE(run.bound) << run.error;
+  httplib::Client c = run.client();
+  struct Case {
+    const char* path;
+    const char* type;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"/pebbleway.html", "text/html; charset=utf-8", "<!doctype html><title>page</title>"},
+      {"/pebbleway.js", "text/javascript; charset=utf-8", "var Module;"},
+      {"/pebbleway.worker.js", "text/javascript; charset=utf-8", "self.onmessage=null;"},
+      {"/pebbleway.wasm", "application/wasm", std::string("\0asm\1\0\0\0", 8)},
+      {"/pebbleway.data", "application/octet-stream", std::string("\0\1\2\0\3", 5)},
+  };
+  for (const Case& k : cases) {
+    auto r = c.Get(k.path);
+    ASSERT_TRUE(r) << k.path;
+    EXPECT_EQ(r->status, 200) << k.path;
+    EXPECT_EQ(r->get_header_value("Content-Type"), k.type) << k.path;
+    EXPECT_EQ(r->body, k.bytes) << k.path;
+    EXPECT_EQ(r->get_header_value("Cache-Control"), "no-cache") << k.path;
+    expectIsolated(r, k.path);
+  }
+  auto missing = c.Get("/nothing.js");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->status, 404);
+}
+
+TEST(WebServer, RootLeadsToThePageAndTheContentStaysAsItWas) {
+  Site site;
+  Running run(optionsFor(site, true));
+  ASSERT_TRUE(run.bound) << run.error;
+  httplib::Client c = run.client();
+  auto root = c.Get("/");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->status, 302);
+  EXPECT_EQ(root->get_header_value("Location"), "/pebbleway.html");
+
+  // The page calls these from its own origin, under its isolation rules.
+  auto link = c.Get("/MiniGame/quarryservice/getpebbleway?page=21");
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->status, 200);
+  EXPECT_NE(link->body.find("/pages/page_21.txt"), std::string::npos) << link->body;
+  expectIsolated(link, "page link");
+  auto page = c.Get("/pages/page_21.txt");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->body, R"({"list":[]})");
+  expectIsolated(page, "page");
+  auto update = c.Get("/paymentgame/naptien/getverupdate?platform=web");
+  ASSERT_TRUE(update);
+  EXPECT_EQ(update->body, ps::kEmptyConfig);
+}
+
+TEST(WebServer, WithoutTheOptionNothingChanges) {
+  Site site;
+  Running run(optionsFor(site, false));
+  ASSERT_TRUE(run.bound) << run.error;
+  httplib::Client c = run.client();
+  auto page = c.Get("/pebbleway.html");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 404);
+  auto link = c.Get("/MiniGame/quarryservice/getpebbleway?page=21");
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->status, 200);
+  EXPECT_FALSE(link->has_header("Cross-Origin-Embedder-Policy"));
+  EXPECT_FALSE(link->has_header("Access-Control-Allow-Origin"));
+}
+
+TEST(WebServer, AFolderWithoutThePageIsRefused) {
+  Site site;
+  fs::remove(site.root / "web/pebbleway.html");
+  Running run(optionsFor(site, true));
+  EXPECT_FALSE(run.bound);
+  EXPECT_NE(run.error.find(ps::kWebPage), std::string::npos) << run.error;
+
+  ps::ServerOptions gone = optionsFor(site, true);
+  gone.webDir = (site.root / "no-such-folder").string();
+  Running none(gone);
+  EXPECT_FALSE(none.bound);
+  EXPECT_NE(none.error.find("no-such-folder"), std::string::npos) << none.error;
+}
+
+}  // namespace
