@@ -1,6 +1,9 @@
 #include "game_process.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +76,18 @@ GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds) 
 GameRun runGame(const std::vector<std::string>& args, const std::string& scratch, double limitSeconds) {
   const std::string out = scratch + "/output.txt";
   return waitGame(startGame(args, out), out, limitSeconds);
+}
+
+int freeLoopbackPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);
+  return ntohs(addr.sin_port);
 }
 
 std::string readFile(const std::string& path) {

@@ -1,0 +1,255 @@
+// Crash safety: the headless game is killed with SIGKILL at random moments of
+// scripted sessions that play levels (each move from the level solver, then
+// the next-level button) and download a level page from the content server.
+// After every kill: the store opens, "level_max" is never lower than before,
+// every stored page is whole (the server's bytes exactly), and the game
+// starts and builds its level.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/level_pages.h"
+#include "core/record_text.h"
+#include "game_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using reliability::GameRun;
+
+const std::string kSource = PEBBLEWAY_SOURCE_DIR;
+const std::string kAssets = std::string(PEBBLEWAY_BINARY_DIR) + "/assets";
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKillsPerWorker = 2;  // the sanitized game is several times slower
+#else
+constexpr int kKillsPerWorker = 10;
+#endif
+constexpr int kWorkers = 5;
+
+// Centre of a cell of an n x n board, in design units (a 5 x 5 board is
+// drawn at 0.8 of the size).
+std::pair<double, double> cellCentre(int cell, int n) {
+  const int row = cell / n, col = cell % n;
+  const double size = n == 5 ? 196 : 245, mid = (n - 1) / 2.0;
+  return {540 + (col - mid) * size, 822 + (mid - row) * size};
+}
+
+// Pages 0-20 ship with the game, the later ones come from the server.
+std::string pageFile(int page) {
+  return kSource + (page <= 20 ? "/assets/particle/page_" : "/server/pages/page_") + std::to_string(page) + ".txt";
+}
+
+int boardSizeOf(int level) {
+  const std::string page = reliability::readFile(pageFile((level - 1) / 20));
+  const std::string record = core::findRecordInPage(page, core::idOfLevel(level));
+  return core::atoiItem(record.substr(record.find(';') + 1));
+}
+
+// "id 7: 2 moves: slide 5>9 tap 6" -> the script lines of those moves.
+std::vector<std::string> solutionOf(const std::string& solverOutput, int id, int n) {
+  std::istringstream lines(solverOutput);
+  std::string line;
+  const std::string head = "id " + std::to_string(id) + ":";
+  while (std::getline(lines, line)) {
+    if (line.rfind(head, 0) != 0) continue;
+    std::vector<std::string> out;
+    std::istringstream words(line.substr(line.find("moves:") + 6));
+    std::string verb, arg;
+    while (words >> verb >> arg) {
+      char buf[96];
+      if (verb == "slide") {
+        auto [x1, y1] = cellCentre(std::stoi(arg.substr(0, arg.find('>'))), n);
+        auto [x2, y2] = cellCentre(std::stoi(arg.substr(arg.find('>') + 1)), n);
+        std::snprintf(buf, sizeof buf, "drag %.1f %.1f %.1f %.1f 0.3", x1, y1, x2, y2);
+      } else {
+        auto [x, y] = cellCentre(std::stoi(arg), n);
+        std::snprintf(buf, sizeof buf, "tap %.1f %.1f", x, y);
+      }
+      out.push_back(buf);
+    }
+    return out;
+  }
+  return {};
+}
+
+std::string solverOutputForPage(int page) {
+  static std::mutex m;
+  static std::vector<std::string> cache(64);
+  std::lock_guard<std::mutex> lock(m);
+  if (cache[page].empty()) {
+    std::string cmd = std::string(PEBBLEWAY_LEVELS_EXE) + " solve " + pageFile(page);
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[512];
+    while (p && fgets(buf, sizeof buf, p)) cache[page] += buf;
+    if (p) pclose(p);
+  }
+  return cache[page];
+}
+
+// A session from the level the game will start (the highest unlocked one):
+// solve it, press next, and on through the rest of its page, three at most.
+std::string sessionFrom(int level) {
+  std::string s = "wait 2\n";
+  const int page = (level - 1) / 20;
+  for (int l = level; l < level + 3 && (l - 1) / 20 == page; ++l) {
+    for (const std::string& move : solutionOf(solverOutputForPage(page), (l - 1) % 20 + 1, boardSizeOf(l)))
+      s += "wait 0.3\n" + move + "\n";
+    s += "wait 11\ntap 720 697.5\nwait 1\n";
+  }
+  return s + "wait 2\n";
+}
+
+struct Worker {
+  std::string dir;
+  int startLevel = 1;
+  int kills = 0;
+  int finished = 0;
+  int highest = 1;
+  int pagesChecked = 0;
+  std::vector<std::string> problems;
+};
+
+class KillTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::is_directory(kAssets + "/datar")) GTEST_SKIP() << "the build has not made " << kAssets;
+    base_ = reliability::freshDir("kills");
+    // The content server, for the page the game fetches ahead from level 401 on.
+    port_ = reliability::freeLoopbackPort();
+    serverPid_ = startServer();
+  }
+  void TearDown() override {
+    if (serverPid_ > 0) {
+      kill(serverPid_, SIGKILL);
+      reliability::waitGame(serverPid_, base_ + "/server.txt", 5);
+    }
+  }
+  pid_t startServer() {
+    pid_t pid = fork();
+    if (pid == 0) {
+      FILE* out = std::freopen((base_ + "/server.txt").c_str(), "w", stdout);
+      (void)out;
+      dup2(1, 2);
+      std::string port = std::to_string(port_), pages = kSource + "/server/pages";
+      execl(PEBBLEWAY_SERVER_EXE, PEBBLEWAY_SERVER_EXE, "--port", port.c_str(), "--pages", pages.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid;
+  }
+  std::vector<std::string> gameArgs(const Worker& w) const {
+    return {"--headless", "--size", "216x384", "--assets", kAssets, "--writable", w.dir, "--primary-host", "127.0.0.1",
+            "--fallback-host", "127.0.0.1", "--content-port", std::to_string(port_)};
+  }
+  // The checks after a restart; problems are collected, not asserted, as
+  // this runs on a worker thread.
+  void checkAfterRestart(Worker& w, int round);
+  std::string base_;
+  int port_ = 0;
+  pid_t serverPid_ = -1;
+};
+
+void KillTest::checkAfterRestart(Worker& w, int round) {
+  auto problem = [&](const std::string& what) { w.problems.push_back("round " + std::to_string(round) + ": " + what); };
+  // The store opens and "level_max" did not go down.
+  std::vector<std::string> get = gameArgs(w);
+  get.insert(get.end(), {"--store-get", "level_max"});
+  GameRun read = reliability::runGame(get, w.dir + "/..", 60);
+  if (!read.exited || (read.status != 0 && read.status != 1)) return problem("the store did not open: " + read.output);
+  const int levelMax = read.status == 0 ? std::atoi(read.output.c_str()) : 1;
+  if (levelMax < w.highest) problem("level_max went down from " + std::to_string(w.highest) + " to " + std::to_string(levelMax));
+  w.highest = std::max(w.highest, levelMax);
+  // Every stored page is the server's file, whole.
+  for (const auto& e : fs::directory_iterator(w.dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("page_", 0) != 0) continue;
+    const std::string served = reliability::readFile(kSource + "/server/pages/" + name);
+    if (reliability::readFile(e.path().string()) != served) problem(name + " is not the page the server sent");
+    ++w.pagesChecked;
+  }
+  for (const auto& e : fs::directory_iterator(w.dir))
+    if (e.path().filename().string().find(".broken-") != std::string::npos) problem("the store was found damaged");
+  // The game starts and builds the level it stands on.
+  const std::string tree = w.dir + "/../tree-" + std::to_string(round) + ".json";
+  reliability::writeFile(w.dir + "/../start.txt", "wait 2\ntree " + tree + "\n");
+  std::vector<std::string> start = gameArgs(w);
+  start.insert(start.end(), {"--script", w.dir + "/../start.txt"});
+  GameRun run = reliability::runGame(start, w.dir + "/..", 60);
+  if (!run.exited || run.status != 0) return problem("the game did not start again: " + run.output);
+  // A page past the packaged ones builds only once it is stored; the
+  // download for play does not exist yet, so without it no board is right.
+  const int page = (levelMax - 1) / 20;
+  const bool present = page <= 20 || fs::exists(w.dir + "/page_" + std::to_string(page) + ".txt");
+  const int n = present ? boardSizeOf(levelMax) : 0;
+  if (reliability::countKind(reliability::readFile(tree), "StoneBoxModel") != n * n)
+    problem("the game started without its board at level " + std::to_string(levelMax));
+}
+
+TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
+  std::vector<Worker> workers(kWorkers);
+  std::mt19937 rng(20240613);
+  std::vector<std::vector<double>> moments(kWorkers);
+  for (int i = 0; i < kWorkers; ++i) {
+    workers[i].dir = base_ + "/w" + std::to_string(i) + "/writable";
+    fs::create_directories(workers[i].dir);
+    // Two of them play from level 401 on, where the next page is fetched.
+    workers[i].startLevel = i < 2 ? 401 : 1;
+    workers[i].highest = workers[i].startLevel;
+    for (int k = 0; k < kKillsPerWorker * 3; ++k) moments[i].push_back(std::uniform_real_distribution<>(0.2, 1.0)(rng));
+  }
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kWorkers; ++i) {
+    threads.emplace_back([&, i] {
+      Worker& w = workers[i];
+      double sessionSeconds = 20;  // learnt from the first session that ran to its end
+      size_t draw = 0;
+      for (int round = 0; w.kills < kKillsPerWorker && round < kKillsPerWorker * 3; ++round) {
+        const std::string script = w.dir + "/../session.txt";
+        reliability::writeFile(script, sessionFrom(w.highest));
+        std::vector<std::string> args = gameArgs(w);
+        args.insert(args.end(), {"--store-set", "key_policy_x=true", "--script", script});
+        if (round == 0 && w.startLevel > 1) args.insert(args.end(), {"--store-set", "level_max=" + std::to_string(w.startLevel)});
+        const std::string out = w.dir + "/../run-" + std::to_string(round) + ".txt";
+        const double killAt = moments[i][draw++ % moments[i].size()] * sessionSeconds;
+        pid_t pid = reliability::startGame(args, out);
+        GameRun run = reliability::waitGame(pid, out, killAt);
+        if (run.signal == SIGKILL && !run.exited) {
+          ++w.kills;
+        } else {
+          ++w.finished;
+          if (!run.exited || run.status != 0) w.problems.push_back("a session failed: " + run.output);
+          sessionSeconds = std::max(2.0, run.seconds);
+        }
+        checkAfterRestart(w, round);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+
+  int kills = 0, pages = 0;
+  for (const Worker& w : workers) {
+    kills += w.kills;
+    pages += w.pagesChecked;
+    for (const std::string& p : w.problems) ADD_FAILURE() << w.dir << ": " << p;
+    std::printf("%s: started at %d, %d kills, %d sessions ran to the end, level_max now %d\n", w.dir.c_str(),
+                w.startLevel, w.kills, w.finished, w.highest);
+  }
+  std::printf("%d kills survived, %d stored pages checked whole\n", kills, pages);
+  EXPECT_EQ(kills, kWorkers * kKillsPerWorker);
+  // The sessions did make progress between the kills, and pages were fetched.
+  EXPECT_GT(workers[2].highest + workers[3].highest + workers[4].highest, 3);
+  EXPECT_GT(pages, 0);
+}
+
+}  // namespace
