@@ -5,9 +5,10 @@
 // (link, then page, then the page check, then the write); in every hostile
 // case nothing is stored and the frames keep coming on the fake clock.
 //
-// The play screen's own half (the download-failure dialog on screen) is
-// tested once its download for play is built: see
-// PlayScreenDownload.FailureDialogOnHostileServer below.
+// The play screen's own half (the download-failure dialog on screen, with
+// the connection or the being-updated text) belongs in this file as the
+// suite PlayScreenDownload, run over the same cases, once the play screen's
+// download for play exists; today that path only logs that it is missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
