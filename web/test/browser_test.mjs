@@ -8,7 +8,8 @@
 //   node browser_test.mjs --page-dir DIR --server EXE --pages DIR --moves EXE
 //                         --assets DIR --out DIR [--chromium EXE]
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, statSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { Browser, sleep } from './cdp.mjs';
 
@@ -119,6 +120,44 @@ async function openGame(page, url) {
   return page.evaluate('Module.pebblewayFirstFrameMs');
 }
 
+// A loopback port that nobody listens on.
+function closedPort() {
+  return new Promise((resolve) => {
+    const s = createServer();
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+// The HTTP client alone (pebbleway-http-check.html) against the same server.
+async function checkHttp(page, base, o) {
+  await page.send('Page.navigate', { url: `${base}/pebbleway-http-check.html?closedPort=${await closedPort()}` });
+  const report = JSON.parse(await page.waitFor('typeof Module !== "undefined" && Module.httpCheck',
+    { timeoutMs: 40000, what: 'the HTTP check' }));
+  const page21 = readFileSync(join(o.pages, 'page_21.txt'));
+  const c = report.cases;
+  const failures = [];
+  const expect = (what, ok) => { if (!ok) failures.push(what); };
+  expect('a page arrives whole', c.page.ok && c.page.status === 200 && c.page.bodyBytes === page21.length &&
+    page21.toString('latin1').startsWith(c.page.bodyStart));
+  expect('headers as on the desktop', /^HTTP\/1\.1 200/.test(c.page.headers) && /content-type: text\/plain/i.test(c.page.headers));
+  expect('a 404 is an answer', c.missing.ok && c.missing.status === 404 && c.missing.bodyBytes > 0);
+  expect('only http and https', !c.scheme.ok && c.scheme.error.includes('unsupported URL'));
+  expect('the body cap', !c.cap.ok && c.cap.status === 0 && c.cap.bodyBytes === 0 && c.cap.error.includes('larger than 16 bytes'));
+  expect('no redirect unless asked', !c.redirect.ok && c.redirect.error.includes('redirected'));
+  expect('a redirect when asked', c.redirectFollowed.ok && c.redirectFollowed.status === 200 &&
+    c.redirectFollowed.bodyStart.startsWith('<!doctype html>'));
+  expect('a refused connection fails', !c.refused.ok && c.refused.status === 0 && c.refused.error !== '');
+  expect('a POST gets its answer', c.post.ok && c.post.status >= 400);
+  expect('the update check', c.update.ok && c.update.status === 200 && c.update.bodyStart.startsWith('{"link"'));
+  expect('callbacks on the main thread inside pump()', Object.values(c).every((r) => r.done && r.inPump && r.onMain));
+  expect('shutdown drops what was under way', report.shutdownDropped);
+  if (failures.length) throw new Error(`HTTP client in the browser: ${failures.join('; ')}\n${JSON.stringify(c, null, 1)}`);
+  log(`HTTP client in the browser: ${Object.keys(c).length} requests as expected`);
+}
+
 async function main() {
   const o = options();
   mkdirSync(o.out, { recursive: true });
@@ -141,6 +180,7 @@ async function main() {
     await page.send('Emulation.setDeviceMetricsOverride', PHONE);
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
     const game = new Game(page);
+    await checkHttp(page, `http://127.0.0.1:${server.port}`, o);
 
     const firstMs = await openGame(page, url);
     log(`load to first frame: ${firstMs.toFixed(0)} ms`);
