@@ -5,10 +5,10 @@
 // (link, then page, then the page check, then the write); in every hostile
 // case nothing is stored and the frames keep coming on the fake clock.
 //
-// The play screen's own half (the download-failure dialog on screen, with
-// the connection or the being-updated text) belongs in this file as the
-// suite PlayScreenDownload, run over the same cases, once the play screen's
-// download for play exists; today that path only logs that it is missing.
+// The play screen's own half is PlayScreenDownload below: the headless game
+// plays level 420 to its end and presses next, so level 421's page is
+// fetched from the same hostile server; the download-failure dialog shows
+// the right text, nothing is stored, and the script runs to its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -257,5 +259,96 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"page_redirect_to_file", linkTo("/page"), reply(302, "", "Location: file:///etc/passwd\r\n"), nullptr,
              Case::Failed}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+
+// --- the play screen's download, in the game itself ---
+
+const char* const kConnectionText = "Get data error! Please check your connection.";
+const char* const kUpdatingText = "Data is being updated, please wait for the system to update new data.";
+
+// Level 420 solved with the solver's moves (a 4 x 4 board), then next.
+std::string sessionToLevel421(const std::string& tree) {
+  std::string cmd = std::string(PEBBLEWAY_LEVELS_EXE) + " solve " + PEBBLEWAY_SOURCE_DIR + "/assets/particle/page_20.txt";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  std::string line = out.substr(out.find("id 20:"));
+  line = line.substr(0, line.find('\n'));
+  std::istringstream words(line.substr(line.find("moves:") + 6));
+  auto centre = [](int cell) { return std::pair<double, double>{540 + (cell % 4 - 1.5) * 245, 822 + (1.5 - cell / 4) * 245}; };
+  std::string s = "wait 2\n";
+  std::string verb, arg;
+  while (words >> verb >> arg) {
+    char buf[96];
+    auto [x1, y1] = centre(std::stoi(arg.substr(0, arg.find('>'))));
+    auto [x2, y2] = centre(std::stoi(arg.substr(arg.find('>') + 1)));
+    std::snprintf(buf, sizeof buf, "wait 0.3\ndrag %.1f %.1f %.1f %.1f 0.3\n", x1, y1, x2, y2);
+    s += buf;
+  }
+  return s + "wait 11\ntap 720 697.5\nwait 5\ntree " + tree + "\n";
+}
+
+struct GameCase {
+  Case server;
+  const char* shows;  // the dialog's text, or the level label of a stored page
+};
+void PrintTo(const GameCase& c, std::ostream* os) { *os << c.server.name; }
+
+class PlayScreenDownload : public testing::TestWithParam<GameCase> {};
+
+TEST_P(PlayScreenDownload, FailureDialogOnHostileServer) {
+  const GameCase& c = GetParam();
+  const std::string assets = std::string(PEBBLEWAY_BINARY_DIR) + "/assets";
+  if (!fs::is_directory(assets + "/datar")) GTEST_SKIP() << "the build has not made " << assets;
+  HostileServer server;
+  server.on(net::kPageLinkPath, c.server.link);
+  if (c.server.page) server.on("/page", c.server.page);
+  if (c.server.other) server.on("/other", c.server.other);
+  ASSERT_TRUE(server.start());
+  const std::string dir = reliability::freshDir(std::string("game-") + c.server.name);
+  const std::string tree = dir + "/tree.json";
+  reliability::writeFile(dir + "/session.txt", sessionToLevel421(tree));
+  reliability::GameRun run = reliability::runGame(
+      {"--headless", "--size", "216x384", "--assets", assets, "--writable", dir + "/writable", "--store-set",
+       "key_policy_x=true", "--store-set", "level_max=420", "--primary-host", "127.0.0.1", "--fallback-host",
+       "127.0.0.1", "--content-port", std::to_string(server.port()), "--script", dir + "/session.txt"},
+      dir, 180);
+  server.stop();
+  // The script ran to its end: the frames kept coming while the server misbehaved.
+  ASSERT_TRUE(run.exited) << run.output;
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::vector<std::string> texts = reliability::labelTexts(reliability::readFile(tree));
+  EXPECT_NE(std::find(texts.begin(), texts.end(), c.shows), texts.end()) << c.shows << "\n" << run.output;
+  const std::string stored = dir + "/writable/page_21.txt";
+  if (c.server.expect == Case::Stored)
+    EXPECT_EQ(reliability::readFile(stored), kGoodPage);
+  else
+    EXPECT_FALSE(fs::exists(stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayScreenDownload,
+    testing::Values(
+        GameCase{{"good", linkTo("/page"), reply(200, kGoodPage), nullptr, Case::Stored}, "LEVEL 421"},
+        GameCase{{"link_500", reply(500, "{}"), nullptr, nullptr, Case::Failed}, kConnectionText},
+        GameCase{{"link_not_json", reply(200, "<html>maintenance</html>"), nullptr, nullptr, Case::Failed},
+                 kConnectionText},
+        GameCase{{"link_empty_data", reply(200, "{\"data\":\"\"}"), nullptr, nullptr, Case::NotReady}, kUpdatingText},
+        GameCase{{"link_file_scheme", reply(200, "{\"data\":\"file:///etc/passwd\"}"), nullptr, nullptr, Case::Failed},
+                 kConnectionText},
+        // The fake clock outruns the dribble: the script ends while the
+        // request still waits, on level 420 as it was.
+        GameCase{{"link_one_byte_a_second", oneByteASecond(3), nullptr, nullptr, Case::Failed}, "LEVEL 420"},
+        GameCase{{"page_dropped_mid_body", linkTo("/page"), dropMidBody(kGoodPage), nullptr, Case::Failed},
+                 kConnectionText},
+        GameCase{{"page_huge_chunked", linkTo("/page"), tenMegabytes(false), nullptr, Case::Failed}, kConnectionText},
+        GameCase{{"page_not_utf8", linkTo("/page"), reply(200, kNotUtf8Page), nullptr, Case::Failed}, kConnectionText},
+        GameCase{{"page_301", linkTo("/page"), reply(301, "", "Location: /other\r\n"), reply(200, kGoodPage),
+                  Case::Failed},
+                 kConnectionText}),
+    [](const testing::TestParamInfo<GameCase>& info) { return std::string(info.param.server.name); });
 
 }  // namespace
