@@ -80,9 +80,15 @@
   Module['pebblewayPersist'] = copy;
   Module['pebblewayPending'] = function () { return dirty || copying || again; };
 
+  // Milliseconds since the page started loading at which each state came.
+  var times = Module['pebblewayTimes'] = {};
+  function mark(state) { if (typeof performance !== 'undefined') times[state] = performance.now(); }
+  Module['onRuntimeInitialized'] = function () { mark('runtime'); };
+
   Module['pebblewayAnnounce'] = function (state) {
     Module['pebblewayState'] = state;
-    if (state === 'first-frame' && typeof performance !== 'undefined') Module['pebblewayFirstFrameMs'] = performance.now();
+    mark(state);
+    if (state === 'first-frame') Module['pebblewayFirstFrameMs'] = times[state];
     if (typeof window !== 'undefined' && window.dispatchEvent) {
       window.dispatchEvent(new CustomEvent('pebbleway', { detail: state }));
     }
@@ -96,6 +102,7 @@
   }
 
   Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
+    mark('module');
     FS.mkdir('/data');
     FS.mkdir(WRITABLE);
     FS.mount(IDBFS, {}, WRITABLE);
@@ -106,6 +113,7 @@
       // just keeps nothing.
       if (err) console.warn('pebbleway: no saved data from IndexedDB: ' + err);
       ready = true;
+      mark('saved-data');
       removeRunDependency('pebbleway-writable');
     });
   }]);

@@ -17,6 +17,7 @@ const DESIGN_W = 1080;
 const DESIGN_H = 1920;
 const BOARD_UNITS = 980;  // a board node covers 980 x 980 of its own units
 const ACCEPT = [540, 660];  // the policy dialog's accept button, design units
+const HOLD = [540, 1800];  // above the dialog, where a resting finger does nothing
 // An upright phone: 9:16 CSS pixels at twice the density.
 const PHONE = { width: 405, height: 720, deviceScaleFactor: 2, mobile: true };
 
@@ -178,12 +179,13 @@ async function main() {
     await page.send('Runtime.enable');
     await page.send('Page.enable');
     await page.send('Emulation.setDeviceMetricsOverride', PHONE);
-    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     const game = new Game(page);
     await checkHttp(page, `http://127.0.0.1:${server.port}`, o);
 
     const firstMs = await openGame(page, url);
-    log(`load to first frame: ${firstMs.toFixed(0)} ms`);
+    const times = await page.evaluate('Module.pebblewayTimes');
+    log(`load to first frame: ${firstMs.toFixed(0)} ms (${Object.entries(times).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ')})`);
     if (!(await page.evaluate('self.crossOriginIsolated'))) throw new Error('the page is not cross-origin isolated');
     const rect = await game.canvasRect();
     log(`canvas ${rect.w} x ${rect.h} CSS pixels in a ${PHONE.width} x ${PHONE.height} viewport`);
@@ -193,6 +195,19 @@ async function main() {
     await game.waitForNode((n) => n.kind === 'DialogPolicy', 'the policy dialog');
     writeFileSync(join(o.out, 'policy.png'), await page.screenshot());
     await sleep(500);  // the dialog's entrance
+    // One touch at a time, as on a phone: a second finger lifted on the
+    // accept button while the first still rests elsewhere does nothing.
+    const [hx, hy] = await game.toPage(HOLD);
+    const [ax, ay] = await game.toPage(ACCEPT);
+    await page.touches('touchStart', [{ x: hx, y: hy, id: 1 }]);
+    await sleep(100);
+    await page.touches('touchStart', [{ x: hx, y: hy, id: 1 }, { x: ax, y: ay, id: 2 }]);
+    await sleep(100);
+    await page.touches('touchEnd', [{ x: hx, y: hy, id: 1 }]);
+    await sleep(400);
+    await page.touches('touchEnd', []);
+    await sleep(400);
+    await game.waitForNode((n) => n.kind === 'DialogPolicy', 'the policy dialog to stay after a second finger', 1000);
     await game.tap(ACCEPT);
     const board = await game.waitForNode((n) => n.name === 'ball', 'the level to be built')
       .then(async () => game.waitForNode((n) => n.name === 'board', 'the board'));

@@ -147,7 +147,12 @@ export class Page {
   }
 
   touch(type, x, y) {
-    const touchPoints = type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+    return this.touches(type, type === 'touchEnd' ? [] : [{ x, y, id: 1 }]);
+  }
+
+  // `points` are the fingers on the screen after the event ({x, y, id}).
+  touches(type, points) {
+    const touchPoints = points.map((p) => ({ radiusX: 4, radiusY: 4, force: 1, ...p }));
     return this.send('Input.dispatchTouchEvent', { type, touchPoints });
   }
 }
