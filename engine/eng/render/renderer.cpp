@@ -59,6 +59,7 @@ void Renderer::beginFrame(Size outputPixels, Color4B clearColor) {
   frame_ = Stats{};
   vertices_.clear();
   indices_.clear();
+  fills_.clear();
   batchTexture_.reset();
   clips_.clear();
   Size design = View::instance().getDesignSize();
@@ -86,7 +87,43 @@ void Renderer::drawScene(Scene* scene, Size outputPixels, Color4B clearColor) {
 }
 
 bool Renderer::sameBatch(Texture* texture, BlendMode blend) const {
-  return batchTexture_.get() == texture && batchBlend_ == blend;
+  return fills_.empty() && batchTexture_.get() == texture && batchBlend_ == blend;
+}
+
+bool Renderer::opaqueFill(Texture* texture, const Vertex q[4], BlendMode blend, PixelRect& out) const {
+  if (!software_ || texture || (blend != BlendMode::Alpha && blend != BlendMode::Opaque)) return false;
+  for (int i = 1; i < 4; ++i) {
+    const Color4B& c = q[i].color;
+    if (c.r != q[0].color.r || c.g != q[0].color.g || c.b != q[0].color.b || c.a != q[0].color.a) return false;
+  }
+  if (q[0].color.a != 255) return false;
+  auto whole = [](float v, int& out) {
+    const float r = std::round(v);
+    if (std::fabs(v - r) > 1e-3f || std::fabs(r) > 1e7f) return false;
+    out = static_cast<int>(r);
+    return true;
+  };
+  int x[4], y[4];
+  for (int i = 0; i < 4; ++i)
+    if (!whole(q[i].position.x, x[i]) || !whole(q[i].position.y, y[i])) return false;
+  const bool alongX = x[0] == x[1] && y[1] == y[2] && x[2] == x[3] && y[3] == y[0];
+  const bool alongY = y[0] == y[1] && x[1] == x[2] && y[2] == y[3] && x[3] == x[0];
+  if (!alongX && !alongY) return false;
+  const int x0 = std::min(x[0], x[2]), x1 = std::max(x[0], x[2]);
+  const int y0 = std::min(y[0], y[2]), y1 = std::max(y[0], y[2]);
+  if (x1 <= x0 || y1 <= y0) return false;
+  out = PixelRect{x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+void Renderer::addFill(const PixelRect& rect, Color4B color) {
+  const bool same = !fills_.empty() && fillColor_.r == color.r && fillColor_.g == color.g &&
+                    fillColor_.b == color.b && fillColor_.a == color.a;
+  if (!same) {
+    flush();
+    fillColor_ = color;
+  }
+  fills_.push_back(rect);
 }
 
 void Renderer::drawQuad(Texture* texture, const Vertex corners[4], BlendMode blend) {
@@ -99,6 +136,12 @@ void Renderer::drawQuad(Texture* texture, const Vertex corners[4], BlendMode ble
   }
   if (clippedAway() || maxX < 0 || maxY < 0 || minX > output_.width || minY > output_.height) {
     ++frame_.culledQuads;
+    return;
+  }
+  ++frame_.sprites;
+  PixelRect fill;
+  if (opaqueFill(texture, corners, blend, fill)) {
+    addFill(fill, corners[0].color);
     return;
   }
   if (!sameBatch(texture, blend)) {
@@ -160,6 +203,7 @@ void Renderer::adjustForSoftwareRects(Vertex* q, const Texture* texture) const {
 void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, size_t vertexCount, const int* indices,
                              size_t indexCount, BlendMode blend) {
   if (!vertices || vertexCount == 0 || !indices || indexCount < 3 || clippedAway()) return;
+  ++frame_.sprites;
   if (!sameBatch(texture, blend)) {
     flush();
     batchTexture_ = texture;
@@ -180,6 +224,17 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, size_t ve
 }
 
 void Renderer::flush() {
+  if (!fills_.empty()) {
+    if (sdl_) {
+      static_assert(sizeof(PixelRect) == sizeof(SDL_Rect), "PixelRect must match SDL_Rect");
+      SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(sdl_, fillColor_.r, fillColor_.g, fillColor_.b, fillColor_.a);
+      SDL_RenderFillRects(sdl_, reinterpret_cast<const SDL_Rect*>(fills_.data()), static_cast<int>(fills_.size()));
+      ++frame_.drawCalls;
+      frame_.triangles += static_cast<int>(fills_.size()) * 2;
+    }
+    fills_.clear();
+  }
   if (indices_.empty()) {
     vertices_.clear();
     return;

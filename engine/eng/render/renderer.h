@@ -39,6 +39,7 @@ class Renderer {
     int drawCalls = 0;
     int triangles = 0;
     int culledQuads = 0;
+    int sprites = 0;  // quads and meshes handed over and not culled
   };
 
   explicit Renderer(SDL_Renderer* sdl);
@@ -83,6 +84,14 @@ class Renderer {
   static uint64_t generation();
 
  private:
+  // An opaque, untextured, axis-aligned quad on whole output pixels: SDL's
+  // software renderer fills it as a rectangle, many times faster than two
+  // triangles and with the very same pixels.
+  struct PixelRect {
+    int x, y, w, h;
+  };
+  bool opaqueFill(Texture* texture, const Vertex corners[4], BlendMode blend, PixelRect& out) const;
+  void addFill(const PixelRect& rect, Color4B color);
   bool sameBatch(Texture* texture, BlendMode blend) const;
   void applyClip();
   bool clippedAway() const;
@@ -96,6 +105,8 @@ class Renderer {
   std::vector<int> indices_;
   RefPtr<Texture> batchTexture_;  // kept alive until its batch is sent
   BlendMode batchBlend_ = BlendMode::Alpha;
+  std::vector<PixelRect> fills_;  // pending rectangle fills, all of fillColor_
+  Color4B fillColor_;
   std::vector<Rect> clips_;
   Stats frame_, last_;
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "eng/base/log.h"
@@ -11,6 +12,14 @@
 
 namespace eng {
 namespace {
+
+Texture::Memory gMemory;
+
+size_t bytesOf(int w, int h) { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; }
+
+void noteMemory() {
+  gMemory.peakBytes = std::max(gMemory.peakBytes, gMemory.pixelBytes + gMemory.uploadedBytes);
+}
 
 void initImageDecoders() {
   static bool done = false;
@@ -70,18 +79,28 @@ Texture* Texture::createFromSurface(SDL_Surface* surface, const std::string& nam
   t->width_ = rgba->w;
   t->height_ = rgba->h;
   t->name_ = name;
+  ++gMemory.textures;
+  gMemory.pixelBytes += bytesOf(t->width_, t->height_);
+  noteMemory();
   t->autorelease();
   return t;
 }
 
+Texture::Memory Texture::memory() { return gMemory; }
+
 Texture::~Texture() {
   dropUpload();
-  if (pixels_) SDL_FreeSurface(pixels_);
+  if (pixels_) {
+    SDL_FreeSurface(pixels_);
+    --gMemory.textures;
+    gMemory.pixelBytes -= bytesOf(width_, height_);
+  }
 }
 
 void Texture::dropUpload() {
   // A texture of a renderer that has been destroyed went with it.
   if (uploaded_ && uploadGeneration_ == Renderer::generation()) SDL_DestroyTexture(uploaded_);
+  if (uploaded_) gMemory.uploadedBytes -= bytesOf(width_, height_);
   uploaded_ = nullptr;
   uploadedTo_ = nullptr;
 }
@@ -111,6 +130,8 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
   }
   uploadedTo_ = renderer;
   uploadGeneration_ = Renderer::generation();
+  gMemory.uploadedBytes += bytesOf(width_, height_);
+  noteMemory();
   SDL_SetTextureScaleMode(uploaded_, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return uploaded_;
 }

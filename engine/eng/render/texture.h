@@ -41,6 +41,17 @@ class Texture : public Ref {
   // The texture on `renderer`, uploading the pixels when needed.
   SDL_Texture* sdlTexture(SDL_Renderer* renderer);
 
+  // Memory held by textures: the kept pixels and the renderer's copies
+  // (counted as 4 bytes a pixel while this side holds the upload), now and
+  // at their highest since the start of the process.
+  struct Memory {
+    size_t textures = 0;
+    size_t pixelBytes = 0;
+    size_t uploadedBytes = 0;
+    size_t peakBytes = 0;  // highest pixelBytes + uploadedBytes
+  };
+  static Memory memory();
+
  private:
   Texture() = default;
   void dropUpload();
