@@ -3,6 +3,7 @@
 #include "core/tile_rules.h"
 #include "eng/anim/skeleton_animation.h"
 #include "eng/base/random.h"
+#include "eng/render/texture.h"
 #include "eng/render/animation.h"
 #include "eng/time/action.h"
 #include "play/play_art.h"
@@ -16,6 +17,10 @@ constexpr int kStarZ = 10;
 constexpr int kBeltZ = 3;
 constexpr const char* kStarJson = "spine/star/star_2.json";
 constexpr const char* kStarAtlas = "spine/star/star_2.atlas";
+// Where the tile atlas holds its copy of the star's page: stars drawn from it
+// share the tiles' texture, so a board of tiles and stars takes a few draw
+// calls instead of three more per star.
+const eng::Rect kStarPageInTiles(0, 992, 256, 156);
 }  // namespace
 
 StoneBoxModel* StoneBoxModel::create(int type, int fixed, bool hasStar) {
@@ -87,6 +92,10 @@ void StoneBoxModel::createStarAnimation(const std::string& name) {
     if (starGone || !starSprite) return;
     dropSkeleton();
     starSkeleton = eng::SkeletonAnimation::createWithJsonFile(kStarJson, kStarAtlas, 1.0f);
+    // An older tile atlas without the copy keeps the page's own picture.
+    eng::Texture* tiles = MySprite::getTexttureCacle(kImgBlock);
+    if (starSkeleton->hasSkeleton() && tiles && tiles->getPixelsHigh() >= kStarPageInTiles.maxY())
+      starSkeleton->setPageTexture(0, tiles, kStarPageInTiles);
     eng::Size s = starSprite->getContentSize();
     starSkeleton->setPosition(s.width / 2, s.height / 2 - 40);
     starSkeleton->setCompleteListener([this](eng::TrackEntry* e) { finishAniStar(e); });

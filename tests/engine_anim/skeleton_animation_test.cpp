@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "anim_support.h"
+#include "eng/render/texture.h"
 #include "scene_support.h"
 
 namespace {
@@ -198,3 +199,60 @@ TEST_F(SkeletonNode, NodesFromTheSameFilesShareTheirData) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chain's page copied into a bigger picture at (32, 16), the rest green:
+// drawn from there the skeleton must look as it does from its own page.
+eng::Texture* pageInsideAtlas() {
+  eng::Texture* page = eng::Texture::createFromFile(fixture("chain.png"));
+  if (!page) return nullptr;
+  SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 128, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 128; ++x) {
+      const bool inside = x >= 32 && x < 96 && y >= 16 && y < 48;
+      const eng::Color4B c = inside ? page->pixelAt(x - 32, y - 16) : eng::Color4B{0, 255, 0, 255};
+      uint8_t* p = static_cast<uint8_t*>(big->pixels) + y * big->pitch + x * 4;
+      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    }
+  return eng::Texture::createFromSurface(big, "test/atlas_with_chain");
+}
+
+}  // namespace
+
+TEST_F(SkeletonNode, APagePlacedInsideABiggerTextureDrawsTheSame) {
+  anim_test::Offscreen screen;
+  ASSERT_TRUE(screen.ok());
+  SkeletonAnimation* node = chain();
+  node->setPosition(540, 960);
+  scene->addChild(node);
+  screen.draw(scene);
+  const SDL_Color own = screen.at(550, 960 + 160);
+
+  eng::Texture* atlas = pageInsideAtlas();
+  ASSERT_NE(atlas, nullptr);
+  ASSERT_TRUE(node->setPageTexture(0, atlas, eng::Rect(32, 16, 64, 32)));
+  screen.draw(scene);
+  const SDL_Color placed = screen.at(550, 960 + 160);
+  EXPECT_EQ(placed.r, own.r);
+  EXPECT_EQ(placed.g, own.g);
+  EXPECT_EQ(placed.b, own.b);
+  EXPECT_LT(placed.g, 40) << "drawn from outside the placed page";
+}
+
+TEST_F(SkeletonNode, APlacementThatDoesNotFitThePageIsRefused) {
+  SkeletonAnimation* node = chain();
+  eng::Texture* atlas = pageInsideAtlas();
+  ASSERT_NE(atlas, nullptr);
+  anim_test::LogCapture logs;
+  struct Case {
+    int page;
+    eng::Rect where;
+  };
+  for (const Case& c : {Case{0, eng::Rect(32, 16, 60, 32)}, Case{0, eng::Rect(80, 16, 64, 32)},
+                        Case{0, eng::Rect(-1, 0, 64, 32)}, Case{1, eng::Rect(32, 16, 64, 32)}}) {
+    EXPECT_FALSE(node->setPageTexture(c.page, atlas, c.where)) << c.where.origin.x << "," << c.where.size.width;
+  }
+  EXPECT_FALSE(node->setPageTexture(0, nullptr, eng::Rect(32, 16, 64, 32)));
+  EXPECT_TRUE(logs.contains("does not fit")) << "a refused placement is logged";
+}

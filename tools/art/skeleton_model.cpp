@@ -312,21 +312,32 @@ bool writeText(const std::string& path, const std::string& text, std::string& er
 
 }  // namespace
 
+namespace {
+
+Surface paintPage(const std::vector<Placed>& placed, int pageW, int pageH) {
+  Surface page(pageW, pageH);
+  cairo_t* cr = cairo_create(page.get());
+  for (const Placed& p : placed) {
+    cairo_set_source_surface(cr, p.region->picture.get(), p.x, p.y);
+    cairo_rectangle(cr, p.x, p.y, p.w, p.h);
+    cairo_fill(cr);
+  }
+  cairo_destroy(cr);
+  return page;
+}
+
+}  // namespace
+
+Surface skeletonPage(const Skeleton& skel) {
+  int pageW = 0, pageH = 0;
+  const std::vector<Placed> placed = pack(skel, pageW, pageH);
+  return paintPage(placed, pageW, pageH);
+}
+
 bool writeSkeleton(const Skeleton& skel, const std::string& base, std::string& error) {
   int pageW = 0, pageH = 0;
   const std::vector<Placed> placed = pack(skel, pageW, pageH);
-
-  // The page picture.
-  Surface page(pageW, pageH);
-  {
-    cairo_t* cr = cairo_create(page.get());
-    for (const Placed& p : placed) {
-      cairo_set_source_surface(cr, p.region->picture.get(), p.x, p.y);
-      cairo_rectangle(cr, p.x, p.y, p.w, p.h);
-      cairo_fill(cr);
-    }
-    cairo_destroy(cr);
-  }
+  const Surface page = paintPage(placed, pageW, pageH);
   if (!savePng(page, base + ".png", error)) return false;
 
   // The atlas, in the 3.x layout: a blank line, then the page.

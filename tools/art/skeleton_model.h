@@ -100,5 +100,8 @@ void drawPose(cairo_t* cr, const Skeleton& skel, const Pose& pose, double ox, do
 
 /// Writes <base>.json, <base>.atlas and <base>.png (base without extension).
 bool writeSkeleton(const Skeleton& skel, const std::string& base, std::string& error);
+/// The atlas page picture that writeSkeleton saves, for a copy of it inside
+/// another atlas.
+Surface skeletonPage(const Skeleton& skel);
 
 }  // namespace art

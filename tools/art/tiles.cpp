@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "characters.h"
 #include "paint.h"
+#include "skeleton_model.h"
 
 namespace art {
 
@@ -352,7 +354,24 @@ void paintAtlas(Sheet& sheet, bool editor) {
 
 }  // namespace
 
-void paintTileAtlas(Sheet& sheet) { paintAtlas(sheet, false); }
+void paintTileAtlas(Sheet& sheet) {
+  paintAtlas(sheet, false);
+  // The star skeleton's page again, below the tiles: the stars standing on
+  // the tiles are drawn from this copy, so tiles and stars share one texture
+  // and go out in the same draw calls.
+  const Box at = sheet.rect("star_page");
+  const Surface page = skeletonPage(buildStar());
+  if (page.width() != static_cast<int>(at.w) || page.height() != static_cast<int>(at.h))
+    throw MissingRect{"gameplay/block.png star_page is " + std::to_string(static_cast<int>(at.w)) + " x " +
+                      std::to_string(static_cast<int>(at.h)) + ", the star page " + std::to_string(page.width()) +
+                      " x " + std::to_string(page.height())};
+  cairo_t* cr = sheet.cr();
+  cairo_save(cr);
+  cairo_set_source_surface(cr, page.get(), at.x, at.y);
+  cairo_rectangle(cr, at.x, at.y, at.w, at.h);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
 void paintEditorTileAtlas(Sheet& sheet) { paintAtlas(sheet, true); }
 
 void paintHintSheet(Sheet& sheet) {

@@ -94,6 +94,27 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
   return true;
 }
 
+bool SkeletonAnimation::setPageTexture(int page, Texture* texture, const Rect& where) {
+  if (!assets_ || !assets_->atlas || page < 0 || page >= static_cast<int>(assets_->atlas->pages().size())) {
+    log("Skeleton: no page %d to place", page);
+    return false;
+  }
+  const AtlasPage& p = assets_->atlas->pages()[static_cast<size_t>(page)];
+  if (!texture || where.size.width != static_cast<float>(p.width) || where.size.height != static_cast<float>(p.height) ||
+      where.origin.x < 0 || where.origin.y < 0 || where.maxX() > static_cast<float>(texture->getPixelsWide()) ||
+      where.maxY() > static_cast<float>(texture->getPixelsHigh())) {
+    log("Skeleton: page %s (%d x %d) does not fit the rectangle it was placed in", p.name.c_str(), p.width, p.height);
+    return false;
+  }
+  if (placed_.size() <= static_cast<size_t>(page)) placed_.resize(static_cast<size_t>(page) + 1);
+  const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
+  PagePlacement& placement = placed_[static_cast<size_t>(page)];
+  placement.texture = texture;
+  placement.scale = Vec2(where.size.width / tw, where.size.height / th);
+  placement.offset = Vec2(where.origin.x / tw, where.origin.y / th);
+  return true;
+}
+
 TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
   if (!state_) {
     log("Skeleton animation '%s': the skeleton did not load", name.c_str());
@@ -165,6 +186,11 @@ void SkeletonAnimation::draw(Renderer* renderer, const Affine& world) {
     if (region.page < 0 || region.page >= static_cast<int>(assets_->pages.size())) continue;
     Texture* texture = assets_->pages[region.page].get();
     if (!texture) continue;
+    const PagePlacement* placement = nullptr;
+    if (static_cast<size_t>(region.page) < placed_.size() && placed_[static_cast<size_t>(region.page)].texture) {
+      placement = &placed_[static_cast<size_t>(region.page)];
+      texture = placement->texture.get();
+    }
     const Bone& bone = skeleton_->bones()[slot.data->bone];
     Color4B color{channel(sk.r * slot.color.r * region.color.r * tint.r / 255.0f),
                   channel(sk.g * slot.color.g * region.color.g * tint.g / 255.0f),
@@ -176,6 +202,10 @@ void SkeletonAnimation::draw(Renderer* renderer, const Affine& world) {
       quad[i].position = world.apply(bone.localToWorld(region.corners[i]));
       quad[i].color = color;
       quad[i].uv = region.uvs[i];
+      if (placement) {
+        quad[i].uv.x = placement->offset.x + region.uvs[i].x * placement->scale.x;
+        quad[i].uv.y = placement->offset.y + region.uvs[i].y * placement->scale.y;
+      }
     }
     renderer->drawQuad(texture, quad, rendererBlend(slot.data->blend));
   }

@@ -46,6 +46,13 @@ class SkeletonAnimation : public Node {
   void setTimeScale(float scale);
   float getTimeScale() const;
 
+  // Draws atlas page `page` from `texture` instead, whose pixel rectangle
+  // `where` (top-left origin) holds a copy of that page: a page packed into
+  // a bigger atlas then batches with everything else drawn from that atlas.
+  // Refused (logged, false) unless the rectangle has the page's size and
+  // lies inside the texture.
+  bool setPageTexture(int page, Texture* texture, const Rect& where);
+
   Skeleton* getSkeleton() const { return skeleton_.get(); }
   AnimationState* getState() const { return state_.get(); }
 
@@ -57,6 +64,11 @@ class SkeletonAnimation : public Node {
   std::shared_ptr<const SkeletonAssets> assets_;
   std::unique_ptr<Skeleton> skeleton_;
   std::unique_ptr<AnimationState> state_;
+  struct PagePlacement {
+    RefPtr<Texture> texture;
+    Vec2 scale{1, 1}, offset{0, 0};  // page uv -> texture uv
+  };
+  std::vector<PagePlacement> placed_;  // by page; empty texture: the page's own
 };
 
 }  // namespace eng
