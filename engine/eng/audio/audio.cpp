@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "eng/audio/mixer_library.h"
 #include "eng/base/log.h"
 #include "eng/platform/files.h"
 
@@ -40,24 +41,29 @@ bool Audio::available() { return ensureOpen(nullptr, ""); }
 
 bool Audio::ensureOpen(const char* what, const std::string& file) {
   if (state_ == State::Closed) {
+    std::string why;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       log("audio: no sound device (%s); sound stays off", SDL_GetError());
       state_ = State::Failed;
+    } else if (!mix::load(why)) {
+      log("audio: no sound library (%s); sound stays off", why.c_str());
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      state_ = State::Failed;
     } else {
-      Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // a missing decoder only limits formats
-      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      mix::Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // a missing decoder only limits formats
+      if (mix::OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("audio: no sound device (%s); sound stays off", Mix_GetError());
-        Mix_Quit();
+        mix::Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         state_ = State::Failed;
       } else {
-        Mix_AllocateChannels(kChannels);
-        Mix_ReserveChannels(kLast2d + 1);
-        Mix_GroupChannels(kFirst2d, kLast2d, kGroup2d);
-        Mix_GroupChannels(kFirstEffect, kLastEffect, kGroupEffect);
+        mix::AllocateChannels(kChannels);
+        mix::ReserveChannels(kLast2d + 1);
+        mix::GroupChannels(kFirst2d, kLast2d, kGroup2d);
+        mix::GroupChannels(kFirstEffect, kLastEffect, kGroupEffect);
         channelIds_.assign(kChannels, 0);
         channelGain_.assign(kChannels, 1.0f);
-        Mix_VolumeMusic(mixVolume(musicVolume_));
+        mix::VolumeMusic(mixVolume(musicVolume_));
         state_ = State::Open;
       }
     }
@@ -77,7 +83,7 @@ Mix_Chunk* Audio::chunkFor(const std::string& file) {
   }
   auto it = chunks_.find(path);
   if (it != chunks_.end()) return it->second;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  Mix_Chunk* chunk = mix::LoadWAV(path.c_str());
   if (!chunk) {
     log("audio: can not decode %s: %s", path.c_str(), Mix_GetError());
     return nullptr;
@@ -95,7 +101,7 @@ int Audio::channelOf(unsigned id, int first, int last) const {
 }
 
 void Audio::applyEffectVolume(int channel) {
-  Mix_Volume(channel, mixVolume(channelGain_[channel] * effectsVolume_));
+  mix::Volume(channel, mixVolume(channelGain_[channel] * effectsVolume_));
 }
 
 unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
@@ -106,7 +112,7 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
     log("audio: pitch changes are not supported; effects play at their own pitch");
     pitchWarned_ = true;
   }
-  int ch = Mix_GroupAvailable(kGroupEffect);
+  int ch = mix::GroupAvailable(kGroupEffect);
   if (ch < 0) {
     log("audio: every effect voice is busy, %s not played", file.c_str());
     return 0;
@@ -116,8 +122,8 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
   channelGain_[ch] = clamp01(gain);
   applyEffectVolume(ch);
   float p = std::clamp(pan, -1.0f, 1.0f);
-  Mix_SetPanning(ch, static_cast<Uint8>(255 * (p > 0 ? 1 - p : 1)), static_cast<Uint8>(255 * (p < 0 ? 1 + p : 1)));
-  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+  mix::SetPanning(ch, static_cast<Uint8>(255 * (p > 0 ? 1 - p : 1)), static_cast<Uint8>(255 * (p < 0 ? 1 + p : 1)));
+  if (mix::PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
     log("audio: can not play %s: %s", file.c_str(), Mix_GetError());
     return 0;
   }
@@ -131,28 +137,28 @@ void Audio::stopEffect(unsigned id) {
   if (state_ != State::Open) return;
   int ch = channelOf(id, kFirstEffect, kLastEffect);
   if (ch < 0) return;
-  Mix_HaltChannel(ch);
+  mix::HaltChannel(ch);
   channelIds_[ch] = 0;
 }
 
 bool Audio::isEffectPlaying(unsigned id) const {
   if (state_ != State::Open) return false;
   int ch = channelOf(id, kFirstEffect, kLastEffect);
-  return ch >= 0 && Mix_Playing(ch) && !Mix_Paused(ch);
+  return ch >= 0 && mix::Playing(ch) && !mix::Paused(ch);
 }
 
 void Audio::stopAllEffects() {
   if (state_ != State::Open) return;
-  Mix_HaltGroup(kGroupEffect);
+  mix::HaltGroup(kGroupEffect);
   std::fill(channelIds_.begin() + kFirstEffect, channelIds_.begin() + kLastEffect + 1, 0u);
 }
 
 void Audio::pauseAll() {
-  if (state_ == State::Open) Mix_Pause(-1);
+  if (state_ == State::Open) mix::Pause(-1);
 }
 
 void Audio::resumeAll() {
-  if (state_ == State::Open) Mix_Resume(-1);
+  if (state_ == State::Open) mix::Resume(-1);
 }
 
 void Audio::preloadEffect(const std::string& file) {
@@ -164,12 +170,12 @@ void Audio::unloadEffect(const std::string& file) {
   auto it = chunks_.find(resolve(file));
   if (it == chunks_.end()) return;
   for (int ch = 0; ch < kChannels; ++ch) {
-    if (Mix_GetChunk(ch) == it->second) {
-      Mix_HaltChannel(ch);
+    if (mix::GetChunk(ch) == it->second) {
+      mix::HaltChannel(ch);
       channelIds_[ch] = 0;
     }
   }
-  Mix_FreeChunk(it->second);
+  mix::FreeChunk(it->second);
   chunks_.erase(it);
 }
 
@@ -181,46 +187,46 @@ void Audio::playMusic(const std::string& file, bool loop) {
     return;
   }
   if (!music_ || musicFile_ != path) {
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    music_ = Mix_LoadMUS(path.c_str());
+    mix::HaltMusic();
+    if (music_) mix::FreeMusic(music_);
+    music_ = mix::LoadMUS(path.c_str());
     musicFile_ = music_ ? path : "";
     if (!music_) {
       log("audio: can not decode music %s: %s", path.c_str(), Mix_GetError());
       return;
     }
   }
-  Mix_VolumeMusic(mixVolume(musicVolume_));
-  if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) log("audio: can not play music %s: %s", path.c_str(), Mix_GetError());
+  mix::VolumeMusic(mixVolume(musicVolume_));
+  if (mix::PlayMusic(music_, loop ? -1 : 1) != 0) log("audio: can not play music %s: %s", path.c_str(), Mix_GetError());
 }
 
 void Audio::pauseMusic() {
-  if (state_ == State::Open) Mix_PauseMusic();
+  if (state_ == State::Open) mix::PauseMusic();
 }
 
 void Audio::resumeMusic() {
-  if (state_ == State::Open) Mix_ResumeMusic();
+  if (state_ == State::Open) mix::ResumeMusic();
 }
 
 void Audio::stopMusic(bool releaseData) {
   if (state_ != State::Open) return;
-  Mix_HaltMusic();
+  mix::HaltMusic();
   if (releaseData && music_) {
-    Mix_FreeMusic(music_);
+    mix::FreeMusic(music_);
     music_ = nullptr;
     musicFile_.clear();
   }
 }
 
 bool Audio::isMusicPlaying() const {
-  return state_ == State::Open && Mix_PlayingMusic() && !Mix_PausedMusic();
+  return state_ == State::Open && mix::PlayingMusic() && !mix::PausedMusic();
 }
 
 float Audio::musicVolume() const { return musicVolume_; }
 
 void Audio::setMusicVolume(float v) {
   musicVolume_ = clamp01(v);
-  if (state_ == State::Open) Mix_VolumeMusic(mixVolume(musicVolume_));
+  if (state_ == State::Open) mix::VolumeMusic(mixVolume(musicVolume_));
 }
 
 float Audio::effectsVolume() const { return effectsVolume_; }
@@ -235,13 +241,13 @@ int Audio::play2d(const std::string& file, bool loop, float volume) {
   if (!ensureOpen("play2d", file)) return 0;
   Mix_Chunk* chunk = chunkFor(file);
   if (!chunk) return 0;
-  int ch = Mix_GroupAvailable(kGroup2d);
-  if (ch < 0) ch = Mix_GroupOldest(kGroup2d);  // a full player gives up its oldest sound
+  int ch = mix::GroupAvailable(kGroup2d);
+  if (ch < 0) ch = mix::GroupOldest(kGroup2d);  // a full player gives up its oldest sound
   if (ch < 0) return 0;
-  Mix_HaltChannel(ch);
-  Mix_Volume(ch, mixVolume(volume));
-  Mix_SetPanning(ch, 255, 255);
-  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+  mix::HaltChannel(ch);
+  mix::Volume(ch, mixVolume(volume));
+  mix::SetPanning(ch, 255, 255);
+  if (mix::PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
     log("audio: can not play %s: %s", file.c_str(), Mix_GetError());
     return 0;
   }
@@ -258,24 +264,24 @@ int Audio::playOnly2d(const std::string& file, bool loop, float volume) {
 
 void Audio::stopAll2d() {
   if (state_ != State::Open) return;
-  Mix_HaltGroup(kGroup2d);
+  mix::HaltGroup(kGroup2d);
   std::fill(channelIds_.begin() + kFirst2d, channelIds_.begin() + kLast2d + 1, 0u);
 }
 
 bool Audio::is2dPlaying(int id) const {
   if (state_ != State::Open || id <= 0) return false;
   int ch = channelOf(static_cast<unsigned>(id), kFirst2d, kLast2d);
-  return ch >= 0 && Mix_Playing(ch) && !Mix_Paused(ch);
+  return ch >= 0 && mix::Playing(ch) && !mix::Paused(ch);
 }
 
 void Audio::shutdown() {
   if (state_ == State::Open) {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
-    if (music_) Mix_FreeMusic(music_);
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix::HaltChannel(-1);
+    mix::HaltMusic();
+    for (auto& entry : chunks_) mix::FreeChunk(entry.second);
+    if (music_) mix::FreeMusic(music_);
+    mix::CloseAudio();
+    mix::Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   chunks_.clear();

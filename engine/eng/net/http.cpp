@@ -6,11 +6,16 @@
 #include <cctype>
 #include <map>
 
+#include "eng/net/curl_library.h"
+
 namespace eng {
 namespace {
 
 constexpr long kDefaultTotalTimeoutSec = 60;
 constexpr size_t kMaxHeaderBytes = 64 * 1024;
+
+// Only reached once a request has loaded the library.
+const CurlLibrary& curl() { return *loadedCurl(); }
 
 bool isHttpUrl(const std::string& url) {
   size_t colon = url.find("://");
@@ -34,8 +39,8 @@ struct HttpClient::Job {
   char errorBuffer[CURL_ERROR_SIZE] = {0};
 
   ~Job() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headerList) curl_slist_free_all(headerList);
+    if (easy) curl().easyCleanup(easy);
+    if (headerList) curl().slistFreeAll(headerList);
   }
 
   static size_t onBody(char* data, size_t size, size_t count, void* self) {
@@ -65,48 +70,48 @@ struct HttpClient::Job {
 
   // Builds the easy handle; false (with resp.error set) when that fails.
   bool prepare() {
-    easy = curl_easy_init();
+    easy = curl().easyInit();
     if (!easy) {
       resp.error = "can not create a transfer";
       return false;
     }
-    curl_easy_setopt(easy, CURLOPT_URL, req.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "pebbleway");
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, req.connectTimeoutSec);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, req.totalTimeoutSec);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, req.followRedirects ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl().easySetopt(easy, CURLOPT_URL, req.url.c_str());
+    curl().easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl().easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easySetopt(easy, CURLOPT_USERAGENT, "pebbleway");
+    curl().easySetopt(easy, CURLOPT_CONNECTTIMEOUT, req.connectTimeoutSec);
+    curl().easySetopt(easy, CURLOPT_TIMEOUT, req.totalTimeoutSec);
+    curl().easySetopt(easy, CURLOPT_FOLLOWLOCATION, req.followRedirects ? 1L : 0L);
+    curl().easySetopt(easy, CURLOPT_MAXREDIRS, 10L);
     if (req.maxBodyBytes > 0) {
       // Stops at once when the announced length is already too big.
-      curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxBodyBytes));
+      curl().easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxBodyBytes));
     }
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Job::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Job::onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    curl().easySetopt(easy, CURLOPT_WRITEFUNCTION, &Job::onBody);
+    curl().easySetopt(easy, CURLOPT_WRITEDATA, this);
+    curl().easySetopt(easy, CURLOPT_HEADERFUNCTION, &Job::onHeader);
+    curl().easySetopt(easy, CURLOPT_HEADERDATA, this);
+    curl().easySetopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl().easySetopt(easy, CURLOPT_PRIVATE, this);
 
-    for (const std::string& h : req.headers) headerList = curl_slist_append(headerList, h.c_str());
+    for (const std::string& h : req.headers) headerList = curl().slistAppend(headerList, h.c_str());
     if (req.method == HttpRequest::Method::Post) {
       // Without this curl waits for a "100 Continue" before larger bodies.
-      headerList = curl_slist_append(headerList, "Expect:");
-      curl_easy_setopt(easy, CURLOPT_POST, 1L);
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, req.body.data());
+      headerList = curl().slistAppend(headerList, "Expect:");
+      curl().easySetopt(easy, CURLOPT_POST, 1L);
+      curl().easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
+      curl().easySetopt(easy, CURLOPT_POSTFIELDS, req.body.data());
     } else {
-      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+      curl().easySetopt(easy, CURLOPT_HTTPGET, 1L);
     }
-    if (headerList) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+    if (headerList) curl().easySetopt(easy, CURLOPT_HTTPHEADER, headerList);
     return true;
   }
 
   void complete(CURLcode result) {
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     resp.status = status;
     resp.ok = result == CURLE_OK;
     if (resp.ok) return;
@@ -115,7 +120,7 @@ struct HttpClient::Job {
     } else if (headersTooLarge) {
       resp.error = "response headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes";
     } else {
-      resp.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+      resp.error = errorBuffer[0] ? errorBuffer : curl().easyStrerror(result);
     }
     // A failed transfer hands over no partial data.
     std::vector<char>().swap(resp.body);
@@ -127,11 +132,13 @@ HttpClient& HttpClient::instance() {
   return client;
 }
 
-HttpClient::HttpClient() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+// libcurl is loaded with the first request, not here: the client is made by
+// the first frame, which should not wait for it.
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
   shutdown();
-  curl_global_cleanup();
+  if (const CurlLibrary* lib = loadedCurl()) lib->globalCleanup();
 }
 
 void HttpClient::setConnectTimeout(long seconds) { connectTimeout_ = seconds; }
@@ -153,15 +160,21 @@ void HttpClient::send(HttpRequest req, Callback done) {
     done_.push_back(std::move(job));
     return;
   }
+  std::string why;
+  if (!loadCurl(why)) {
+    job->resp.error = "no HTTP library: " + why;
+    done_.push_back(std::move(job));
+    return;
+  }
   incoming_.push_back(std::move(job));
   startWorkerLocked();
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  curl().multiWakeup(static_cast<CURLM*>(multi_));
 }
 
 void HttpClient::startWorkerLocked() {
   if (worker_.joinable()) return;
   stopping_ = false;
-  multi_ = curl_multi_init();
+  multi_ = curl().multiInit();
   worker_ = std::thread([this] { workerLoop(); });
 }
 
@@ -181,7 +194,7 @@ void HttpClient::workerLoop() {
       fresh.swap(incoming_);
     }
     for (auto& job : fresh) {
-      if (!job->prepare() || curl_multi_add_handle(multi, job->easy) != CURLM_OK) {
+      if (!job->prepare() || curl().multiAddHandle(multi, job->easy) != CURLM_OK) {
         if (job->resp.error.empty()) job->resp.error = "can not start the transfer";
         finish(std::move(job));
         continue;
@@ -191,24 +204,24 @@ void HttpClient::workerLoop() {
     }
 
     int active = 0;
-    curl_multi_perform(multi, &active);
+    curl().multiPerform(multi, &active);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = curl().multiInfoRead(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       CURLcode result = msg->data.result;
       auto it = running.find(msg->easy_handle);
       if (it == running.end()) continue;
       std::unique_ptr<Job> job = std::move(it->second);
       running.erase(it);
-      curl_multi_remove_handle(multi, job->easy);
+      curl().multiRemoveHandle(multi, job->easy);
       job->complete(result);
-      curl_easy_cleanup(job->easy);
+      curl().easyCleanup(job->easy);
       job->easy = nullptr;
       finish(std::move(job));
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    curl().multiPoll(multi, nullptr, 0, 1000, nullptr);
   }
-  for (auto& entry : running) curl_multi_remove_handle(multi, entry.first);
+  for (auto& entry : running) curl().multiRemoveHandle(multi, entry.first);
   running.clear();
 }
 
@@ -241,12 +254,12 @@ void HttpClient::shutdown() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) curl().multiWakeup(static_cast<CURLM*>(multi_));
     worker.swap(worker_);
   }
   if (worker.joinable()) worker.join();
   std::lock_guard<std::mutex> lock(mutex_);
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (multi_) curl().multiCleanup(static_cast<CURLM*>(multi_));
   multi_ = nullptr;
   incoming_.clear();
   done_.clear();
