@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "eng/platform/files.h"
 #include "support.h"
@@ -229,3 +230,44 @@ TEST(StoreDamage, UnusableLocationFallsBackToMemory) {
   EXPECT_EQ(store.getInt("level_max", 1), 3);
   store.close();
 }
+
+namespace {
+
+// Setting what the store already holds writes nothing: the log does not grow.
+// A different value, or the same value of another type, is written.
+TEST_F(StoreTest, SettingTheHeldValueAgainWritesNothing) {
+  store.setInt("level_max", 5);
+  store.setString("idxshowgift", "1,2");
+  store.setDouble("volume", 0.5);
+  store.setBool("key_policy_x", true);
+  const auto walSize = [&] { return fs::file_size(file + "-wal"); };
+  const auto before = walSize();
+  store.setInt("level_max", 5);
+  store.setString("idxshowgift", "1,2");
+  store.setDouble("volume", 0.5);
+  store.setBool("key_policy_x", true);
+  EXPECT_EQ(walSize(), before);
+
+  struct Change {
+    std::function<void()> set;
+    std::function<bool()> check;
+  };
+  const Change changes[] = {
+      {[&] { store.setInt("level_max", 6); }, [&] { return store.getInt("level_max") == 6; }},
+      {[&] { store.setString("idxshowgift", "1,2,3"); }, [&] { return store.getString("idxshowgift") == "1,2,3"; }},
+      {[&] { store.setString("level_max", "6"); }, [&] { return store.getString("level_max") == "6"; }},
+      {[&] { store.setDouble("volume", -0.0); }, [&] { return store.getDouble("volume") == 0.0; }},
+      {[&] { store.setBool("key_policy_x", false); }, [&] { return !store.getBool("key_policy_x", true); }},
+  };
+  for (const Change& c : changes) {
+    const auto size = walSize();
+    c.set();
+    EXPECT_GT(walSize(), size);
+    EXPECT_TRUE(c.check());
+  }
+  reopen();
+  EXPECT_EQ(store.getString("level_max"), "6");
+  EXPECT_FALSE(store.getBool("key_policy_x", true));
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 
 #include "eng/base/log.h"
 #include "eng/platform/files.h"
+#include "eng/platform/wal_syncer.h"
 
 namespace fs = std::filesystem;
 
@@ -142,6 +143,16 @@ bool Store::tryOpen(const std::string& file, std::string& error, bool& busy) {
         err.message = sqlite3_errmsg(db_);
       }
     }
+    // The file and its log are set up under synchronous=FULL; from here on a
+    // commit only writes the log, and the syncer flushes it to disk.
+    if (ok && file != ":memory:") {
+#if defined(__EMSCRIPTEN__)
+      (void)0;  // the browser keeps files in memory and persists them itself
+#else
+      ok = queryText(db_, "PRAGMA synchronous=NORMAL", check, err);
+      if (ok) syncer_ = std::make_unique<WalSyncer>(file + "-wal");
+#endif
+    }
     if (ok) return true;
   }
   closeLocked();
@@ -197,6 +208,7 @@ void Store::close() {
 }
 
 void Store::closeLocked() {
+  syncer_.reset();  // what is still pending gets synced first
   sqlite3_finalize(getStmt_);
   sqlite3_finalize(setStmt_);
   sqlite3_finalize(delStmt_);
@@ -323,28 +335,66 @@ std::string Store::getString(const std::string& key, const std::string& def) {
   return result;
 }
 
-#define ENG_STORE_SET(bindCall)                                                    \
+bool Store::holdsInt(const std::string& key, long long value) {
+  if (!fetch(key)) return false;
+  const bool same = sqlite3_column_type(getStmt_, 0) == SQLITE_INTEGER && sqlite3_column_int64(getStmt_, 0) == value;
+  sqlite3_reset(getStmt_);
+  return same;
+}
+
+bool Store::holdsDouble(const std::string& key, double value) {
+  if (!fetch(key)) return false;
+  // Compared bit for bit: 0.0 and -0.0 differ, and a NaN is always written.
+  const double held = sqlite3_column_double(getStmt_, 0);
+  const bool same = sqlite3_column_type(getStmt_, 0) == SQLITE_FLOAT && std::memcmp(&held, &value, sizeof held) == 0;
+  sqlite3_reset(getStmt_);
+  return same;
+}
+
+bool Store::holdsText(const std::string& key, const std::string& value) {
+  if (!fetch(key)) return false;
+  bool same = false;
+  if (sqlite3_column_type(getStmt_, 0) == SQLITE_TEXT) {
+    const unsigned char* text = sqlite3_column_text(getStmt_, 0);
+    const size_t n = static_cast<size_t>(sqlite3_column_bytes(getStmt_, 0));
+    same = n == value.size() && (n == 0 || std::memcmp(text, value.data(), n) == 0);
+  }
+  sqlite3_reset(getStmt_);
+  return same;
+}
+
+// A value the store already holds is not written again.
+#define ENG_STORE_SET(holds, bindCall)                                             \
   std::lock_guard<std::recursive_mutex> lock(mutex_);                              \
   ensureOpen();                                                                    \
   if (!setStmt_) return;                                                           \
+  if (holds) return;                                                               \
   sqlite3_bind_text(setStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT); \
   bindCall;                                                                        \
-  step(setStmt_, "set", key);                                                      \
+  if (step(setStmt_, "set", key) && syncer_) syncer_->request();                   \
   sqlite3_reset(setStmt_);                                                         \
   sqlite3_clear_bindings(setStmt_);
 
-void Store::setInt(const std::string& key, int value) { ENG_STORE_SET(sqlite3_bind_int(setStmt_, 2, value)) }
-
-void Store::setBool(const std::string& key, bool value) { ENG_STORE_SET(sqlite3_bind_int(setStmt_, 2, value ? 1 : 0)) }
-
-void Store::setFloat(const std::string& key, float value) {
-  ENG_STORE_SET(sqlite3_bind_double(setStmt_, 2, static_cast<double>(value)))
+void Store::setInt(const std::string& key, int value) {
+  ENG_STORE_SET(holdsInt(key, value), sqlite3_bind_int(setStmt_, 2, value))
 }
 
-void Store::setDouble(const std::string& key, double value) { ENG_STORE_SET(sqlite3_bind_double(setStmt_, 2, value)) }
+void Store::setBool(const std::string& key, bool value) {
+  ENG_STORE_SET(holdsInt(key, value ? 1 : 0), sqlite3_bind_int(setStmt_, 2, value ? 1 : 0))
+}
+
+void Store::setFloat(const std::string& key, float value) {
+  ENG_STORE_SET(holdsDouble(key, static_cast<double>(value)),
+                sqlite3_bind_double(setStmt_, 2, static_cast<double>(value)))
+}
+
+void Store::setDouble(const std::string& key, double value) {
+  ENG_STORE_SET(holdsDouble(key, value), sqlite3_bind_double(setStmt_, 2, value))
+}
 
 void Store::setString(const std::string& key, const std::string& value) {
-  ENG_STORE_SET(sqlite3_bind_text(setStmt_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT))
+  ENG_STORE_SET(holdsText(key, value),
+                sqlite3_bind_text(setStmt_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT))
 }
 
 #undef ENG_STORE_SET
@@ -361,14 +411,16 @@ void Store::remove(const std::string& key) {
   ensureOpen();
   if (!delStmt_) return;
   sqlite3_bind_text(delStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  step(delStmt_, "remove", key);
+  if (step(delStmt_, "remove", key) && syncer_) syncer_->request();
   sqlite3_reset(delStmt_);
 }
 
 void Store::flush() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  // Sets are committed one by one; a passive checkpoint only folds the WAL
-  // back into the main file so it does not grow without bound.
+  // Sets are committed one by one and synced by the syncer; the passive
+  // checkpoint only folds the WAL back into the main file so it does not
+  // grow without bound.
+  if (syncer_) syncer_->wait();
   if (db_ && !inMemory_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 

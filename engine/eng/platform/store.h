@@ -1,9 +1,13 @@
 #pragma once
 // The persistent key/value store (progress, switches, remote settings) on
-// SQLite. WAL journal with synchronous=FULL: every set is its own committed,
-// synced transaction, so a value survives the process being killed right after
-// the call returns. A damaged or unreadable file never stops the game: it is
-// logged, moved aside and replaced by an empty store.
+// SQLite in WAL mode. Every set is its own committed transaction: when the
+// call returns the value is in the log and survives the process being killed.
+// The fsync that makes it survive a power cut too runs right after on a
+// worker (WalSyncer), so a set costs the frame no disk flush; flush() waits
+// for it. A value the store already holds is not written again. A damaged or
+// unreadable file never stops the game: it is logged, moved aside and
+// replaced by an empty store.
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -11,6 +15,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace eng {
+
+class WalSyncer;
 
 class Store {
  public:
@@ -41,8 +47,8 @@ class Store {
   bool has(const std::string& key);
   void remove(const std::string& key);
 
-  // Every set is already durable when it returns; callers still call flush at
-  // the points where they need the data on disk, and that stays true.
+  // Returns once every earlier set is on disk (synced), and folds the log
+  // back into the main file.
   void flush();
 
   ~Store();
@@ -59,6 +65,11 @@ class Store {
   // Fetches the value of `key`; false when absent. The caller reads the
   // column of getStmt_ and must reset it.
   bool fetch(const std::string& key);
+  // True when `key` already holds exactly this value: setting it again would
+  // only cost a synced commit (the game re-stores settings at every start).
+  bool holdsInt(const std::string& key, long long value);
+  bool holdsDouble(const std::string& key, double value);
+  bool holdsText(const std::string& key, const std::string& value);
   bool step(sqlite3_stmt* stmt, const char* what, const std::string& key);
 
   std::recursive_mutex mutex_;
@@ -68,6 +79,7 @@ class Store {
   sqlite3_stmt* delStmt_ = nullptr;
   std::string file_;
   bool inMemory_ = false;
+  std::unique_ptr<WalSyncer> syncer_;  // file stores only
 };
 
 }  // namespace eng
