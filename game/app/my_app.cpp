@@ -59,6 +59,9 @@ void MyApp::shutdownApp() {
   bridge::setRemoteVersionHandler(nullptr);
   while (!getDialogs().empty()) removeDialog(getDialogs().back());
   while (!getScreens().empty()) finishCurrentScreen();
+  // The sound worker reads the engine's file and log singletons; ending the
+  // process under it crashed in their destructors on a first start.
+  Res::getInstance()->joinSoundThread();
 }
 
 void MyApp::onLoadVerFromFirebase(int version) {
