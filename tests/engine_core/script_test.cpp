@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -126,6 +127,45 @@ TEST(ScriptExecutable, WellFormedScriptExitsZeroAndWritesTheTree) {
   std::ifstream in(tree);
   std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(json.find("\"kind\": \"ApplicationManager\""), std::string::npos) << json;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptParse, StatsTakesOneFileName) {
+  auto ok = eng::parseScript("stats figures.json\n");
+  ASSERT_EQ(ok.errorLine, 0) << ok.error;
+  ASSERT_EQ(ok.commands.size(), 1u);
+  EXPECT_EQ(ok.commands[0].kind, ScriptCommand::Kind::Stats);
+  EXPECT_EQ(ok.commands[0].path, "figures.json");
+  for (const char* bad : {"stats\n", "stats a.json b.json\n"}) EXPECT_EQ(eng::parseScript(bad).errorLine, 1) << bad;
+}
+
+// The real game after a few frames of its splash: the logo is a texture,
+// uploaded once, and the frame drew something.
+TEST(ScriptExecutable, StatsWritesTheEngineFigures) {
+  std::string dir = testing::TempDir() + "pw_script_stats";
+  std::string script = dir + ".txt";
+  std::string stats = dir + "_stats.json";
+  std::remove(stats.c_str());
+  std::ofstream(script) << "wait 0.1\nstats " << stats << "\n";
+  std::string cmd = std::string(PEBBLEWAY_EXE) + " --headless --writable " + dir + " --script " + script + " 2>/dev/null";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(stats);
+  std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  rapidjson::Document doc;
+  doc.Parse(json.c_str());
+  ASSERT_FALSE(doc.HasParseError()) << json;
+  EXPECT_GE(doc["textures"].GetInt(), 1) << json;
+  EXPECT_GT(doc["texture_pixel_bytes"].GetUint64(), 0u) << json;
+  EXPECT_GE(doc["texture_peak_bytes"].GetUint64(),
+            doc["texture_pixel_bytes"].GetUint64() + doc["texture_uploaded_bytes"].GetUint64())
+      << json;
+  EXPECT_GE(doc["sprites"].GetInt(), 1) << json;
+  EXPECT_GE(doc["draw_calls"].GetInt(), 1) << json;
 }
 
 }  // namespace

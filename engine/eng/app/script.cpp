@@ -1,5 +1,6 @@
 #include "eng/app/script.h"
 
+#include "eng/app/engine_stats.h"
 #include "eng/base/log.h"
 
 namespace eng {
@@ -15,6 +16,9 @@ void ScriptRunner::planNext() {
         break;
       case ScriptCommand::Kind::Tree:
         if (!writeSceneTree(c.path)) log("script line %d: tree %s failed", c.line, c.path.c_str());
+        break;
+      case ScriptCommand::Kind::Stats:
+        if (!writeEngineStats(c.path)) log("script line %d: stats %s failed", c.line, c.path.c_str());
         break;
       case ScriptCommand::Kind::Quit:
         quit_ = true;

@@ -88,9 +88,11 @@ ScriptParseResult parseScript(const std::string& text) {
       if (w.size() != 2 || (w[1] != "back" && w[1] != "backspace")) return fail("key takes back or backspace"), result;
       c.kind = ScriptCommand::Kind::Key;
       c.key = w[1] == "back" ? KeyCode::Back : KeyCode::Backspace;
-    } else if (op == "shot" || op == "tree") {
+    } else if (op == "shot" || op == "tree" || op == "stats") {
       if (w.size() != 2) return fail(op + " takes one file name"), result;
-      c.kind = op == "shot" ? ScriptCommand::Kind::Shot : ScriptCommand::Kind::Tree;
+      c.kind = op == "shot" ? ScriptCommand::Kind::Shot
+               : op == "tree" ? ScriptCommand::Kind::Tree
+                              : ScriptCommand::Kind::Stats;
       c.path = w[1];
     } else if (op == "quit") {
       if (w.size() != 1) return fail("quit takes nothing"), result;
@@ -148,6 +150,7 @@ ScriptPlan planScriptCommand(const ScriptCommand& c, double interval) {
     }
     case ScriptCommand::Kind::Shot:
     case ScriptCommand::Kind::Tree:
+    case ScriptCommand::Kind::Stats:
     case ScriptCommand::Kind::Quit:
       break;
   }

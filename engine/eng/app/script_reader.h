@@ -21,7 +21,7 @@ inline constexpr float kScriptMaxDragSeconds = 600.0f;
 inline constexpr float kScriptMaxCoordinate = 100000.0f;
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Down, Move, Up, Drag, Key, Shot, Tree, Quit };
+  enum class Kind { Wait, Tap, Down, Move, Up, Drag, Key, Shot, Tree, Stats, Quit };
   Kind kind;
   int line = 0;
   float seconds = 0;

@@ -2,12 +2,36 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "eng/app/director.h"
 #include "eng/base/log.h"
 #include "eng/render/renderer.h"
 
 namespace eng {
+namespace {
+
+// Start-up measurements: with ENG_FIRST_FRAME_FD naming an inherited file
+// descriptor, one byte goes to it as soon as the first frame is presented,
+// so a benchmark can time process start to first picture without counting
+// the rest of the run.
+void reportFirstFrame() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const char* fd = std::getenv("ENG_FIRST_FRAME_FD");
+  if (!fd || !*fd) return;
+  char* end = nullptr;
+  const long n = std::strtol(fd, &end, 10);
+  if (*end != '\0' || n < 0 || n > 1 << 20) return;
+  const char byte = 1;
+  if (::write(static_cast<int>(n), &byte, 1) != 1) log("first frame: cannot report to fd %ld", n);
+  ::close(static_cast<int>(n));
+}
+
+}  // namespace
 
 std::unique_ptr<Surface> Surface::createWindow(const std::string& title, Size size) {
   std::unique_ptr<Surface> s(new Surface());
@@ -66,6 +90,7 @@ void Surface::installHooks() {
   Director::instance().setDrawHook([this](Scene* scene) {
     drawer_->drawScene(scene, pixelSize());
     SDL_RenderPresent(renderer_);
+    reportFirstFrame();
   });
   Director::instance().setScreenshotHook([this](const std::string& path) { return saveScreenshot(path); });
 }
