@@ -20,10 +20,11 @@ test:
 asan:
 	$(MAKE) test PRESET=asan
 
+# Every benchmark program on a Release build, then one table of the budgets.
 bench:
 	cmake --preset release >/dev/null
 	cmake --build --preset release
-	@while read -r b; do [ -n "$$b" ] && echo "== $$b" && "$$b"; done < build/release/bench/benches.txt
+	bash bench/run_all.sh build/release
 
 # Every fuzz target for a bounded time (FUZZ_SECONDS each, default 60).
 fuzz:

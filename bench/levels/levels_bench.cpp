@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,31 +32,40 @@ std::vector<core::Board> loadBoards(const std::string& dir) {
   return boards;
 }
 
-// Every level of a page directory solved once per iteration, on one thread.
-void solveAll(benchmark::State& state, const std::string& dir, size_t expected) {
+// Every level of a page directory solved once per iteration, on one thread;
+// levels are numbered from firstLevel + 1 in page order.
+void solveAll(benchmark::State& state, const std::string& dir, size_t expected, int firstLevel) {
   const std::vector<core::Board> boards = loadBoards(dir);
   if (boards.size() != expected) {
     state.SkipWithError("the committed pages are not all there");
     return;
   }
   size_t states = 0;
+  // The slowest level: its best time over the iterations, so one unlucky
+  // preemption does not pick it.
+  std::vector<double> best(boards.size(), 1e9);
   for (auto _ : state) {
     states = 0;
-    for (const core::Board& b : boards) {
-      levels::SolveResult r = levels::solve(b);
+    for (size_t i = 0; i < boards.size(); ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      levels::SolveResult r = levels::solve(boards[i]);
+      best[i] = std::min(best[i], std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
       if (r.status != levels::SolveStatus::Solved) state.SkipWithError("a committed level did not solve");
       states += r.states;
       benchmark::DoNotOptimize(r.minMoves);
     }
   }
+  const size_t slowest = static_cast<size_t>(std::max_element(best.begin(), best.end()) - best.begin());
   state.counters["levels"] = static_cast<double>(boards.size());
   state.counters["states"] = static_cast<double>(states);
+  state.counters["slowest_ms"] = best[slowest];
+  state.counters["slowest_level"] = static_cast<double>(slowest + 1 + firstLevel);
 }
 
-void BM_SolvePackagedLevels(benchmark::State& state) { solveAll(state, "assets/particle", 420); }
+void BM_SolvePackagedLevels(benchmark::State& state) { solveAll(state, "assets/particle", 420, 0); }
 BENCHMARK(BM_SolvePackagedLevels)->Unit(benchmark::kMillisecond);
 
-void BM_SolveServerLevels(benchmark::State& state) { solveAll(state, "server/pages", 800); }
+void BM_SolveServerLevels(benchmark::State& state) { solveAll(state, "server/pages", 800, 420); }
 BENCHMARK(BM_SolveServerLevels)->Unit(benchmark::kMillisecond);
 
 // The 21 packaged pages from their seed; the argument is the worker count.

@@ -1,8 +1,14 @@
-// Wall time from process start to the first presented frame, headless. The
-// game runs a one-frame script (the splash), so its time covers launch, the
-// resource tables, the sound worker's start and the first drawn frame.
+// Wall time from process start to the first presented frame, headless: the
+// game (its splash) against a bare SDL2 program that creates a renderer and
+// presents one frame, in the same run. Both programs write one byte to the
+// inherited descriptor named by ENG_FIRST_FRAME_FD once their first frame is
+// presented; the time to that byte is the figure, the time to exit a counter.
+// The game runs a one-frame script. "First start" begins every run from an
+// empty writable directory (store created, sounds extracted); "later start"
+// reuses one, as every start after the first does.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <unistd.h>
 #include <sys/wait.h>
@@ -18,22 +24,52 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-bool runQuiet(const std::vector<std::string>& args) {
+struct Timing {
+  bool ok = false;
+  double firstFrame = 0, exit = 0;  // seconds from spawn
+};
+
+Timing runTimed(const std::vector<std::string>& args) {
+  Timing t;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return t;
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // The child gets the write end as descriptor 3 and its number in the environment.
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("ENG_FIRST_FRAME_FD=", 0) != 0) env.push_back(*e);
+  env.push_back("ENG_FIRST_FRAME_FD=3");
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const auto start = Clock::now();
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    return t;
+  }
+  char byte = 0;
+  pollfd p{fds[0], POLLIN, 0};
+  bool reported = poll(&p, 1, 30000) == 1 && read(fds[0], &byte, 1) == 1;
+  t.firstFrame = std::chrono::duration<double>(Clock::now() - start).count();
+  close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  t.exit = std::chrono::duration<double>(Clock::now() - start).count();
+  t.ok = reported && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return t;
 }
 
 struct Fixture {
@@ -56,43 +92,53 @@ Fixture& fixture() {
   return f;
 }
 
-void timeRuns(benchmark::State& state, const std::vector<std::string>& args, const fs::path& writable) {
-  for (auto _ : state) {
-    // A fresh writable directory: the sound files are extracted every time.
-    fs::remove_all(writable);
-    auto start = std::chrono::steady_clock::now();
-    bool ok = runQuiet(args);
-    auto end = std::chrono::steady_clock::now();
-    if (!ok) {
-      state.SkipWithError("the program failed");
-      break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-  }
+std::vector<std::string> gameArgs(const fs::path& assets, const fs::path& writable) {
+  return {PEBBLEWAY_EXE, "--headless", "--assets", assets.string(), "--writable", writable.string(), "--script",
+          fixture().script.string()};
 }
 
-void BM_BareSdlFirstFrame(benchmark::State& state) { timeRuns(state, {BARE_SDL_EXE}, fixture().dir / "unused"); }
+// `fresh`: an empty writable directory before every run.
+void timeRuns(benchmark::State& state, const std::vector<std::string>& args, const fs::path& writable, bool fresh) {
+  double exitSum = 0;
+  for (auto _ : state) {
+    if (fresh) fs::remove_all(writable);
+    Timing t = runTimed(args);
+    if (!t.ok) {
+      state.SkipWithError("the program failed or presented no frame");
+      break;
+    }
+    state.SetIterationTime(t.firstFrame);
+    exitSum += t.exit;
+  }
+  if (state.iterations() > 0) state.counters["exit_ms"] = exitSum / static_cast<double>(state.iterations()) * 1000;
+}
 
-void BM_GameFirstFrame(benchmark::State& state) {
-  Fixture& f = fixture();
-  fs::path writable = f.dir / "writable";
-  timeRuns(state,
-           {PEBBLEWAY_EXE, "--headless", "--assets", f.assets.string(), "--writable", writable.string(), "--script",
-            f.script.string()},
-           writable);
+void BM_BareSdlFirstFrame(benchmark::State& state) {
+  timeRuns(state, {BARE_SDL_EXE}, fixture().dir / "unused", false);
+}
+
+void BM_GameFirstFrameFirstStart(benchmark::State& state) {
+  fs::path writable = fixture().dir / "writable_first";
+  timeRuns(state, gameArgs(fixture().assets, writable), writable, true);
+}
+
+void BM_GameFirstFrameLaterStart(benchmark::State& state) {
+  fs::path writable = fixture().dir / "writable_later";
+  fs::remove_all(writable);
+  runTimed(gameArgs(fixture().assets, writable));  // the first start, untimed
+  timeRuns(state, gameArgs(fixture().assets, writable), writable, false);
 }
 
 void BM_GameFirstFrameWithoutSoundPack(benchmark::State& state) {
-  Fixture& f = fixture();
-  fs::path writable = f.dir / "writable_no_sound";
-  timeRuns(state,
-           {PEBBLEWAY_EXE, "--headless", "--assets", f.assetsWithoutSounds.string(), "--writable", writable.string(),
-            "--script", f.script.string()},
-           writable);
+  fs::path writable = fixture().dir / "writable_no_sound";
+  timeRuns(state, gameArgs(fixture().assetsWithoutSounds, writable), writable, true);
 }
 
+// Interleaved repetitions would be fairer on a busy machine, but the three
+// run back to back within seconds, which keeps them comparable.
 BENCHMARK(BM_BareSdlFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_GameFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_GameFirstFrameFirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_GameFirstFrameLaterStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_GameFirstFrameWithoutSoundPack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

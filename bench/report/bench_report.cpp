@@ -1,0 +1,193 @@
+// One table of the budgets, from the Google Benchmark JSON files that
+// bench/run_all.sh leaves in a directory (one file per program, named after
+// it). Every row names its figure, the measured value, the budget and a
+// mark; a figure that is missing (a program failed or skipped) is marked so.
+// Exit status 1 when any row misses its budget or is missing.
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+  bool ok = false;
+  std::string error;
+  double realMs = 0;  // per iteration
+  std::map<std::string, double> counters;
+};
+
+// program -> benchmark name prefix (before any "/") -> run
+std::map<std::string, std::map<std::string, Run>> gRuns;
+
+double toMs(double value, const std::string& unit) {
+  if (unit == "ns") return value / 1e6;
+  if (unit == "us") return value / 1e3;
+  if (unit == "s") return value * 1e3;
+  return value;
+}
+
+void load(const std::string& dir, const std::string& program) {
+  std::ifstream in(dir + "/" + program + ".json");
+  if (!in) return;
+  std::stringstream text;
+  text << in.rdbuf();
+  rapidjson::Document doc;
+  doc.Parse(text.str().c_str());
+  if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("benchmarks") || !doc["benchmarks"].IsArray()) {
+    std::fprintf(stderr, "%s.json: not a benchmark output\n", program.c_str());
+    return;
+  }
+  for (const auto& b : doc["benchmarks"].GetArray()) {
+    if (!b.IsObject() || !b.HasMember("name") || !b["name"].IsString()) continue;
+    std::string name = b["name"].GetString();
+    name = name.substr(0, name.find('/'));
+    Run r;
+    if (b.HasMember("error_occurred") && b["error_occurred"].IsBool() && b["error_occurred"].GetBool()) {
+      r.error = b.HasMember("error_message") && b["error_message"].IsString() ? b["error_message"].GetString() : "error";
+    } else if (b.HasMember("real_time") && b["real_time"].IsNumber()) {
+      r.ok = true;
+      const std::string unit = b.HasMember("time_unit") && b["time_unit"].IsString() ? b["time_unit"].GetString() : "ns";
+      r.realMs = toMs(b["real_time"].GetDouble(), unit);
+    }
+    for (const auto& m : b.GetObject()) {
+      if (m.value.IsNumber()) r.counters[m.name.GetString()] = m.value.GetDouble();
+    }
+    gRuns[program][name] = r;
+  }
+}
+
+const Run* find(const std::string& program, const std::string& name) {
+  auto p = gRuns.find(program);
+  if (p == gRuns.end()) return nullptr;
+  auto r = p->second.find(name);
+  if (r == p->second.end() || !r->second.ok) return nullptr;
+  return &r->second;
+}
+
+double counter(const Run* r, const std::string& key) {
+  if (!r) return NAN;
+  auto it = r->counters.find(key);
+  return it == r->counters.end() ? NAN : it->second;
+}
+
+std::string fmt(const char* f, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, f, v);
+  return buf;
+}
+
+struct Row {
+  std::string figure, value, budget, mark;
+};
+std::vector<Row> gRows;
+int gMissed = 0;
+
+// `pass` only counts when every number it used was there.
+void row(const std::string& figure, bool have, const std::string& value, const std::string& budget, bool pass) {
+  std::string mark = !have ? "MISSING" : pass ? "pass" : "FAIL";
+  if (!have || !pass) ++gMissed;
+  gRows.push_back({figure, have ? value : "-", budget, mark});
+}
+
+void startupRows() {
+  const Run* bare = find("startup_bench", "BM_BareSdlFirstFrame");
+  for (const auto& [name, label] : std::vector<std::pair<std::string, std::string>>{
+           {"BM_GameFirstFrameLaterStart", "start-up to first frame, later start (game / bare SDL)"},
+           {"BM_GameFirstFrameFirstStart", "start-up to first frame, first start (game / bare SDL)"}}) {
+    const Run* game = find("startup_bench", name);
+    const bool have = bare && game && bare->realMs > 0;
+    const double ratio = have ? game->realMs / bare->realMs : 0;
+    row(label, have,
+        have ? fmt("%.1f ms / ", game->realMs) + fmt("%.1f ms = ", bare->realMs) + fmt("%.2f", ratio) : "",
+        "ratio <= 2", ratio <= 2.0);
+  }
+}
+
+void frameRows(const std::string& name, const std::string& what) {
+  const Run* r = find("play_frame_bench", name);
+  const double frame = counter(r, "frame_ms"), update = counter(r, "update_ms"), submit = counter(r, "submit_ms");
+  const double calls = counter(r, "draw_calls_max"), sprites = counter(r, "sprites_max");
+  row("play frame " + what + " (update + submission)", r && !std::isnan(frame),
+      fmt("%.3f ms", frame) + fmt(" (%.3f", update) + fmt(" + %.3f)", submit), "<= 1 ms", frame <= 1.0);
+  row("draw calls per frame " + what + " (most / sprites drawn)", r && !std::isnan(calls),
+      fmt("%.0f", calls) + fmt(" / %.0f", sprites), "<= 20", calls <= 20);
+}
+
+void levelRows() {
+  const Run* build = find("play_frame_bench", "BM_ReadDataFiveByFive");
+  row("level build: readData of a 5 x 5 level" + (build ? fmt(" (level %.0f)", counter(build, "level")) : ""), build != nullptr,
+      build ? fmt("%.3f ms", build->realMs) : "", "<= 2 ms", build && build->realMs <= 2.0);
+  const Run* page = find("play_frame_bench", "BM_PageLookupLevel420");
+  row("level page lookup of level 420", page != nullptr, page ? fmt("%.3f ms", page->realMs) : "", "<= 0.5 ms",
+      page && page->realMs <= 0.5);
+}
+
+void memoryRow() {
+  const Run* r = find("session_memory_bench", "BM_ThreeLevelSessionMemory");
+  const double rss = counter(r, "peak_rss_mb"), tex = counter(r, "texture_peak_mb");
+  row("peak resident memory, three-level headless session (textures at most)", r && !std::isnan(rss),
+      fmt("%.1f MB", rss) + fmt(" (textures %.1f MB", tex) + fmt(", %.0f%%)", 100 * tex / rss), "<= 200 MB",
+      rss <= 200);
+}
+
+void solverRows() {
+  const Run* r = find("levels_bench", "BM_SolvePackagedLevels");
+  row("solver: all 420 packaged levels, total", r != nullptr, r ? fmt("%.1f ms", r->realMs) : "", "<= 5000 ms",
+      r && r->realMs <= 5000);
+  const double slowest = counter(r, "slowest_ms"), level = counter(r, "slowest_level");
+  row("solver: slowest packaged level" + (r ? fmt(" (level %.0f)", level) : ""), r && !std::isnan(slowest),
+      fmt("%.2f ms", slowest), "<= 500 ms", slowest <= 500);
+}
+
+void serverRow() {
+  const Run* ours = find("net_load_bench", "BM_LoadContentServer");
+  const Run* nginx = find("net_load_bench", "BM_LoadNginx");
+  const double a = counter(ours, "pages_per_s"), b = counter(nginx, "pages_per_s");
+  const bool have = ours && nginx && !std::isnan(a) && !std::isnan(b) && b > 0;
+  row("content server: page fetches/s, 50 clients on loopback (ours / nginx)", have,
+      fmt("%.0f / ", a) + fmt("%.0f = ", b) + fmt("%.2f", have ? a / b : 0), "ours >= 0.5 x nginx",
+      have && a >= 0.5 * b);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: bench_report RESULTS_DIR\n");
+    return 2;
+  }
+  const std::string dir = argv[1];
+  for (const char* p : {"startup_bench", "play_frame_bench", "session_memory_bench", "levels_bench", "net_load_bench"})
+    load(dir, p);
+  startupRows();
+  frameRows("BM_PlayFrameDuringBallRun", "during the ball run");
+  frameRows("BM_PlayFrameDuringDrag", "during a drag");
+  levelRows();
+  memoryRow();
+  solverRows();
+  serverRow();
+
+  size_t w[3] = {6, 5, 6};
+  for (const Row& r : gRows) {
+    w[0] = std::max(w[0], r.figure.size());
+    w[1] = std::max(w[1], r.value.size());
+    w[2] = std::max(w[2], r.budget.size());
+  }
+  auto line = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+    std::printf("| %-*s | %-*s | %-*s | %-7s |\n", int(w[0]), a.c_str(), int(w[1]), b.c_str(), int(w[2]), c.c_str(),
+                d.c_str());
+  };
+  line("figure", "measured", "budget", "mark");
+  std::printf("|%s|%s|%s|---------|\n", std::string(w[0] + 2, '-').c_str(), std::string(w[1] + 2, '-').c_str(),
+              std::string(w[2] + 2, '-').c_str());
+  for (const Row& r : gRows) line(r.figure, r.value, r.budget, r.mark);
+  std::printf("%d of %zu figures within budget\n", static_cast<int>(gRows.size()) - gMissed, gRows.size());
+  return gMissed ? 1 : 0;
+}
