@@ -247,6 +247,31 @@ async function main() {
     await game.waitForNode((n) => n.name === 'ball', 'level 2 to be built after the reload');
     if (findAll(await game.tree(), (n) => n.shown && n.kind === 'DialogPolicy').length) throw new Error('the policy was asked again');
     writeFileSync(join(o.out, 'after-reload.png'), await page.screenshot());
+
+    // The level editor of the same page: its pack list, and a new pack's
+    // level list after a touch on "Add new".
+    game.rect = null;
+    await openGame(page, `${url}?editor`);
+    const labelled = (text) => (n) => n.text === text;
+    const addNew = await game.waitForNode(labelled('Add new'), 'the editor\'s pack list');
+    await sleep(300);
+    await game.tap([addNew.world.x, addNew.world.y]);
+    await game.waitForNode(labelled('Share Pack'), 'the level list of the new pack');
+    writeFileSync(join(o.out, 'editor.png'), await page.screenshot());
+    log('level editor: pack list and a new pack\'s level list');
+
+    // A wide screen gets an upright 9:16 canvas in its middle, and the game
+    // follows the new size.
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
+    await sleep(500);
+    const wide = await game.canvasRect();
+    log(`wide screen: canvas ${wide.w.toFixed(0)} x ${wide.h.toFixed(0)} at x ${wide.x.toFixed(0)}`);
+    if (Math.abs(wide.w - 405) > 1 || Math.abs(wide.h - 720) > 1 || Math.abs(wide.x - (1280 - 405) / 2) > 1) {
+      throw new Error('the canvas is not an upright 9:16 box in the middle of a wide screen');
+    }
+    const backing = await page.evaluate('[Module.canvas.width, Module.canvas.height]');
+    if (backing[0] !== 405 || backing[1] !== 720) throw new Error(`the game did not follow the resize (canvas ${backing})`);
+    writeFileSync(join(o.out, 'wide.png'), await page.screenshot());
     log('browser test passed');
   } catch (e) {
     if (page) {
