@@ -55,8 +55,13 @@
     });
   }
 
+  // Two tabs of the game would each copy their own files over the other's
+  // (a database from one, its journal from the other): only the tab holding
+  // the lock saves; another one plays without keeping anything and says so.
+  var owner = true;
+
   function copy(force) {
-    if (!ready || (!dirty && !force)) return;
+    if (!ready || !owner || (!dirty && !force)) return;
     if (copying) { again = true; return; }
     if (Date.now() < retryAt) return;
     dirty = false;
@@ -108,13 +113,28 @@
     FS.mount(IDBFS, {}, WRITABLE);
     watch();
     addRunDependency('pebbleway-writable');
-    FS.syncfs(true, function (err) {
-      // Without IndexedDB (a private window, say) the game still runs; it
-      // just keeps nothing.
-      if (err) console.warn('pebbleway: no saved data from IndexedDB: ' + err);
-      ready = true;
-      mark('saved-data');
-      removeRunDependency('pebbleway-writable');
+    function load() {
+      FS.syncfs(true, function (err) {
+        // Without IndexedDB (a private window, say) the game still runs; it
+        // just keeps nothing.
+        if (err) console.warn('pebbleway: no saved data from IndexedDB: ' + err);
+        ready = true;
+        mark('saved-data');
+        removeRunDependency('pebbleway-writable');
+      });
+    }
+    var locks = typeof navigator !== 'undefined' && navigator.locks;
+    if (!locks) { load(); return; }
+    locks.request('pebbleway-writable', { ifAvailable: true }, function (lock) {
+      if (!lock) {
+        owner = false;
+        console.warn('pebbleway: the game is open in another tab; progress made here is not kept');
+        Module['pebblewayNotSaving'] = true;
+        load();
+        return undefined;
+      }
+      load();
+      return new Promise(function () {});  // held for the life of the page
     });
   }]);
 })();

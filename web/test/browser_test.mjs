@@ -272,6 +272,15 @@ async function main() {
     const backing = await page.evaluate('[Module.canvas.width, Module.canvas.height]');
     if (backing[0] !== 405 || backing[1] !== 720) throw new Error(`the game did not follow the resize (canvas ${backing})`);
     writeFileSync(join(o.out, 'wide.png'), await page.screenshot());
+
+    // A second tab of the game plays but keeps nothing, so the two never
+    // copy their files over each other's.
+    const second = await browser.newPage();
+    await second.send('Runtime.enable');
+    await openGame(second, url);
+    if (!(await second.evaluate('Module.pebblewayNotSaving === true'))) throw new Error('a second tab would save too');
+    if (await page.evaluate('Module.pebblewayNotSaving === true')) throw new Error('the first tab stopped saving');
+    log('a second tab plays without saving');
     log('browser test passed');
   } catch (e) {
     if (page) {
