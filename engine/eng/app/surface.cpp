@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "eng/app/director.h"
 #include "eng/base/log.h"
@@ -31,6 +35,21 @@ void reportFirstFrame() {
   ::close(static_cast<int>(n));
 }
 
+// The off-screen frame is 8 MB at the design size. In 2 MB pages the kernel
+// hands it over in four faults instead of two thousand, which took longer
+// than the rest of the first frame; null when that memory is not to be had.
+void* allocateFramePixels(size_t bytes) {
+  constexpr size_t kHuge = size_t(2) << 20;
+  const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+  void* p = std::aligned_alloc(kHuge, rounded);
+  if (!p) return nullptr;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  madvise(p, rounded, MADV_HUGEPAGE);  // only advice: ordinary pages when refused
+#endif
+  std::memset(p, 0, bytes);
+  return p;
+}
+
 }  // namespace
 
 std::unique_ptr<Surface> Surface::createWindow(const std::string& title, Size size) {
@@ -55,8 +74,11 @@ std::unique_ptr<Surface> Surface::createWindow(const std::string& title, Size si
 
 std::unique_ptr<Surface> Surface::createHeadless(Size size) {
   std::unique_ptr<Surface> s(new Surface());
-  s->target_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width), static_cast<int>(size.height), 32,
-                                              SDL_PIXELFORMAT_ABGR8888);
+  const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+  if (w > 0 && h > 0) s->targetPixels_ = allocateFramePixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  s->target_ = s->targetPixels_
+                   ? SDL_CreateRGBSurfaceWithFormatFrom(s->targetPixels_, w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888)
+                   : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
   if (!s->target_) {
     log("cannot create the off-screen surface: %s", SDL_GetError());
     return nullptr;
@@ -76,6 +98,7 @@ Surface::~Surface() {
   drawer_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
+  std::free(targetPixels_);
   if (window_) SDL_DestroyWindow(window_);
 }
 

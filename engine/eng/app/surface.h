@@ -36,6 +36,7 @@ class Surface {
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* target_ = nullptr;  // headless only
+  void* targetPixels_ = nullptr;   // its pixels, owned here
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Renderer> drawer_;
   bool vsync_ = false;

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include "eng/base/log.h"
+#include "eng/render/font_library.h"
 #include "eng/platform/files.h"
 
 namespace eng {
@@ -16,9 +17,15 @@ FontCache& FontCache::instance() {
 FontCache::~FontCache() { clear(); }
 
 bool FontCache::ensureInit() {
-  if (TTF_WasInit()) return true;
+  if (ttf::WasInit()) return true;
   if (initFailed_) return false;
-  if (TTF_Init() != 0) {
+  std::string why;
+  if (!ttf::load(why)) {
+    log("fonts: cannot start the font renderer: %s", why.c_str());
+    initFailed_ = true;
+    return false;
+  }
+  if (ttf::Init() != 0) {
     log("fonts: cannot start the font renderer: %s", TTF_GetError());
     initFailed_ = true;
     return false;
@@ -45,7 +52,7 @@ TTF_Font* FontCache::font(const std::string& path, int pixelSize) {
     file = files_.emplace(path, std::make_shared<std::vector<unsigned char>>(std::move(bytes))).first;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(file->second->data(), static_cast<int>(file->second->size()));
-  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+  TTF_Font* f = rw ? ttf::OpenFontRW(rw, 1, pixelSize) : nullptr;
   if (!f) {
     log("font %s: cannot open at size %d: %s", path.c_str(), pixelSize, TTF_GetError());
     failed_.insert(key);
@@ -56,8 +63,8 @@ TTF_Font* FontCache::font(const std::string& path, int pixelSize) {
 }
 
 void FontCache::clear() {
-  if (TTF_WasInit()) {
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+  if (ttf::WasInit()) {
+    for (auto& [key, f] : fonts_) ttf::CloseFont(f);
   }
   fonts_.clear();
   files_.clear();

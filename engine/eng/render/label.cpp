@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "eng/base/log.h"
+#include "eng/render/font_library.h"
 #include "eng/render/font_cache.h"
 #include "eng/render/renderer.h"
 #include "eng/render/sprite.h"
@@ -168,7 +169,7 @@ float Label::measure(size_t firstChar, size_t endChar) const {
   size_t b0 = byteOffsets_[firstChar], b1 = byteOffsets_[endChar];
   std::string part = text_.substr(b0, b1 - b0);
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(font_, part.c_str(), &w, &h) != 0) return 0;
+  if (ttf::SizeUTF8(font_, part.c_str(), &w, &h) != 0) return 0;
   return static_cast<float>(w);
 }
 
@@ -219,7 +220,7 @@ void Label::layout() {
     setContentSize(dimensions_);
     return;
   }
-  lineHeight_ = static_cast<float>(TTF_FontLineSkip(font_));
+  lineHeight_ = static_cast<float>(ttf::FontLineSkip(font_));
   size_t start = 0;
   for (size_t k = 0; k <= codepoints_.size(); ++k) {
     if (k == codepoints_.size() || codepoints_[k] == '\n') {
@@ -289,7 +290,7 @@ void Label::rasterise() {
     const Line& l = lines_[i];
     if (l.endByte <= l.firstByte) continue;
     std::string part = text_.substr(l.firstByte, l.endByte - l.firstByte);
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_, part.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* glyphs = ttf::RenderUTF8_Blended(font_, part.c_str(), SDL_Color{255, 255, 255, 255});
     if (!glyphs) {
       log("label \"%s\": cannot draw a line: %s", text_.c_str(), TTF_GetError());
       continue;
