@@ -9,6 +9,7 @@
 //                         --assets DIR --out DIR [--chromium EXE]
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { createServer as createHttpServer } from 'node:http';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { Browser, sleep } from './cdp.mjs';
@@ -132,9 +133,65 @@ function closedPort() {
   });
 }
 
-// The HTTP client alone (pebbleway-http-check.html) against the same server.
+// A loopback server that misbehaves on purpose, for the client's bounds:
+// /hang never answers, /trickle stops halfway through its body, /big
+// announces and streams 8 MiB, /zeros answers bytes with zeros among them.
+export const ZEROS = Buffer.from([0, 1, 0, 0, 2, 0, 255, 0]);
+function startProbe() {
+  const open = new Set();
+  const server = createHttpServer((req, res) => {
+    // The page is cross-origin isolated: another origin must say it may be read.
+    const headers = { 'Access-Control-Allow-Origin': '*', 'Cross-Origin-Resource-Policy': 'cross-origin',
+      'Content-Type': 'application/octet-stream' };
+    if (req.url === '/hang') return;  // kept open until the test ends
+    if (req.url === '/trickle') {
+      res.writeHead(200, { ...headers, 'Content-Length': '1000' });
+      res.write(Buffer.alloc(500, 97));
+      return;  // the other half never comes
+    }
+    if (req.url === '/big') {
+      const chunk = Buffer.alloc(64 * 1024, 98);
+      res.writeHead(200, { ...headers, 'Content-Length': String(8 * 1024 * 1024) });
+      let sent = 0;
+      const pump = () => {
+        while (sent < 128 && res.write(chunk)) ++sent;
+        if (sent >= 128) res.end(); else res.once('drain', pump);
+      };
+      pump();
+      return;
+    }
+    if (req.url === '/zeros') {
+      res.writeHead(200, { ...headers, 'Content-Length': String(ZEROS.length) });
+      res.end(ZEROS);
+      return;
+    }
+    res.writeHead(404, headers);
+    res.end();
+  });
+  server.on('connection', (socket) => {
+    open.add(socket);
+    socket.on('close', () => open.delete(socket));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}`,
+    close: () => { for (const s of open) s.destroy(); server.close(); },
+  })));
+}
+
+// The HTTP client alone (pebbleway-http-check.html) against the same server
+// and the misbehaving one.
 async function checkHttp(page, base, o) {
-  await page.send('Page.navigate', { url: `${base}/pebbleway-http-check.html?closedPort=${await closedPort()}` });
+  const probe = await startProbe();
+  try {
+    await checkHttpWith(page, base, o, probe.url);
+  } finally {
+    probe.close();
+  }
+}
+
+async function checkHttpWith(page, base, o, probe) {
+  await page.send('Page.navigate',
+    { url: `${base}/pebbleway-http-check.html?closedPort=${await closedPort()}&probe=${encodeURIComponent(probe)}` });
   const report = JSON.parse(await page.waitFor('typeof Module !== "undefined" && Module.httpCheck',
     { timeoutMs: 40000, what: 'the HTTP check' }));
   const page21 = readFileSync(join(o.pages, 'page_21.txt'));
@@ -142,17 +199,23 @@ async function checkHttp(page, base, o) {
   const failures = [];
   const expect = (what, ok) => { if (!ok) failures.push(what); };
   expect('a page arrives whole', c.page.ok && c.page.status === 200 && c.page.bodyBytes === page21.length &&
-    page21.toString('latin1').startsWith(c.page.bodyStart));
-  expect('headers as on the desktop', /^HTTP\/1\.1 200/.test(c.page.headers) && /content-type: text\/plain/i.test(c.page.headers));
+    page21.subarray(0, 40).toString('hex') === c.page.bodyStart);
+  expect('headers as on the desktop', /^HTTP\/1\.1 200/.test(c.page.headers) && /content-type: text\/plain/i.test(c.page.headers) &&
+    !c.page.headers.includes('\0'));
   expect('a 404 is an answer', c.missing.ok && c.missing.status === 404 && c.missing.bodyBytes > 0);
   expect('only http and https', !c.scheme.ok && c.scheme.error.includes('unsupported URL'));
   expect('the body cap', !c.cap.ok && c.cap.status === 0 && c.cap.bodyBytes === 0 && c.cap.error.includes('larger than 16 bytes'));
   expect('no redirect unless asked', !c.redirect.ok && c.redirect.error.includes('redirected'));
   expect('a redirect when asked', c.redirectFollowed.ok && c.redirectFollowed.status === 200 &&
-    c.redirectFollowed.bodyStart.startsWith('<!doctype html>'));
+    c.redirectFollowed.bodyStart.startsWith(Buffer.from('<!doctype html>').toString('hex')));
   expect('a refused connection fails', !c.refused.ok && c.refused.status === 0 && c.refused.error !== '');
   expect('a POST gets its answer', c.post.ok && c.post.status >= 400);
-  expect('the update check', c.update.ok && c.update.status === 200 && c.update.bodyStart.startsWith('{"link"'));
+  expect('the update check', c.update.ok && c.update.status === 200 &&
+    c.update.bodyStart.startsWith(Buffer.from('{"link"').toString('hex')));
+  expect('the connect timeout', !c.hang.ok && c.hang.status === 0 && /timed out/i.test(c.hang.error));
+  expect('the total cap, and a half body is no answer', !c.trickle.ok && c.trickle.bodyBytes === 0 && /timed out/i.test(c.trickle.error));
+  expect('an announced body over the cap', !c.big.ok && c.big.bodyBytes === 0 && c.big.error.includes('larger than 1024 bytes'));
+  expect('zero bytes kept', c.zeros.ok && c.zeros.bodyBytes === ZEROS.length && c.zeros.bodyStart === ZEROS.toString('hex'));
   expect('callbacks on the main thread inside pump()', Object.values(c).every((r) => r.done && r.inPump && r.onMain));
   expect('shutdown drops what was under way', report.shutdownDropped);
   if (failures.length) throw new Error(`HTTP client in the browser: ${failures.join('; ')}\n${JSON.stringify(c, null, 1)}`);

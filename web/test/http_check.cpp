@@ -31,6 +31,15 @@ EM_JS(int, closed_port, (), {
   return isNaN(p) ? 0 : p;
 });
 
+// The test's own misbehaving server (?probe=http://127.0.0.1:N), else "".
+EM_JS(char*, probe_base, (), {
+  var s = new URLSearchParams(location.search).get("probe") || "";
+  var n = lengthBytesUTF8(s) + 1;
+  var p = _malloc(n);
+  stringToUTF8(s, p, n);
+  return p;
+});
+
 EM_JS(void, report, (const char* json), { Module["httpCheck"] = UTF8ToString(json); });
 
 struct Result {
@@ -39,7 +48,7 @@ struct Result {
   bool ok = false;
   long status = 0;
   size_t bodyBytes = 0;
-  std::string bodyStart;
+  std::string bodyStart;  // the first 40 bytes in hex
   std::string error;
   std::string headers;
   bool inPump = false;
@@ -79,7 +88,13 @@ void start(const std::string& name, eng::HttpRequest req) {
     out.ok = r.ok;
     out.status = r.status;
     out.bodyBytes = r.body.size();
-    out.bodyStart.assign(r.body.begin(), r.body.begin() + std::min<size_t>(r.body.size(), 40));
+    // In hex: bodies may hold any byte, zeros too.
+    static const char* digits = "0123456789abcdef";
+    for (size_t i = 0; i < std::min<size_t>(r.body.size(), 40); ++i) {
+      unsigned char b = static_cast<unsigned char>(r.body[i]);
+      out.bodyStart += digits[b >> 4];
+      out.bodyStart += digits[b & 15];
+    }
     out.error = r.error;
     out.headers = r.headers.substr(0, 2000);
     out.inPump = gInPump;
@@ -152,6 +167,27 @@ int main() {
   post.headers = {"Content-Type: application/octet-stream"};
   start("post", post);
   start("update", get(origin + "/paymentgame/naptien/getverupdate?platform=web&lang=en&gameid=1&version=1"));
+
+  char* probeText = probe_base();
+  const std::string probe = probeText;
+  std::free(probeText);
+  if (!probe.empty()) {
+    // Headers never come: the connect timeout ends it.
+    eng::HttpRequest hang = get(probe + "/hang");
+    hang.connectTimeoutSec = 1;
+    start("hang", hang);
+    // Headers come, then the body stops halfway: the total cap ends it, and
+    // the half body is no answer.
+    eng::HttpRequest trickle = get(probe + "/trickle");
+    trickle.totalTimeoutSec = 2;
+    start("trickle", trickle);
+    // A body announced far over the cap is cut off as it comes.
+    eng::HttpRequest big = get(probe + "/big");
+    big.maxBodyBytes = 1024;
+    start("big", big);
+    // Zero bytes in a body stay.
+    start("zeros", get(probe + "/zeros"));
+  }
 
   emscripten_set_main_loop(frame, 0, 1);
   return 0;

@@ -49,8 +49,10 @@ namespace {
 
 constexpr long kDefaultTotalTimeoutSec = 60;
 constexpr size_t kMaxHeaderBytes = 64 * 1024;
-// emscripten_fetch_t::readyState of a request whose answer has begun.
+// emscripten_fetch_t::readyState of a request whose answer has begun, and
+// of one that has ended.
 constexpr unsigned short kHeadersReceived = 2;
+constexpr unsigned short kDone = 4;
 
 bool isHttpUrl(const std::string& url) {
   size_t colon = url.find("://");
@@ -138,7 +140,8 @@ void collect(FetchJob& job, bool anAnswer) {
       // The same shape as on the desktop: a status line, then the header lines.
       std::string lines(headerLength + 1, '\0');
       size_t n = emscripten_fetch_get_response_headers(f, lines.data(), lines.size());
-      lines.resize(std::min(n, headerLength));
+      lines.resize(std::min(n, lines.size()));
+      while (!lines.empty() && lines.back() == '\0') lines.pop_back();
       r.headers = "HTTP/1.1 " + std::to_string(status) + (f->statusText[0] ? " " : "") +
                   std::string(f->statusText) + "\r\n" + lines;
       if (f->data && f->numBytes) r.body.assign(f->data, f->data + f->numBytes);
@@ -171,9 +174,16 @@ void abortWith(FetchJob& job, const std::string& error) {
   job.finished = true;
 }
 
+// The job a callback is about, by the record handed to the fetch; only a job
+// still under way counts. The browser may report before emscripten_fetch()
+// has even returned the fetch (an address it refuses at once).
 FetchJob* jobOf(emscripten_fetch_t* f) {
-  for (auto& job : running())
-    if (job->fetch == f) return job.get();
+  for (auto& job : running()) {
+    if (job.get() == f->userData && !job->finished) {
+      job->fetch = f;
+      return job.get();
+    }
+  }
   return nullptr;
 }
 
@@ -181,9 +191,10 @@ void onSuccess(emscripten_fetch_t* f) {
   if (FetchJob* job = jobOf(f)) collect(*job, true);
 }
 
-// Any complete answer is a result (a 404 too); only a missing one fails.
+// Any complete answer is a result (a 404 too); a missing or cut-off one
+// fails. A request that ends in a network error or a time-out has no status.
 void onError(emscripten_fetch_t* f) {
-  if (FetchJob* job = jobOf(f)) collect(*job, f->readyState >= kHeadersReceived && f->status > 0);
+  if (FetchJob* job = jobOf(f)) collect(*job, f->readyState == kDone && f->status > 0);
 }
 
 void onProgress(emscripten_fetch_t* f) {
@@ -216,11 +227,16 @@ void HttpClient::send(HttpRequest req, Callback done) {
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
   std::strcpy(attr.requestMethod, job->req.method == HttpRequest::Method::Post ? "POST" : "GET");
-  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+  // REPLACE: always ask the network. Without it the fetch first looks for
+  // an answer stored in IndexedDB, and while the real request then runs
+  // its record reads as finished (a 404), which would hide the state the
+  // connect timeout watches.
+  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
   attr.timeoutMSecs = static_cast<unsigned long>(job->req.totalTimeoutSec) * 1000;
   attr.onsuccess = onSuccess;
   attr.onerror = onError;
   attr.onprogress = onProgress;
+  attr.userData = job.get();
   for (const std::string& line : job->req.headers) {
     size_t colon = line.find(':');
     if (colon == std::string::npos || colon == 0) continue;
@@ -239,8 +255,6 @@ void HttpClient::send(HttpRequest req, Callback done) {
 
   FetchJob* raw = job.get();
   running().push_back(std::move(job));
-  // The browser may answer at once (a refused address); the callbacks find
-  // the job by its fetch, so it must be known before they can run.
   emscripten_fetch_t* f = emscripten_fetch(&attr, raw->req.url.c_str());
   if (!raw->finished) raw->fetch = f;
   if (!f && !raw->finished) {
@@ -250,8 +264,9 @@ void HttpClient::send(HttpRequest req, Callback done) {
 }
 
 void HttpClient::pump() {
-  // Timeouts the browser does not know: connecting, and the total cap while
-  // the page is busy.
+  // Timeouts the browser does not know. It does not tell when a connection
+  // stands, so the connect timeout lasts until the answer's headers come; the
+  // total cap is also checked here in case the page was too busy to notice.
   const double now = emscripten_get_now();
   std::vector<std::unique_ptr<FetchJob>>& jobs = running();
   for (auto& job : jobs) {
