@@ -275,6 +275,11 @@ async function main() {
     const board = await game.waitForNode((n) => n.name === 'ball', 'the level to be built')
       .then(async () => game.waitForNode((n) => n.name === 'board', 'the board'));
     if (findAll(await game.tree(), (n) => n.shown && n.kind === 'DialogPolicy').length) throw new Error('the policy dialog is still shown');
+    // The game's own update check after the splash reached the server that
+    // served the page.
+    if (!server.lines.some((l) => /"GET \/paymentgame\/naptien\/getverupdate\?[^"]*" 200 /.test(l))) {
+      throw new Error(`the game's update check never reached the server:\n${server.lines.join('\n')}`);
+    }
     const [left, bottom, width] = board.bounds;
     const unit = width / BOARD_UNITS;
     const onScreen = ([bx, by]) => [left + bx * unit, bottom + by * unit];
