@@ -9,6 +9,7 @@
 
 #include "eng/app/director.h"
 #include "eng/app/script.h"
+#include "eng/app/sdl_keys.h"
 #include "eng/app/surface.h"
 #include "eng/app/view.h"
 #include "eng/audio/audio.h"
@@ -18,30 +19,6 @@
 
 namespace eng {
 namespace {
-
-KeyCode keyFromSdl(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      return KeyCode::Back;
-    case SDLK_BACKSPACE:
-      return KeyCode::Backspace;
-    case SDLK_RETURN:
-      return KeyCode::Enter;
-    case SDLK_SPACE:
-      return KeyCode::Space;
-    case SDLK_LEFT:
-      return KeyCode::Left;
-    case SDLK_RIGHT:
-      return KeyCode::Right;
-    case SDLK_UP:
-      return KeyCode::Up;
-    case SDLK_DOWN:
-      return KeyCode::Down;
-    default:
-      return KeyCode::Other;
-  }
-}
 
 // Mouse and fingers become single touches in design units.
 void translateEvent(const SDL_Event& e, Application& app, bool& mouseDown) {
