@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 
-#include <type_traits>
+#include "eng/base/symbol_binder.h"
+
 
 namespace eng::mix {
 
@@ -93,14 +94,7 @@ bool load(std::string& why) {
       failure = SDL_GetError();
     } else {
       Api found;
-      bool all = true;
-      auto bind = [&](auto& slot, const char* name) {
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(SDL_LoadFunction(lib, name));
-        if (!slot && all) {
-          all = false;
-          failure = std::string("no ") + name + " in SDL2_mixer";
-        }
-      };
+      SymbolBinder bind(lib, "SDL2_mixer");
       bind(found.OpenAudio, "Mix_OpenAudio");
       bind(found.Init, "Mix_Init");
       bind(found.Quit, "Mix_Quit");
@@ -131,10 +125,11 @@ bool load(std::string& why) {
       bind(found.ResumeMusic, "Mix_ResumeMusic");
       bind(found.PlayingMusic, "Mix_PlayingMusic");
       bind(found.PausedMusic, "Mix_PausedMusic");
-      if (all) {
+      if (bind.complete()) {
         api = found;
         loaded = true;
       } else {
+        failure = bind.failure();
         SDL_UnloadObject(lib);
       }
     }

@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 
-#include <type_traits>
+#include "eng/base/symbol_binder.h"
+
 
 namespace eng {
 namespace {
@@ -14,14 +15,7 @@ std::string gFailure;
 
 bool bindAll(void* lib) {
   CurlLibrary found{};
-  bool all = true;
-  auto bind = [&](auto& slot, const char* name) {
-    slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(SDL_LoadFunction(lib, name));
-    if (!slot && all) {
-      all = false;
-      gFailure = std::string("no ") + name + " in libcurl";
-    }
-  };
+  SymbolBinder bind(lib, "libcurl");
   bind(found.globalInit, "curl_global_init");
   bind(found.globalCleanup, "curl_global_cleanup");
   bind(found.easyInit, "curl_easy_init");
@@ -39,8 +33,12 @@ bool bindAll(void* lib) {
   bind(found.multiInfoRead, "curl_multi_info_read");
   bind(found.multiPoll, "curl_multi_poll");
   bind(found.multiWakeup, "curl_multi_wakeup");
-  if (all) gLibrary = found;
-  return all;
+  if (!bind.complete()) {
+    gFailure = bind.failure();
+    return false;
+  }
+  gLibrary = found;
+  return true;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 
-#include <type_traits>
+#include "eng/base/symbol_binder.h"
+
 
 namespace eng::ttf {
 
@@ -48,14 +49,7 @@ bool load(std::string& why) {
       failure = SDL_GetError();
     } else {
       Api found;
-      bool all = true;
-      auto bind = [&](auto& slot, const char* name) {
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(SDL_LoadFunction(lib, name));
-        if (!slot && all) {
-          all = false;
-          failure = std::string("no ") + name + " in SDL2_ttf";
-        }
-      };
+      SymbolBinder bind(lib, "SDL2_ttf");
       bind(found.WasInit, "TTF_WasInit");
       bind(found.Init, "TTF_Init");
       bind(found.OpenFontRW, "TTF_OpenFontRW");
@@ -63,10 +57,11 @@ bool load(std::string& why) {
       bind(found.FontLineSkip, "TTF_FontLineSkip");
       bind(found.SizeUTF8, "TTF_SizeUTF8");
       bind(found.RenderUTF8_Blended, "TTF_RenderUTF8_Blended");
-      if (all) {
+      if (bind.complete()) {
         api = found;
         loaded = true;
       } else {
+        failure = bind.failure();
         SDL_UnloadObject(lib);
       }
     }
