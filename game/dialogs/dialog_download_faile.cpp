@@ -10,7 +10,7 @@ using namespace dialog_kit;
 DialogDownloadFaile* DialogDownloadFaile::mInstance = nullptr;
 
 namespace {
-constexpr float kW = 900, kH = 486;
+constexpr float kW = kSmallPanelW, kH = kSmallPanelH;
 }
 
 DialogDownloadFaile* DialogDownloadFaile::create(const std::string& message, int mode, Action retry, Action replay) {
@@ -34,18 +34,7 @@ DialogDownloadFaile::~DialogDownloadFaile() {
 }
 
 void DialogDownloadFaile::build() {
-  setAnchorPoint({0.5f, 0.5f});
-  Util::reScaleSprite(this);
-  setContentSize({kW, kH});
-  setPosition(540, 960);
-
-  eng::Sprite* panel = picture(kImagePopup, {772, 0, 900, 486});
-  panel->setContentSize({kW, kH});
-  panel->setPosition(kW / 2, kH / 2);
-  addChild(panel);
-  auto* menu = eng::Menu::create();
-  menu->setPosition(0, 0);
-  addChild(menu, 2);
+  auto [panel, menu] = buildSmallPanel(this);
 
   messageLabel = text(message, kFontBody, 54);
   if (messageLabel) {

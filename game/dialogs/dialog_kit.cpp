@@ -5,6 +5,7 @@
 #include "res/my_sprite.h"
 #include "res/res.h"
 #include "res/sound.h"
+#include "res/util.h"
 
 namespace dialog_kit {
 
@@ -58,6 +59,21 @@ void popIn(eng::Node* dialog) {
   float sx = app->bgScaleX, sy = app->bgScaleY;
   dialog->runAction(
       eng::Sequence::create(eng::ScaleTo::create(0.15f, sx * 1.3f, sy * 1.3f), eng::ScaleTo::create(0.1f, sx, sy)));
+}
+
+SmallPanel buildSmallPanel(eng::Node* dialog) {
+  dialog->setAnchorPoint({0.5f, 0.5f});
+  Util::reScaleSprite(dialog);
+  dialog->setContentSize({kSmallPanelW, kSmallPanelH});
+  dialog->setPosition(540, 960);
+  eng::Sprite* panel = picture(kImagePopup, {772, 0, kSmallPanelW, kSmallPanelH});
+  panel->setContentSize({kSmallPanelW, kSmallPanelH});
+  panel->setPosition(kSmallPanelW / 2, kSmallPanelH / 2);
+  dialog->addChild(panel);
+  auto* menu = eng::Menu::create();
+  menu->setPosition(0, 0);
+  dialog->addChild(menu, 2);
+  return {panel, menu};
 }
 
 }  // namespace dialog_kit

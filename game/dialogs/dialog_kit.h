@@ -8,6 +8,7 @@
 #include "eng/base/geometry.h"
 #include "eng/render/label.h"
 #include "eng/render/sprite.h"
+#include "eng/ui/menu.h"
 #include "eng/ui/menu_item.h"
 
 namespace dialog_kit {
@@ -55,5 +56,15 @@ eng::Label* buttonCaption(eng::MenuItemLabel* item);
 // The pop of a dialog entering the screen: to 1.3 times the background fit
 // scales in 0.15 s, then to the fit scales themselves in 0.1 s.
 void popIn(eng::Node* dialog);
+
+// The small centred panel (900 x 486) of the watch-video and download-failure
+// dialogs: sizes and places the dialog and adds the panel and the menu for
+// its buttons.
+inline constexpr float kSmallPanelW = 900, kSmallPanelH = 486;
+struct SmallPanel {
+  eng::Sprite* panel;
+  eng::Menu* menu;
+};
+SmallPanel buildSmallPanel(eng::Node* dialog);
 
 }  // namespace dialog_kit

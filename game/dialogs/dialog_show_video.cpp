@@ -11,7 +11,7 @@ using namespace dialog_kit;
 DialogShowVideo* DialogShowVideo::mInstance = nullptr;
 
 namespace {
-constexpr float kW = 900, kH = 486;
+constexpr float kW = kSmallPanelW, kH = kSmallPanelH;
 }
 
 DialogShowVideo* DialogShowVideo::create(Watch watch) {
@@ -32,18 +32,7 @@ DialogShowVideo::~DialogShowVideo() {
 }
 
 void DialogShowVideo::build() {
-  setAnchorPoint({0.5f, 0.5f});
-  Util::reScaleSprite(this);
-  setContentSize({kW, kH});
-  setPosition(540, 960);
-
-  eng::Sprite* panel = picture(kImagePopup, {772, 0, 900, 486});
-  panel->setContentSize({kW, kH});
-  panel->setPosition(kW / 2, kH / 2);
-  addChild(panel);
-  auto* menu = eng::Menu::create();
-  menu->setPosition(0, 0);
-  addChild(menu, 2);
+  auto [panel, menu] = buildSmallPanel(this);
 
   if (eng::Label* message = text("Please watch a short video to get more hint!", kFontBody, 54)) {
     message->setMaxLineWidth(700);
