@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "deadline_server.h"
 #include "page_name.h"
 #include "web_files.h"
 
@@ -75,7 +76,10 @@ void badRequest(httplib::Response& res, const char* why) {
 }  // namespace
 
 ContentServer::ContentServer(ServerOptions options, LogFn log)
-    : options_(std::move(options)), logFn_(std::move(log)), server_(std::make_unique<httplib::Server>()) {}
+    : options_(std::move(options)),
+      logFn_(std::move(log)),
+      server_(std::make_unique<DeadlineServer>(static_cast<size_t>(options_.threads),
+                                               std::chrono::seconds(options_.requestTimeout))) {}
 
 ContentServer::~ContentServer() { stop(); }
 
@@ -108,11 +112,6 @@ bool ContentServer::bind(std::string& error) {
     return false;
   }
 
-  const int threads = options_.threads;
-  server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  // Headers and body go out in separate writes; without this the body
-  // waits for the client's delayed acknowledgement.
-  server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(100);
   server_->set_payload_max_length(64 * 1024);
   server_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
@@ -124,12 +123,24 @@ bool ContentServer::bind(std::string& error) {
                [this](const httplib::Request& q, httplib::Response& r) { handleUpdateCheck(q, r); });
   server_->Get("/pages/.*", [this](const httplib::Request& q, httplib::Response& r) { handlePage(q, r); });
   server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (DeadlineServer::requestTimedOut()) {
+      // The library calls a request it could not finish reading bad; this
+      // one was merely too slow, and is the connection's last.
+      res.status = 408;
+      res.set_header("Connection", "close");
+      res.set_content(R"({"error":"request timeout"})", kJson);
+      return;
+    }
     if (res.body.empty()) {
       const char* what = res.status == 404 ? "not found" : "bad request";
       res.set_content(std::string(R"({"error":")") + what + "\"}", kJson);
     }
   });
   server_->set_logger([this](const httplib::Request& q, const httplib::Response& r) { logRequest(q, r); });
+  const std::string allowance = std::to_string(options_.requestTimeout) + " s";
+  server_->setDeadlineLogger([this, allowance](const std::string& ip, int port) {
+    log(ip + ":" + std::to_string(port) + " closed: no complete request within " + allowance);
+  });
   if (!options_.webDir.empty() && !mountWebBuild(*server_, options_.webDir, error)) return false;
 
   // The library listens with a backlog of 5; a burst of new clients beyond

@@ -2,7 +2,8 @@
 // The game's content server on one port: the page link, the pages
 // themselves and the update check. Pages are files page_N.txt in one
 // directory; nothing outside it is ever opened. Every request gets one log
-// line.
+// line, and so does a connection closed for not sending its request in
+// time.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,12 +12,13 @@
 #include "server_options.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
 
 namespace pebbleway_server {
+
+class DeadlineServer;
 
 inline constexpr const char* kPageLinkPath = "/MiniGame/quarryservice/getpebbleway";
 inline constexpr const char* kUpdateCheckPath = "/paymentgame/naptien/getverupdate";
@@ -60,7 +62,7 @@ class ContentServer {
   ServerOptions options_;
   LogFn logFn_;
   std::mutex logMutex_;
-  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<DeadlineServer> server_;
   int port_ = 0;
   std::string publicUrl_;
 };

@@ -22,7 +22,7 @@ bool parseInt(const char* text, long low, long high, int& out) {
 
 const char* serverUsage() {
   return "usage: pebbleway-server --pages DIR [--port N] [--config FILE] [--public-url URL]\n"
-         "                        [--bind ADDR] [--threads N] [--web DIR]\n"
+         "                        [--bind ADDR] [--threads N] [--request-timeout SECONDS] [--web DIR]\n"
          "  --pages DIR        directory of the level pages page_N.txt\n"
          "  --port N           port to listen on (default 7982; 0 picks a free one)\n"
          "  --config FILE      JSON object answered to the update check (default: empty strings)\n"
@@ -30,6 +30,10 @@ const char* serverUsage() {
          "                     (default http://127.0.0.1:<port>)\n"
          "  --bind ADDR        address to listen on (default 127.0.0.1)\n"
          "  --threads N        request workers, one per open connection (default 64)\n"
+         "  --request-timeout SECONDS\n"
+         "                     time a connection has to send a whole request, from its\n"
+         "                     start or the end of the previous answer; then it is\n"
+         "                     closed (default 10)\n"
          "  --web DIR          also serve the browser build in DIR (its page at /)\n";
 }
 
@@ -38,7 +42,7 @@ OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOption
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") return OptionsResult::Help;
     const bool takesValue = arg == "--port" || arg == "--pages" || arg == "--config" || arg == "--public-url" ||
-                            arg == "--bind" || arg == "--threads" || arg == "--web";
+                            arg == "--bind" || arg == "--threads" || arg == "--request-timeout" || arg == "--web";
     if (!takesValue) {
       error = "unknown option " + arg;
       return OptionsResult::Error;
@@ -56,6 +60,11 @@ OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOption
     } else if (arg == "--threads") {
       if (!parseInt(value, 1, 1024, options.threads)) {
         error = std::string("bad thread count ") + value;
+        return OptionsResult::Error;
+      }
+    } else if (arg == "--request-timeout") {
+      if (!parseInt(value, 1, 3600, options.requestTimeout)) {
+        error = std::string("bad request timeout ") + value;
         return OptionsResult::Error;
       }
     } else if (arg == "--pages") {

@@ -11,6 +11,7 @@ struct ServerOptions {
   std::string configFile;  // the update check's answer; empty: an object of empty strings
   std::string publicUrl;   // base of the page addresses; empty: http://127.0.0.1:<port>
   int threads = 64;        // request workers (one per open connection)
+  int requestTimeout = 10; // seconds a connection has to send each whole request
   std::string webDir;      // the browser build to serve as well; empty: none
 };
 

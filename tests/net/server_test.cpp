@@ -85,9 +85,10 @@ TEST(ServerOptions, CommandLine) {
          EXPECT_EQ(o.bind, "127.0.0.1");
          EXPECT_EQ(o.configFile, "");
          EXPECT_EQ(o.publicUrl, "");
+         EXPECT_EQ(o.requestTimeout, 10);
        }},
       {{"--port", "0", "--pages", "p", "--config", "c.json", "--public-url", "https://h/x", "--bind", "0.0.0.0",
-        "--threads", "8"},
+        "--threads", "8", "--request-timeout", "3"},
        ps::OptionsResult::Run,
        [](const ps::ServerOptions& o) {
          EXPECT_EQ(o.port, 0);
@@ -95,6 +96,7 @@ TEST(ServerOptions, CommandLine) {
          EXPECT_EQ(o.publicUrl, "https://h/x");
          EXPECT_EQ(o.bind, "0.0.0.0");
          EXPECT_EQ(o.threads, 8);
+         EXPECT_EQ(o.requestTimeout, 3);
        }},
       {{"--help"}, ps::OptionsResult::Help, nullptr},
       {{}, ps::OptionsResult::Error, nullptr},
@@ -104,6 +106,8 @@ TEST(ServerOptions, CommandLine) {
       {{"--pages", "p", "--port", "80x"}, ps::OptionsResult::Error, nullptr},
       {{"--pages", "p", "--port"}, ps::OptionsResult::Error, nullptr},
       {{"--pages", "p", "--threads", "0"}, ps::OptionsResult::Error, nullptr},
+      {{"--pages", "p", "--request-timeout", "0"}, ps::OptionsResult::Error, nullptr},
+      {{"--pages", "p", "--request-timeout", "1.5"}, ps::OptionsResult::Error, nullptr},
       {{"--pages", "p", "--verbose"}, ps::OptionsResult::Error, nullptr},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,57 @@
+#include "connection_pool.h"
+
+namespace pebbleway_server {
+
+namespace {
+
+thread_local ConnectionPool::Clock::time_point tQueuedAt{};
+
+}  // namespace
+
+ConnectionPool::ConnectionPool(size_t workers) {
+  workers_.reserve(workers);
+  for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+}
+
+ConnectionPool::~ConnectionPool() { shutdown(); }
+
+void ConnectionPool::enqueue(std::function<void()> job) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back({Clock::now(), std::move(job)});
+  }
+  wake_.notify_one();
+}
+
+void ConnectionPool::shutdown() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_)
+    if (t.joinable()) t.join();
+}
+
+ConnectionPool::Clock::time_point ConnectionPool::queuedAt() {
+  return tQueuedAt == Clock::time_point{} ? Clock::now() : tQueuedAt;
+}
+
+void ConnectionPool::work() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      // Queued connections still get their turn, if only to be closed.
+      if (jobs_.empty()) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    tQueuedAt = job.queued;
+    job.run();
+    tQueuedAt = {};
+  }
+}
+
+}  // namespace pebbleway_server

@@ -1,0 +1,49 @@
+#pragma once
+// The fixed set of workers that serve accepted connections, first come
+// first served. Each connection remembers when it was accepted, so the time
+// it spent waiting for a free worker counts against its request deadline: a
+// stalled client cannot buy itself a fresh allowance by queueing.
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace pebbleway_server {
+
+class ConnectionPool : public httplib::TaskQueue {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit ConnectionPool(size_t workers);
+  ~ConnectionPool() override;
+  ConnectionPool(const ConnectionPool&) = delete;
+  ConnectionPool& operator=(const ConnectionPool&) = delete;
+
+  void enqueue(std::function<void()> job) override;
+  // Runs what is queued, then joins the workers.
+  void shutdown() override;
+
+  // Inside a job: when it was queued (the accept time of its connection).
+  // Outside any job: now.
+  static Clock::time_point queuedAt();
+
+ private:
+  struct Job {
+    Clock::time_point queued;
+    std::function<void()> run;
+  };
+  void work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace pebbleway_server

@@ -1,0 +1,70 @@
+#include "deadline_server.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "connection_pool.h"
+#include "deadline_stream.h"
+
+namespace pebbleway_server {
+
+namespace {
+
+using Clock = DeadlineStream::Clock;
+
+thread_local const DeadlineStream* tStream = nullptr;
+
+Clock::duration timeout(time_t sec, time_t usec) { return std::chrono::seconds(sec) + std::chrono::microseconds(usec); }
+
+}  // namespace
+
+DeadlineServer::DeadlineServer(size_t workers, std::chrono::milliseconds requestTimeout)
+    : requestTimeout_(requestTimeout) {
+  new_task_queue = [workers] { return new ConnectionPool(workers); };
+}
+
+bool DeadlineServer::requestTimedOut() { return tStream && tStream->timedOut(); }
+
+bool DeadlineServer::process_and_close_socket(socket_t sock) {
+  // Headers and body go out in separate writes; without this the body waits
+  // for the client's delayed acknowledgement.
+  int yes = 1;
+  setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+
+  DeadlineStream stream(sock, timeout(read_timeout_sec_, read_timeout_usec_),
+                        timeout(write_timeout_sec_, write_timeout_usec_),
+                        [this] { return svr_sock_ == INVALID_SOCKET; });
+  tStream = &stream;
+  const auto keepAlive = std::chrono::seconds(keep_alive_timeout_sec_);
+  Clock::time_point start = ConnectionPool::queuedAt();
+  bool served = false;
+  for (size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
+    const bool first = left == keep_alive_max_count_;
+    stream.beginRequest(start + requestTimeout_);
+    const bool arrived = stream.waitForRequest(start + keepAlive);
+    bool ok = false, closed = false;
+    if (arrived) ok = process_request(stream, left == 1, closed, nullptr);
+    if (stream.timedOut()) {
+      // An answered one had its line from the logger; a later request that
+      // never began is only an idle keep-alive connection.
+      if (deadlineLog_ && !stream.answered() && (arrived || first)) {
+        std::string ip;
+        int port = 0;
+        stream.get_remote_ip_and_port(ip, port);
+        deadlineLog_(ip, port);
+      }
+      break;
+    }
+    served = served || ok;
+    if (!arrived || !ok || closed) break;
+    start = Clock::now();
+  }
+  tStream = nullptr;
+  ::shutdown(sock, SHUT_RDWR);
+  ::close(sock);
+  return served;
+}
+
+}  // namespace pebbleway_server

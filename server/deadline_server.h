@@ -1,0 +1,41 @@
+#pragma once
+// The HTTP server with a deadline for every request: a connection whose
+// request has not fully arrived within the allowance of its start (its
+// accept for the first request, the end of the previous answer for the
+// next) is closed, and so is a keep-alive connection idle past the library's
+// keep-alive timeout. A worker is therefore never held longer than the
+// allowance by a client that sends slowly or not at all.
+#include <httplib.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace pebbleway_server {
+
+class DeadlineServer : public httplib::Server {
+ public:
+  // The address of a client whose connection was closed for running out of
+  // time before the library answered anything.
+  using DeadlineLogFn = std::function<void(const std::string& ip, int port)>;
+
+  // `workers` connections are served at once; later ones wait their turn
+  // in the order they came, their time running.
+  DeadlineServer(size_t workers, std::chrono::milliseconds requestTimeout);
+
+  void setDeadlineLogger(DeadlineLogFn log) { deadlineLog_ = std::move(log); }
+  std::chrono::milliseconds requestTimeout() const { return requestTimeout_; }
+
+  // From the error handler or logger of a request on this thread: the
+  // request was cut short by its deadline. Its answer is the connection's
+  // last.
+  static bool requestTimedOut();
+
+ private:
+  bool process_and_close_socket(socket_t sock) override;
+
+  std::chrono::milliseconds requestTimeout_;
+  DeadlineLogFn deadlineLog_;
+};
+
+}  // namespace pebbleway_server

@@ -1,0 +1,134 @@
+#include "deadline_stream.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace pebbleway_server {
+
+namespace {
+
+// How often a waiting read looks whether the server is stopping.
+constexpr auto kStopCheck = std::chrono::milliseconds(100);
+
+void addressOf(const sockaddr_storage& addr, socklen_t len, std::string& ip, int& port) {
+  char host[NI_MAXHOST];
+  if (getnameinfo(reinterpret_cast<const sockaddr*>(&addr), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)
+    return;
+  ip = host;
+  if (addr.ss_family == AF_INET)
+    port = ntohs(reinterpret_cast<const sockaddr_in&>(addr).sin_port);
+  else if (addr.ss_family == AF_INET6)
+    port = ntohs(reinterpret_cast<const sockaddr_in6&>(addr).sin6_port);
+}
+
+}  // namespace
+
+DeadlineStream::DeadlineStream(int fd, Clock::duration readTimeout, Clock::duration writeTimeout,
+                               std::function<bool()> stopping)
+    : fd_(fd), readTimeout_(readTimeout), writeTimeout_(writeTimeout), stopping_(std::move(stopping)) {}
+
+void DeadlineStream::beginRequest(Clock::time_point deadline) {
+  deadline_ = deadline;
+  timedOut_ = false;
+  answered_ = false;
+}
+
+int DeadlineStream::waitFor(short events, Clock::time_point until, bool stoppable) const {
+  for (;;) {
+    if (stoppable && stopping_ && stopping_()) return -1;
+    // Looked at once even when the time is up: what has arrived counts.
+    const auto left = std::max<Clock::duration>(until - Clock::now(), Clock::duration::zero());
+    const auto slice = std::min<Clock::duration>(left, kStopCheck);
+    // Rounded up, so a wait never ends just short of its limit and spins.
+    const int ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(slice).count());
+    pollfd p{fd_, events, 0};
+    const int n = ::poll(&p, 1, ms);
+    if (n > 0) return (p.revents & (events | POLLHUP | POLLERR)) ? 1 : -1;
+    if (n < 0 && errno != EINTR) return -1;
+    if (n == 0 && Clock::now() >= until) return 0;
+  }
+}
+
+bool DeadlineStream::waitForRequest(Clock::time_point idleEnd) {
+  if (begin_ < end_) return true;
+  const int ready = waitFor(POLLIN, std::min(idleEnd, deadline_), true);
+  if (ready == 0 && Clock::now() >= deadline_) timedOut_ = true;
+  return ready > 0;
+}
+
+ssize_t DeadlineStream::fill() {
+  const auto readEnd = Clock::now() + readTimeout_;
+  for (;;) {
+    const ssize_t n = ::recv(fd_, buffer_, sizeof buffer_, MSG_DONTWAIT);
+    if (n >= 0) {
+      begin_ = 0;
+      end_ = static_cast<size_t>(n);
+      return n;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    // Nothing there yet: only now do the limits apply.
+    const auto now = Clock::now();
+    if (now >= deadline_) {
+      timedOut_ = true;
+      return -1;
+    }
+    if (now >= readEnd) return -1;
+    if (waitFor(POLLIN, std::min(deadline_, readEnd), true) < 0) return -1;
+  }
+}
+
+ssize_t DeadlineStream::read(char* ptr, size_t size) {
+  if (begin_ == end_) {
+    const ssize_t n = fill();
+    if (n <= 0) return n;
+  }
+  const size_t n = std::min(size, end_ - begin_);
+  std::memcpy(ptr, buffer_ + begin_, n);
+  begin_ += n;
+  return static_cast<ssize_t>(n);
+}
+
+ssize_t DeadlineStream::write(const char* ptr, size_t size) {
+  answered_ = true;
+  const auto end = Clock::now() + writeTimeout_;
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::send(fd_, ptr + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // An answer under way is finished even while the server stops.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(POLLOUT, end, false) > 0) continue;
+    return -1;
+  }
+  return static_cast<ssize_t>(done);
+}
+
+bool DeadlineStream::is_readable() const {
+  return begin_ < end_ || waitFor(POLLIN, std::min(deadline_, Clock::now() + readTimeout_), true) > 0;
+}
+
+bool DeadlineStream::is_writable() const { return waitFor(POLLOUT, Clock::now() + writeTimeout_, false) > 0; }
+
+void DeadlineStream::get_remote_ip_and_port(std::string& ip, int& port) const {
+  sockaddr_storage addr{};
+  socklen_t len = sizeof addr;
+  if (getpeername(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0) addressOf(addr, len, ip, port);
+}
+
+void DeadlineStream::get_local_ip_and_port(std::string& ip, int& port) const {
+  sockaddr_storage addr{};
+  socklen_t len = sizeof addr;
+  if (getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0) addressOf(addr, len, ip, port);
+}
+
+}  // namespace pebbleway_server

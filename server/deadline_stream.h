@@ -1,0 +1,61 @@
+#pragma once
+// One accepted connection as the HTTP library reads and writes it, with a
+// deadline for the request as a whole. The library's own socket stream
+// limits each read on its own, so a client that trickles a byte every few
+// seconds keeps a worker forever; here every read also stops at the
+// deadline. Bytes that have already arrived are always taken, however late,
+// so a request that waited its turn in the queue is still served.
+#include <httplib.h>
+
+#include <chrono>
+#include <functional>
+
+namespace pebbleway_server {
+
+class DeadlineStream : public httplib::Stream {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // `stopping` is asked while a read waits; true ends the wait as a failure.
+  DeadlineStream(int fd, Clock::duration readTimeout, Clock::duration writeTimeout, std::function<bool()> stopping);
+
+  // The next request must have arrived by `deadline`.
+  void beginRequest(Clock::time_point deadline);
+  // Waits for the first byte of the next request until `idleEnd` or the
+  // deadline, whichever comes first. False when none came (or the
+  // connection closed or the server is stopping).
+  bool waitForRequest(Clock::time_point idleEnd);
+  // The deadline passed before the request was complete.
+  bool timedOut() const { return timedOut_; }
+  // Something was written for the current request (an answer was sent).
+  bool answered() const { return answered_; }
+
+  bool is_readable() const override;
+  bool is_writable() const override;
+  ssize_t read(char* ptr, size_t size) override;
+  ssize_t write(const char* ptr, size_t size) override;
+  void get_remote_ip_and_port(std::string& ip, int& port) const override;
+  void get_local_ip_and_port(std::string& ip, int& port) const override;
+  socket_t socket() const override { return fd_; }
+
+ private:
+  // 1 when the socket is ready for `events`, 0 once `until` has passed,
+  // -1 on error or, with `stoppable`, when the server is stopping.
+  int waitFor(short events, Clock::time_point until, bool stoppable) const;
+  // Refills the buffer: bytes read, 0 at end of stream, -1 on failure.
+  ssize_t fill();
+
+  int fd_;
+  Clock::duration readTimeout_;
+  Clock::duration writeTimeout_;
+  std::function<bool()> stopping_;
+  Clock::time_point deadline_ = Clock::time_point::max();
+  bool timedOut_ = false;
+  bool answered_ = false;
+  // Kept across requests on the connection, so pipelined bytes survive.
+  char buffer_[4096];
+  size_t begin_ = 0;
+  size_t end_ = 0;
+};
+
+}  // namespace pebbleway_server
