@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (const auto& [key, value] : options.storeSets) applyStoreSet(key, value);
+  store.openInBackground();
 
   BuildSettings& settings = buildSettings();
   if (!options.primaryHost.empty()) settings.primaryHost = options.primaryHost;

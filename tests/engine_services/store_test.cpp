@@ -271,3 +271,34 @@ TEST_F(StoreTest, SettingTheHeldValueAgainWritesNothing) {
 }
 
 }  // namespace
+
+// Opening on a worker: the first use waits for it and sees the stored values;
+// a damaged file is still moved aside and replaced; closing right away is safe.
+TEST(StoreBackground, FirstUseWaitsForTheWorker) {
+  Store& store = Store::instance();
+  for (bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged file" : "intact file");
+    TempDir tmp;
+    eng::Files::instance().setWritablePath(tmp / "data");
+    const std::string file = tmp / "data/store.db";
+    store.close();
+    if (damaged) {
+      std::ofstream(file, std::ios::binary) << std::string(4096, 'x');
+    } else {
+      store.setInt("level_max", 33);
+      store.close();
+    }
+    LogCapture logs;
+    store.openInBackground();
+    store.openInBackground();  // a second call while the first runs does nothing
+    EXPECT_EQ(store.getInt("level_max", 1), damaged ? 1 : 33);
+    EXPECT_EQ(store.file(), file);
+    EXPECT_EQ(logs.contains("damaged"), damaged);
+    EXPECT_EQ(fs::exists(file + ".broken-1"), damaged);
+    store.openInBackground();  // open already: nothing to do
+    store.close();
+    store.openInBackground();
+    store.close();  // waits for the worker before closing
+    EXPECT_FALSE(store.isOpen());
+  }
+}

@@ -1,6 +1,7 @@
 #include "eng/platform/store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <climits>
@@ -98,6 +99,16 @@ Store& Store::instance() {
 
 Store::~Store() { close(); }
 
+void Store::openInBackground() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (db_ || opener_.joinable()) return;
+  const std::string file = Files::instance().writablePath() + "store.db";
+  opener_ = std::thread([this, file] {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!db_) openLocked(file);
+  });
+}
+
 bool Store::open(const std::string& file) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   return openLocked(file);
@@ -106,6 +117,10 @@ bool Store::open(const std::string& file) {
 bool Store::tryOpen(const std::string& file, std::string& error, bool& busy) {
   busy = false;
   OpenError err;
+  // A store that does not exist yet holds nothing to lose: it is set up
+  // without waiting for the disk, and the syncer puts it there afterwards.
+  struct stat before {};
+  const bool fresh = file != ":memory:" && (::stat(file.c_str(), &before) != 0 || before.st_size == 0);
   int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     err.rc = rc;
@@ -114,8 +129,8 @@ bool Store::tryOpen(const std::string& file, std::string& error, bool& busy) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
     std::string mode, check;
-    bool ok = queryText(db_, "PRAGMA journal_mode=WAL", mode, err) &&
-              queryText(db_, "PRAGMA synchronous=FULL", check, err) &&
+    bool ok = queryText(db_, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL", check, err) &&
+              queryText(db_, "PRAGMA journal_mode=WAL", mode, err) &&
               queryText(db_, "PRAGMA quick_check", check, err);
     if (ok && check != "ok") {
       ok = false;
@@ -143,14 +158,15 @@ bool Store::tryOpen(const std::string& file, std::string& error, bool& busy) {
         err.message = sqlite3_errmsg(db_);
       }
     }
-    // The file and its log are set up under synchronous=FULL; from here on a
-    // commit only writes the log, and the syncer flushes it to disk.
+    // An existing file and its log are set up under synchronous=FULL; from
+    // here on a commit only writes the log, and the syncer flushes it to disk.
     if (ok && file != ":memory:") {
 #if defined(__EMSCRIPTEN__)
       (void)0;  // the browser keeps files in memory and persists them itself
 #else
       ok = queryText(db_, "PRAGMA synchronous=NORMAL", check, err);
-      if (ok) syncer_ = std::make_unique<WalSyncer>(file + "-wal");
+      if (ok) syncer_ = std::make_unique<WalSyncer>(file + "-wal", fresh ? file : "");
+      if (ok && fresh) syncer_->request();
 #endif
     }
     if (ok) return true;
@@ -202,6 +218,7 @@ bool Store::openLocked(const std::string& file) {
 }
 
 void Store::close() {
+  if (opener_.joinable()) opener_.join();
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   closeLocked();
   file_.clear();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,6 +28,10 @@ class Store {
   // and an empty store takes its place. Returns false only when no file could
   // be used at all; the store then lives in memory for this run.
   bool open(const std::string& file);
+  // Starts opening <writable>/store.db on a worker, so that creating or
+  // recovering the file overlaps the rest of the start-up; every use waits
+  // for it. Does nothing when the store is open already.
+  void openInBackground();
   // After close the next use opens <writable>/store.db again.
   void close();
   bool isOpen() const;
@@ -80,6 +85,7 @@ class Store {
   std::string file_;
   bool inMemory_ = false;
   std::unique_ptr<WalSyncer> syncer_;  // file stores only
+  std::thread opener_;                 // openInBackground's worker
 };
 
 }  // namespace eng

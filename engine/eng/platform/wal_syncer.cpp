@@ -26,7 +26,8 @@ bool syncPath(const std::string& path, int flags) {
 
 }  // namespace
 
-WalSyncer::WalSyncer(std::string walPath) : wal_(std::move(walPath)), folder_(folderOf(wal_)) {
+WalSyncer::WalSyncer(std::string walPath, std::string mainFile)
+    : wal_(std::move(walPath)), folder_(folderOf(wal_)), mainFile_(std::move(mainFile)) {
   worker_ = std::thread([this] { run(); });
 }
 
@@ -61,6 +62,10 @@ uint64_t WalSyncer::syncs() const {
 void WalSyncer::syncOnce() {
   struct stat st {};
   const bool exists = ::stat(wal_.c_str(), &st) == 0;
+  if (!mainFile_.empty()) {
+    if (!syncPath(mainFile_, O_RDONLY)) log("store: cannot sync %s (errno %d)", mainFile_.c_str(), errno);
+    mainFile_.clear();
+  }
   if (!syncPath(wal_, O_RDONLY)) log("store: cannot sync %s (errno %d)", wal_.c_str(), errno);
   // A log file created since the last sync needs its folder entry on disk too.
   if (exists && st.st_ino != lastInode_) {

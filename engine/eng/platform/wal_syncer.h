@@ -17,7 +17,9 @@ namespace eng {
 
 class WalSyncer {
  public:
-  explicit WalSyncer(std::string walPath);
+  // `mainFile`, when given, is synced too with the first request: a store
+  // created without synced writes has its main file on disk that way.
+  explicit WalSyncer(std::string walPath, std::string mainFile = "");
   ~WalSyncer();  // syncs what is still pending, then stops
   WalSyncer(const WalSyncer&) = delete;
   WalSyncer& operator=(const WalSyncer&) = delete;
@@ -34,6 +36,7 @@ class WalSyncer {
   void syncOnce();
 
   const std::string wal_, folder_;
+  std::string mainFile_;  // synced once, then cleared
   mutable std::mutex mutex_;
   std::condition_variable wake_, done_;
   uint64_t requested_ = 0, synced_ = 0, syncs_ = 0;
