@@ -19,6 +19,7 @@ void ConnectionPool::enqueue(std::function<void()> job) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back({Clock::now(), std::move(job)});
+    noteBacklog();
   }
   wake_.notify_one();
 }
@@ -37,16 +38,22 @@ ConnectionPool::Clock::time_point ConnectionPool::queuedAt() {
   return tQueuedAt == Clock::time_point{} ? Clock::now() : tQueuedAt;
 }
 
+void ConnectionPool::noteBacklog() { backlogged_.store(jobs_.size() > idle_, std::memory_order_relaxed); }
+
 void ConnectionPool::work() {
   for (;;) {
     Job job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      ++idle_;
+      noteBacklog();
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      --idle_;
       // Queued connections still get their turn, if only to be closed.
       if (jobs_.empty()) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      noteBacklog();
     }
     tQueuedAt = job.queued;
     job.run();

@@ -5,6 +5,7 @@
 // stalled client cannot buy itself a fresh allowance by queueing.
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -28,6 +29,9 @@ class ConnectionPool : public httplib::TaskQueue {
   // Runs what is queued, then joins the workers.
   void shutdown() override;
 
+  // Some connection is queued with no idle worker to take it.
+  bool backlogged() const { return backlogged_.load(std::memory_order_relaxed); }
+
   // Inside a job: when it was queued (the accept time of its connection).
   // Outside any job: now.
   static Clock::time_point queuedAt();
@@ -38,10 +42,13 @@ class ConnectionPool : public httplib::TaskQueue {
     std::function<void()> run;
   };
   void work();
+  void noteBacklog();  // with mutex_ held
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;
+  size_t idle_ = 0;
+  std::atomic<bool> backlogged_{false};
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };

@@ -22,7 +22,11 @@ Clock::duration timeout(time_t sec, time_t usec) { return std::chrono::seconds(s
 
 DeadlineServer::DeadlineServer(size_t workers, std::chrono::milliseconds requestTimeout)
     : requestTimeout_(requestTimeout) {
-  new_task_queue = [workers] { return new ConnectionPool(workers); };
+  new_task_queue = [this, workers] {
+    auto* pool = new ConnectionPool(workers);
+    pool_ = pool;
+    return pool;
+  };
 }
 
 bool DeadlineServer::requestTimedOut() { return tStream && tStream->timedOut(); }
@@ -45,7 +49,9 @@ bool DeadlineServer::process_and_close_socket(socket_t sock) {
     stream.beginRequest(start + requestTimeout_);
     const bool arrived = stream.waitForRequest(start + keepAlive);
     bool ok = false, closed = false;
-    if (arrived) ok = process_request(stream, left == 1, closed, nullptr);
+    ConnectionPool* pool = pool_;
+    const bool last = left == 1 || (pool && pool->backlogged());
+    if (arrived) ok = process_request(stream, last, closed, nullptr);
     if (stream.timedOut()) {
       // An answered one had its line from the logger; a later request that
       // never began is only an idle keep-alive connection.
@@ -58,7 +64,7 @@ bool DeadlineServer::process_and_close_socket(socket_t sock) {
       break;
     }
     served = served || ok;
-    if (!arrived || !ok || closed) break;
+    if (!arrived || !ok || closed || last) break;
     start = Clock::now();
   }
   tStream = nullptr;

@@ -4,14 +4,19 @@
 // accept for the first request, the end of the previous answer for the
 // next) is closed, and so is a keep-alive connection idle past the library's
 // keep-alive timeout. A worker is therefore never held longer than the
-// allowance by a client that sends slowly or not at all.
+// allowance by a client that sends slowly or not at all. While connections
+// wait for a worker, an answer ends its keep-alive connection, so one
+// client asking again and again cannot keep a worker from the others.
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
 
 namespace pebbleway_server {
+
+class ConnectionPool;
 
 class DeadlineServer : public httplib::Server {
  public:
@@ -35,6 +40,8 @@ class DeadlineServer : public httplib::Server {
   bool process_and_close_socket(socket_t sock) override;
 
   std::chrono::milliseconds requestTimeout_;
+  // Set by the listening loop before the first connection comes.
+  std::atomic<ConnectionPool*> pool_{nullptr};
   DeadlineLogFn deadlineLog_;
 };
 

@@ -2,7 +2,7 @@
 // not take the content server from everyone else: each such connection is
 // closed once its allowance is spent, a normal client is answered soon
 // after, and keep-alive clients that ask quickly keep their connection for
-// as long as they like.
+// as long as they like, unless others are waiting for a worker.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -77,8 +77,8 @@ class Connection {
     }
   }
   // One answer with a Content-Length body; status 0 when none came whole
-  // within `seconds`.
-  int readAnswer(double seconds, std::string& body) {
+  // within `seconds`. `closing`: the answer ends the connection.
+  int readAnswer(double seconds, std::string& body, bool* closing = nullptr) {
     const Clock::time_point end = secondsFromNow(seconds);
     size_t headEnd;
     while ((headEnd = pending_.find("\r\n\r\n")) == std::string::npos)
@@ -90,6 +90,7 @@ class Connection {
     while (pending_.size() < headEnd + 4 + length)
       if (!readMore(end)) return 0;
     body = pending_.substr(headEnd + 4, length);
+    if (closing) *closing = head.find("Connection: close") != std::string::npos;
     pending_.erase(0, headEnd + 4 + length);
     return head.size() > 12 ? std::atoi(head.c_str() + 9) : 0;
   }
@@ -174,7 +175,9 @@ TEST_F(SlowClients, AreCutOffAndDoNotStarveANormalClient) {
     s.connection = std::make_unique<Connection>(server->port());
     ASSERT_TRUE(s.connection->ok());
     s.opened = Clock::now();
-    if (s.inHeaders) ASSERT_TRUE(s.connection->send("GET /pages/page_21.txt HTTP/1.1\r\n"));
+    if (s.inHeaders) {
+      ASSERT_TRUE(s.connection->send("GET /pages/page_21.txt HTTP/1.1\r\n"));
+    }
     s.text = s.inHeaders ? "Host: 127.0.0.1\r\nX-Slow: " + std::string(64, 'a')
                          : "GET /MiniGame/quarryservice/getpebbleway?page=" + std::string(64, '2');
   }
@@ -242,6 +245,37 @@ TEST_F(SlowClients, KeepAliveClientsAskingQuicklyKeepTheirConnection) {
   for (std::thread& t : clients) t.join();
   for (int c = 0; c < kClients; ++c) EXPECT_EQ(answered[c], kRequests) << "keep-alive client " << c;
   EXPECT_EQ(linesWith("closed:"), 0u);
+}
+
+TEST_F(SlowClients, KeepAliveClientsLetOthersHaveAWorker) {
+  // As many keep-alive clients as workers, each asking for longer than a
+  // normal client should wait; they may be told to reconnect, never refused.
+  constexpr int kRequests = 25;
+  const std::string page = fixturePage(21);
+  std::vector<std::thread> clients;
+  std::vector<int> answered(kWorkers, 0);
+  for (int c = 0; c < kWorkers; ++c) {
+    clients.emplace_back([&, c] {
+      auto connection = std::make_unique<Connection>(server->port());
+      for (int r = 0; r < kRequests; ++r) {
+        if (!connection->send("GET /pages/page_21.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) return;
+        std::string body;
+        bool closing = false;
+        if (connection->readAnswer(kAnswerBoundSec, body, &closing) != 200 || body != page) return;
+        ++answered[c];
+        if (closing) connection = std::make_unique<Connection>(server->port());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // every worker holds one
+  const auto asked = Clock::now();
+  const RawAnswer a = rawRequest(server->port(), "GET", "/pages/page_21.txt");
+  const double waited = secondsSince(asked);
+  for (std::thread& t : clients) t.join();
+  EXPECT_EQ(a.status, 200);
+  EXPECT_LE(waited, kAllowanceSec) << "a normal client waited " << waited << " s for a worker";
+  for (int c = 0; c < kWorkers; ++c) EXPECT_EQ(answered[c], kRequests) << "keep-alive client " << c;
 }
 
 }  // namespace
