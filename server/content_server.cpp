@@ -238,7 +238,10 @@ void ContentServer::logRequest(const httplib::Request& req, const httplib::Respo
     tRequestStart = {};
   }
   const std::string target = req.target.empty() ? req.path : req.target;
-  log(req.remote_addr + ":" + std::to_string(req.remote_port) + " \"" + printable(req.method) + " " +
+  std::string ip = req.remote_addr;
+  int port = req.remote_port;
+  if (ip.empty()) DeadlineServer::currentClient(ip, port);
+  log(ip + ":" + std::to_string(port) + " \"" + printable(req.method) + " " +
       printable(target) + "\" " + std::to_string(res.status) + " " + std::to_string(res.body.size()) + " " + timing);
 }
 

@@ -31,6 +31,12 @@ DeadlineServer::DeadlineServer(size_t workers, std::chrono::milliseconds request
 
 bool DeadlineServer::requestTimedOut() { return tStream && tStream->timedOut(); }
 
+bool DeadlineServer::currentClient(std::string& ip, int& port) {
+  if (!tStream) return false;
+  tStream->get_remote_ip_and_port(ip, port);
+  return true;
+}
+
 bool DeadlineServer::process_and_close_socket(socket_t sock) {
   // Headers and body go out in separate writes; without this the body waits
   // for the client's delayed acknowledgement.

@@ -29,18 +29,22 @@ class DeadlineServer : public httplib::Server {
   DeadlineServer(size_t workers, std::chrono::milliseconds requestTimeout);
 
   void setDeadlineLogger(DeadlineLogFn log) { deadlineLog_ = std::move(log); }
-  std::chrono::milliseconds requestTimeout() const { return requestTimeout_; }
 
   // From the error handler or logger of a request on this thread: the
   // request was cut short by its deadline. Its answer is the connection's
   // last.
   static bool requestTimedOut();
+  // The client of the connection served on this thread; false outside one.
+  // The library fills in a request's address only once its headers are
+  // read, so an answer to broken or late headers needs this.
+  static bool currentClient(std::string& ip, int& port);
 
  private:
   bool process_and_close_socket(socket_t sock) override;
 
   std::chrono::milliseconds requestTimeout_;
-  // Set by the listening loop before the first connection comes.
+  // Set by the listening loop before the first connection comes; only
+  // read while a connection is served, when the pool is alive.
   std::atomic<ConnectionPool*> pool_{nullptr};
   DeadlineLogFn deadlineLog_;
 };

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,10 +142,11 @@ class SlowClients : public ::testing::Test {
     server->stop();
     if (thread.joinable()) thread.join();
   }
-  size_t linesWith(const std::string& text) {
+  size_t linesMatching(const std::string& pattern) {
+    const std::regex re(pattern);
     std::lock_guard<std::mutex> lock(mutex);
     size_t n = 0;
-    for (const std::string& l : lines) n += l.find(text) != std::string::npos;
+    for (const std::string& l : lines) n += std::regex_search(l, re);
     return n;
   }
 
@@ -215,9 +217,10 @@ TEST_F(SlowClients, AreCutOffAndDoNotStarveANormalClient) {
       EXPECT_EQ(s.answer, "") << "slow client " << i << ": nothing to answer before a request line";
     }
   }
-  // One line for each: the answered ones as requests, the others as closes.
-  EXPECT_EQ(linesWith("\" 408 "), slow.size() / 2);
-  EXPECT_EQ(linesWith("closed: no complete request within 1 s"), slow.size() / 2);
+  // One line for each, naming the client: the answered ones as requests,
+  // the others as closes.
+  EXPECT_EQ(linesMatching(R"(^127\.0\.0\.1:\d+ "GET /pages/page_21\.txt" 408 )"), slow.size() / 2);
+  EXPECT_EQ(linesMatching(R"(^127\.0\.0\.1:\d+ closed: no complete request within 1 s$)"), slow.size() / 2);
 }
 
 TEST_F(SlowClients, KeepAliveClientsAskingQuicklyKeepTheirConnection) {
@@ -244,7 +247,7 @@ TEST_F(SlowClients, KeepAliveClientsAskingQuicklyKeepTheirConnection) {
   }
   for (std::thread& t : clients) t.join();
   for (int c = 0; c < kClients; ++c) EXPECT_EQ(answered[c], kRequests) << "keep-alive client " << c;
-  EXPECT_EQ(linesWith("closed:"), 0u);
+  EXPECT_EQ(linesMatching("closed:"), 0u);
 }
 
 TEST_F(SlowClients, KeepAliveClientsLetOthersHaveAWorker) {
