@@ -7,6 +7,9 @@
 // allowance by a client that sends slowly or not at all. While connections
 // wait for a worker, an answer ends its keep-alive connection, so one
 // client asking again and again cannot keep a worker from the others.
+//
+// The library's own connection loop is private and is replaced here whole;
+// each request is still read, routed and answered by the library.
 #include <httplib.h>
 
 #include <atomic>
