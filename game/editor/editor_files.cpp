@@ -53,6 +53,9 @@ std::vector<std::string> listPackNames(const std::string& group) {
 std::vector<std::string> listLevelNames(const std::string& packDirectory) {
   std::vector<std::string> names;
   for (const std::string& entry : files().list(packDirectory)) {
+    // Files writes through a hidden temporary next to the target; a save
+    // killed before its rename leaves one behind, and its name has digits.
+    if (entry.empty() || entry[0] == '.') continue;
     if (!isRegularFile(packDirectory + "/" + entry)) continue;
     std::string digits = digitsOf(entry);
     if (!digits.empty()) names.push_back(digits);

@@ -25,6 +25,7 @@ std::string digitsOf(const std::string& name);
 // Creates map and map/<group> when missing, then lists the pack directories.
 std::vector<std::string> listPackNames(const std::string& group);
 // The level files of a pack directory (files only, digits of their names).
+// Hidden files are left out: they are the temporaries of unfinished writes.
 std::vector<std::string> listLevelNames(const std::string& packDirectory);
 // The level numbers of the pack's files in increasing order (equal numbers kept).
 std::vector<int> exportOrder(const std::string& packDirectory);

@@ -48,6 +48,11 @@ pid_t startGame(const std::vector<std::string>& args, const std::string& outputF
 }
 
 GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds) {
+  return waitGame(pid, outputFile, limitSeconds, nullptr, 0.005);
+}
+
+GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds,
+                 const std::function<bool()>& killNow, double pollSeconds) {
   GameRun run;
   const auto start = std::chrono::steady_clock::now();
   int status = 0;
@@ -55,7 +60,7 @@ GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds) 
     pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid) break;
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (r < 0 || took > limitSeconds) {
+    if (r < 0 || took > limitSeconds || (killNow && killNow())) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       run.output = readFile(outputFile);
@@ -63,7 +68,7 @@ GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds) 
       run.signal = SIGKILL;
       return run;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::duration<double>(pollSeconds));
   }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.exited = WIFEXITED(status);
@@ -140,6 +145,30 @@ std::vector<std::string> labelTexts(const std::string& treeJson) {
     if (t != n.MemberEnd() && t->value.IsString()) texts.emplace_back(t->value.GetString());
   });
   return texts;
+}
+
+std::vector<TreeNode> treeNodes(const std::string& treeJson) {
+  rapidjson::Document doc;
+  doc.Parse(treeJson.c_str());
+  std::vector<TreeNode> nodes;
+  if (doc.HasParseError()) return nodes;
+  auto text = [](const rapidjson::Value& n, const char* key) {
+    auto m = n.FindMember(key);
+    return m != n.MemberEnd() && m->value.IsString() ? std::string(m->value.GetString()) : std::string();
+  };
+  walk(doc, [&](const rapidjson::Value& n) {
+    TreeNode node{text(n, "kind"), text(n, "name"), text(n, "text")};
+    auto world = n.FindMember("world");
+    if (world != n.MemberEnd() && world->value.IsObject()) {
+      auto x = world->value.FindMember("x"), y = world->value.FindMember("y");
+      if (x != world->value.MemberEnd() && x->value.IsNumber()) node.x = x->value.GetDouble();
+      if (y != world->value.MemberEnd() && y->value.IsNumber()) node.y = y->value.GetDouble();
+    }
+    auto shown = n.FindMember("shown");
+    node.shown = shown != n.MemberEnd() && shown->value.IsBool() && shown->value.GetBool();
+    nodes.push_back(node);
+  });
+  return nodes;
 }
 
 }  // namespace reliability

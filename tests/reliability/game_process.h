@@ -3,6 +3,7 @@
 // does: its own writable and asset folders, a script, a wall-clock limit.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ std::string gameExe();
 pid_t startGame(const std::vector<std::string>& args, const std::string& outputFile);
 // Waits for pid up to limitSeconds, then kills it with SIGKILL.
 GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds);
+// The same, and kills it as soon as killNow() says so; killNow is asked
+// every pollSeconds, so it can catch a moment that lasts a millisecond.
+GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds,
+                 const std::function<bool()>& killNow, double pollSeconds);
 // Both at once.
 GameRun runGame(const std::vector<std::string>& args, const std::string& scratch, double limitSeconds = 120);
 
@@ -38,5 +43,14 @@ std::string freshDir(const std::string& name);
 int countKind(const std::string& treeJson, const std::string& kind);
 // The label texts in the scene-tree JSON, in tree order.
 std::vector<std::string> labelTexts(const std::string& treeJson);
+
+// One node of a scene tree: what a script needs to touch it.
+struct TreeNode {
+  std::string kind, name, text;
+  double x = 0, y = 0;  // world position in design units
+  bool shown = false;
+};
+// Every node in tree order; empty when the JSON does not parse.
+std::vector<TreeNode> treeNodes(const std::string& treeJson);
 
 }  // namespace reliability

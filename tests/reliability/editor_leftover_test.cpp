@@ -1,0 +1,68 @@
+// A level save killed inside its write leaves the file layer's temporary in
+// the pack folder. The editor must not take it for a level: not in the level
+// list (whose length also numbers the next new level), not in the export.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/level_pages.h"
+#include "editor/editor_files.h"
+#include "editor/level_file.h"
+#include "editor_session.h"
+#include "eng/platform/files.h"
+#include "game_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> unfinishedFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (!reliability::isLevelFileName(e.path().filename().string())) names.push_back(e.path().filename().string());
+  return names;
+}
+
+// Writes a large level 2 in a child and kills it the moment the write's
+// temporary shows up. Returns the leftovers.
+std::vector<std::string> killInsideWrite(const std::string& pack) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    eng::Files::instance().writeText(pack + "/2.txt", std::string(64 << 20, ' '));
+    _exit(0);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  while (unfinishedFiles(pack).empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return unfinishedFiles(pack);
+}
+
+TEST(EditorAfterKilledWrite, LevelListAndExportLeaveTheTemporaryOut) {
+  const std::string pack = reliability::freshDir("editor-leftover") + "/map/1/1";
+  fs::create_directories(pack);
+  const std::string level1 = editor::levelFileText(1, 4, {68, 12, 12, 72, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                                   "0,1,2,3;2,5,5,0;68,12,12,72");
+  ASSERT_TRUE(editor::writeLevelFile(pack + "/1.txt", level1));
+
+  const std::vector<std::string> leftovers = killInsideWrite(pack);
+  ASSERT_EQ(leftovers.size(), 1u) << "the write was not caught before its rename";
+  ASSERT_FALSE(fs::exists(pack + "/2.txt"));
+
+  EXPECT_EQ(editor::listLevelNames(pack), std::vector<std::string>{"1"}) << leftovers[0];
+  EXPECT_EQ(editor::exportOrder(pack), std::vector<int>{1}) << leftovers[0];
+  std::vector<core::PageEntry> entries;
+  ASSERT_TRUE(core::readPageEntries(editor::buildPackExport(pack), entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ("{\"id\":1,\"data\":\"" + entries[0].data + "\"}", level1);
+}
+
+}  // namespace
