@@ -1,16 +1,21 @@
 // Crash safety: the headless game is killed with SIGKILL at random moments of
 // scripted sessions that play levels (each move from the level solver, then
-// the next-level button) and download a level page from the content server.
+// the next-level button) and download a level page from the content server,
+// and of editor sessions that lay out levels and save them over and over.
 // After every kill: the store opens, "level_max" is never lower than before,
 // every stored page is whole (the server's bytes exactly), and the game
-// starts and builds its level.
+// starts and builds its level. After an editor kill also: every level file
+// is absent or whole, the editor lists no other file as a level, its store
+// copy of the level is whole, and the editor starts again.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -20,6 +25,7 @@
 
 #include "core/level_pages.h"
 #include "core/record_text.h"
+#include "editor_session.h"
 #include "game_process.h"
 
 namespace {
@@ -36,6 +42,11 @@ constexpr int kKillsPerWorker = 2;  // the sanitized game is several times slowe
 constexpr int kKillsPerWorker = 10;
 #endif
 constexpr int kWorkers = 5;
+constexpr int kEditorWorker = 4;  // the others play
+// Per editor session: new levels, and "Save Data" presses on each of them
+// and on level 1 reopened.
+constexpr int kEditorLevels = 4;
+constexpr int kSavesPerLevel = 10;
 
 // Centre of a cell of an n x n board, in design units (a 5 x 5 board is
 // drawn at 0.8 of the size).
@@ -110,13 +121,41 @@ std::string sessionFrom(int level) {
   return s + "wait 2\n";
 }
 
+// How an editor session is killed, in turn: the moment a level write's
+// temporary file shows in the pack folder (inside the write), a few
+// milliseconds after a chosen save was logged (among the saves), or at a
+// random moment like the other sessions.
+enum EditorKill { kInsideWrite, kAfterSave, kAnywhere, kEditorKillKinds };
+
+std::string packFolderOfNextPack(const std::string& writable) {
+  int packs = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(writable + "/map/1", ec)) packs += e.is_directory() ? 1 : 0;
+  // The pack list's "Add new" makes pack <count + 1>.
+  return writable + "/map/1/" + std::to_string(packs + 1);
+}
+
+bool holdsUnfinishedFile(const std::string& folder) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (!reliability::isLevelFileName(e.path().filename().string())) return true;
+  return false;
+}
+
 struct Worker {
   std::string dir;
+  bool editor = false;
   int startLevel = 1;
   int kills = 0;
   int finished = 0;
   int highest = 1;
   int pagesChecked = 0;
+  // The editor worker's figures.
+  int killedAmongSaves = 0;  // killed while only save presses were left before the next save
+  int killedInWrite = 0;     // the kill left the temporary file of a write behind
+  int killsOfKind[kEditorKillKinds] = {};
+  int leftovers = 0;
+  int levelFiles = 0;        // whole level files seen, summed over the rounds
   std::vector<std::string> problems;
 };
 
@@ -152,9 +191,15 @@ class KillTest : public testing::Test {
     return {"--headless", "--size", "216x384", "--assets", kAssets, "--writable", w.dir, "--primary-host", "127.0.0.1",
             "--fallback-host", "127.0.0.1", "--content-port", std::to_string(port_)};
   }
+  std::vector<std::string> editorArgs(const Worker& w) const {
+    std::vector<std::string> args = gameArgs(w);
+    args.push_back("--editor");
+    return args;
+  }
   // The checks after a restart; problems are collected, not asserted, as
   // this runs on a worker thread.
   void checkAfterRestart(Worker& w, int round);
+  void checkEditorAfterRestart(Worker& w, int round);
   std::string base_;
   int port_ = 0;
   pid_t serverPid_ = -1;
@@ -196,8 +241,47 @@ void KillTest::checkAfterRestart(Worker& w, int round) {
     problem("the game started without its board at level " + std::to_string(levelMax));
 }
 
+void KillTest::checkEditorAfterRestart(Worker& w, int round) {
+  auto problem = [&](const std::string& what) { w.problems.push_back("round " + std::to_string(round) + ": " + what); };
+  const reliability::MapState map = reliability::checkEditorMap(w.dir);
+  for (const std::string& p : map.problems) problem(p);
+  if (map.leftovers > w.leftovers) ++w.killedInWrite;
+  w.leftovers = map.leftovers;
+  w.levelFiles += map.levelFiles;
+  // The store copy the board editor keeps of the level it saved last.
+  std::vector<std::string> get = gameArgs(w);
+  get.insert(get.end(), {"--store-get", "LEVEL_INSTANCE_PLAY"});
+  GameRun read = reliability::runGame(get, w.dir + "/..", 60);
+  if (!read.exited || (read.status != 0 && read.status != 1)) return problem("the store did not open: " + read.output);
+  if (read.status == 0) {
+    std::string copy = read.output;
+    while (!copy.empty() && copy.back() == '\n') copy.pop_back();
+    copy = copy.substr(copy.rfind('\n') + 1);
+    const std::string bad = reliability::levelFileProblem(copy, 0);
+    if (!bad.empty()) problem("the store copy of the level is not whole: " + bad);
+  }
+  // The editor starts again on its pack list.
+  const std::string tree = w.dir + "/../editor-tree-" + std::to_string(round) + ".json";
+  reliability::writeFile(w.dir + "/../editor-start.txt", "wait 0.5\ntree " + tree + "\n");
+  std::vector<std::string> start = editorArgs(w);
+  start.insert(start.end(), {"--script", w.dir + "/../editor-start.txt"});
+  GameRun run = reliability::runGame(start, w.dir + "/..", 60);
+  if (!run.exited || run.status != 0) return problem("the editor did not start again: " + run.output);
+  const std::vector<std::string> labels = reliability::labelTexts(reliability::readFile(tree));
+  if (std::find(labels.begin(), labels.end(), "List Package") == labels.end())
+    problem("the editor started without its pack list");
+}
+
 TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
   std::vector<Worker> workers(kWorkers);
+  // Where the editor's buttons are, from short runs before the kills.
+  reliability::EditorLayout layout;
+  std::string why;
+  {
+    Worker probe;
+    ASSERT_TRUE(reliability::discoverEditorLayout(editorArgs(probe), base_, layout, why)) << why;
+  }
+  const reliability::EditorScript editorScript = reliability::editorSession(layout, kEditorLevels, kSavesPerLevel);
   std::mt19937 rng(20240613);
   std::vector<std::vector<double>> moments(kWorkers);
   for (int i = 0; i < kWorkers; ++i) {
@@ -205,6 +289,7 @@ TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
     fs::create_directories(workers[i].dir);
     // Two of them play from level 401 on, where the next page is fetched.
     workers[i].startLevel = i < 2 ? 401 : 1;
+    workers[i].editor = i == kEditorWorker;
     workers[i].highest = workers[i].startLevel;
     for (int k = 0; k < kKillsPerWorker * 3; ++k) moments[i].push_back(std::uniform_real_distribution<>(0.2, 1.0)(rng));
   }
@@ -212,25 +297,63 @@ TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
   for (int i = 0; i < kWorkers; ++i) {
     threads.emplace_back([&, i] {
       Worker& w = workers[i];
-      double sessionSeconds = 20;  // learnt from the first session that ran to its end
+      // Learnt from the first session that ran to its end.
+      double sessionSeconds = w.editor ? 3 : 20;
       size_t draw = 0;
+      std::mt19937 editorRng(1000 + i);
+      bool missed = false;  // the last targeted editor session ran to its end
       for (int round = 0; w.kills < kKillsPerWorker && round < kKillsPerWorker * 3; ++round) {
         const std::string script = w.dir + "/../session.txt";
-        reliability::writeFile(script, sessionFrom(w.highest));
-        std::vector<std::string> args = gameArgs(w);
-        args.insert(args.end(), {"--store-set", "key_policy_x=true", "--script", script});
-        if (round == 0 && w.startLevel > 1) args.insert(args.end(), {"--store-set", "level_max=" + std::to_string(w.startLevel)});
+        std::vector<std::string> args;
+        if (w.editor) {
+          reliability::writeFile(script, editorScript.text);
+          args = editorArgs(w);
+          args.insert(args.end(), {"--store-set", "key_policy_x=true", "--script", script});
+        } else {
+          reliability::writeFile(script, sessionFrom(w.highest));
+          args = gameArgs(w);
+          args.insert(args.end(), {"--store-set", "key_policy_x=true", "--script", script});
+          if (round == 0 && w.startLevel > 1)
+            args.insert(args.end(), {"--store-set", "level_max=" + std::to_string(w.startLevel)});
+        }
         const std::string out = w.dir + "/../run-" + std::to_string(round) + ".txt";
         const double killAt = moments[i][draw++ % moments[i].size()] * sessionSeconds;
+        const int kind = !w.editor || missed ? kAnywhere : w.kills % kEditorKillKinds;
+        std::function<bool()> killNow;
+        if (kind == kInsideWrite) {
+          killNow = [folder = packFolderOfNextPack(w.dir)] { return holdsUnfinishedFile(folder); };
+        } else if (kind == kAfterSave) {
+          const int save = std::uniform_int_distribution<>(1, editorScript.saves - 1)(editorRng);
+          const double delay = std::uniform_real_distribution<>(0, 0.015)(editorRng);
+          killNow = [save, delay, out, seen = std::chrono::steady_clock::time_point()]() mutable {
+            const auto now = std::chrono::steady_clock::now();
+            if (seen == std::chrono::steady_clock::time_point()) {
+              if (reliability::savesLogged(reliability::readFile(out)) < save) return false;
+              seen = now;
+            }
+            return std::chrono::duration<double>(now - seen).count() >= delay;
+          };
+        }
         pid_t pid = reliability::startGame(args, out);
-        GameRun run = reliability::waitGame(pid, out, killAt);
+        GameRun run = killNow ? reliability::waitGame(pid, out, 120, killNow, 0.0001)
+                              : reliability::waitGame(pid, out, killAt);
+        const int saves = w.editor ? reliability::savesLogged(run.output) : 0;
+        missed = kind != kAnywhere && run.exited;
         if (run.signal == SIGKILL && !run.exited) {
           ++w.kills;
+          ++w.killsOfKind[kind];
+          if (w.editor && saves < static_cast<int>(editorScript.amongSaves.size()) && editorScript.amongSaves[saves])
+            ++w.killedAmongSaves;
         } else {
           ++w.finished;
           if (!run.exited || run.status != 0) w.problems.push_back("a session failed: " + run.output);
-          sessionSeconds = std::max(2.0, run.seconds);
+          // A whole editor session wrote every time it was asked to.
+          if (w.editor && saves != editorScript.saves)
+            w.problems.push_back("an editor session saved " + std::to_string(saves) + " times, not " +
+                                 std::to_string(editorScript.saves) + ": " + run.output);
+          sessionSeconds = std::max(w.editor ? 0.5 : 2.0, run.seconds);
         }
+        if (w.editor) checkEditorAfterRestart(w, round);
         checkAfterRestart(w, round);
       }
     });
@@ -245,11 +368,19 @@ TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
     std::printf("%s: started at %d, %d kills, %d sessions ran to the end, level_max now %d\n", w.dir.c_str(),
                 w.startLevel, w.kills, w.finished, w.highest);
   }
+  const Worker& e = workers[kEditorWorker];
   std::printf("%d kills survived, %d stored pages checked whole\n", kills, pages);
+  std::printf("editor: %d kills (%d aimed inside a write, %d after a save, %d at random moments), %d while saving "
+              "(only save presses left before the next save), %d inside a file write (its temporary left behind), "
+              "%d level files checked whole over the rounds\n",
+              e.kills, e.killsOfKind[kInsideWrite], e.killsOfKind[kAfterSave], e.killsOfKind[kAnywhere],
+              e.killedAmongSaves, e.killedInWrite, e.levelFiles);
   EXPECT_EQ(kills, kWorkers * kKillsPerWorker);
-  // The sessions did make progress between the kills, and pages were fetched.
-  EXPECT_GT(workers[2].highest + workers[3].highest + workers[4].highest, 3);
+  // The sessions did make progress between the kills, pages were fetched and
+  // the editor wrote levels.
+  EXPECT_GT(workers[2].highest + workers[3].highest, 2);
   EXPECT_GT(pages, 0);
+  EXPECT_GT(e.levelFiles, 0);
 }
 
 }  // namespace
