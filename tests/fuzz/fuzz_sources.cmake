@@ -26,7 +26,7 @@ set(FUZZ_ANIM_SOURCES ${ENG}/anim/atlas.cpp ${ENG}/anim/curve.cpp ${ENG}/anim/an
   ${ENG}/anim/skeleton.cpp ${ENG}/anim/skeleton_data.cpp ${ENG}/anim/skeleton_json.cpp
   ${ENG}/anim/animation_state.cpp)
 set(FUZZ_PARTICLE_SOURCES ${ENG}/particle/plist.cpp ${ENG}/particle/particle_config.cpp
-  ${ENG}/particle/particle_emitter.cpp ${ENG}/particle/embedded_image.cpp)
+  ${ENG}/particle/particle_emitter.cpp ${ENG}/particle/embedded_image.cpp ${ENG}/particle/crypto_library.cpp)
 file(GLOB FUZZ_CORE_SOURCES CONFIGURE_DEPENDS ${GAME}/core/*.cpp)
 set(FUZZ_NET_SOURCES ${GAME}/net/page_check.cpp ${GAME}/net/page_link.cpp ${GAME}/net/update_config.cpp
   ${GAME}/res/string_util.cpp)

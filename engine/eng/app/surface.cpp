@@ -1,7 +1,6 @@
 #include "eng/app/surface.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +11,8 @@
 
 #include "eng/app/director.h"
 #include "eng/base/log.h"
+#include "eng/render/image_codec.h"
+#include "eng/render/image_codec.h"
 #include "eng/render/renderer.h"
 
 namespace eng {
@@ -36,8 +37,10 @@ void reportFirstFrame() {
 }
 
 // The off-screen frame is 8 MB at the design size. In 2 MB pages the kernel
-// hands it over in four faults instead of two thousand, which took longer
-// than the rest of the first frame; null when that memory is not to be had.
+// hands it over in four faults instead of two thousand; null when that
+// memory is not to be had. The pages are faulted in later (see
+// touchFramePixels), so the zeroing, and the memory compaction the kernel
+// sometimes does first, keep off the start-up path.
 void* allocateFramePixels(size_t bytes) {
   constexpr size_t kHuge = size_t(2) << 20;
   const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
@@ -46,7 +49,6 @@ void* allocateFramePixels(size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   madvise(p, rounded, MADV_HUGEPAGE);  // only advice: ordinary pages when refused
 #endif
-  std::memset(p, 0, bytes);
   return p;
 }
 
@@ -75,7 +77,11 @@ std::unique_ptr<Surface> Surface::createWindow(const std::string& title, Size si
 std::unique_ptr<Surface> Surface::createHeadless(Size size) {
   std::unique_ptr<Surface> s(new Surface());
   const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
-  if (w > 0 && h > 0) s->targetPixels_ = allocateFramePixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  const size_t bytes = static_cast<size_t>(w > 0 ? w : 0) * static_cast<size_t>(h > 0 ? h : 0) * 4;
+  if (bytes) s->targetPixels_ = allocateFramePixels(bytes);
+  // Nothing draws into the frame before the first scene is drawn: a worker
+  // zeroes it while the game starts, and the first draw waits for it.
+  if (s->targetPixels_) s->framePrefault_ = std::thread([p = s->targetPixels_, bytes] { std::memset(p, 0, bytes); });
   s->target_ = s->targetPixels_
                    ? SDL_CreateRGBSurfaceWithFormatFrom(s->targetPixels_, w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888)
                    : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
@@ -92,7 +98,22 @@ std::unique_ptr<Surface> Surface::createHeadless(Size size) {
   return s;
 }
 
+void Surface::waitForFrameMemory() const {
+  if (framePrefault_.joinable()) framePrefault_.join();
+}
+
+SDL_Renderer* Surface::sdlRenderer() const {
+  waitForFrameMemory();
+  return renderer_;
+}
+
+Renderer* Surface::renderer() const {
+  waitForFrameMemory();
+  return drawer_.get();
+}
+
 Surface::~Surface() {
+  waitForFrameMemory();
   Director::instance().setDrawHook(nullptr);
   Director::instance().setScreenshotHook(nullptr);
   drawer_.reset();
@@ -111,6 +132,7 @@ Size Surface::pixelSize() const {
 void Surface::installHooks() {
   drawer_ = std::make_unique<Renderer>(renderer_);
   Director::instance().setDrawHook([this](Scene* scene) {
+    waitForFrameMemory();
     drawer_->drawScene(scene, pixelSize());
     SDL_RenderPresent(renderer_);
     reportFirstFrame();
@@ -134,6 +156,7 @@ Color4B Surface::pixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= static_cast<int>(s.width) || y >= static_cast<int>(s.height)) return {0, 0, 0, 0};
   uint8_t p[4] = {0, 0, 0, 0};
   if (target_) {
+    waitForFrameMemory();
     SDL_RenderFlush(renderer_);
     const auto* row = static_cast<const uint8_t*>(target_->pixels) + static_cast<size_t>(y) * target_->pitch;
     const uint8_t* q = row + static_cast<size_t>(x) * 4;
@@ -146,6 +169,7 @@ Color4B Surface::pixelAt(int x, int y) const {
 
 bool Surface::saveScreenshot(const std::string& path) const {
   // The software target holds the last frame; a window reads back its back buffer.
+  waitForFrameMemory();
   SDL_Surface* pixels = target_;
   SDL_Surface* copy = nullptr;
   if (target_) SDL_RenderFlush(renderer_);
@@ -167,8 +191,9 @@ bool Surface::saveScreenshot(const std::string& path) const {
   // Blending leaves the frame's alpha a little below opaque in places; a
   // picture of the screen has no transparency, so it is saved as plain RGB.
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGB24, 0);
-  bool ok = rgb && IMG_SavePNG(rgb, path.c_str()) == 0;
-  if (!ok) log("screenshot %s: %s", path.c_str(), SDL_GetError());
+  std::string why = SDL_GetError();
+  bool ok = rgb && savePng(rgb, path, why);
+  if (!ok) log("screenshot %s: %s", path.c_str(), why.c_str());
   if (rgb) SDL_FreeSurface(rgb);
   if (copy) SDL_FreeSurface(copy);
   return ok;

@@ -4,6 +4,7 @@
 // screenshot hooks for its lifetime.
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "eng/base/geometry.h"
 
@@ -21,8 +22,9 @@ class Surface {
   static std::unique_ptr<Surface> createHeadless(Size size);
   ~Surface();
 
-  SDL_Renderer* sdlRenderer() const { return renderer_; }
-  Renderer* renderer() const { return drawer_.get(); }
+  // Both wait until a headless frame's memory is ready to draw into.
+  SDL_Renderer* sdlRenderer() const;
+  Renderer* renderer() const;
   Size pixelSize() const;
   // Sleeps what is left of the frame when vsync does not pace the loop.
   void pace(double interval);
@@ -33,10 +35,13 @@ class Surface {
  private:
   Surface() = default;
   void installHooks();
+  // Returns once the worker that zeroes a headless frame is done.
+  void waitForFrameMemory() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* target_ = nullptr;  // headless only
   void* targetPixels_ = nullptr;   // its pixels, owned here
+  mutable std::thread framePrefault_;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Renderer> drawer_;
   bool vsync_ = false;

@@ -1,6 +1,7 @@
 #include "eng/particle/embedded_image.h"
 
-#include <openssl/evp.h>
+#include "eng/particle/crypto_library.h"
+
 #include <zlib.h>
 
 #include <cstring>
@@ -9,10 +10,14 @@
 namespace eng {
 namespace {
 
-bool base64Decode(const std::string& text, std::vector<unsigned char>* out) {
-  std::unique_ptr<EVP_ENCODE_CTX, void (*)(EVP_ENCODE_CTX*)> ctx(EVP_ENCODE_CTX_new(), EVP_ENCODE_CTX_free);
+bool base64Decode(const std::string& text, std::vector<unsigned char>* out, std::string* why) {
+  if (!crypto::load(*why)) {
+    *why = "no base64 decoder: " + *why;
+    return false;
+  }
+  std::unique_ptr<EVP_ENCODE_CTX, void (*)(EVP_ENCODE_CTX*)> ctx(crypto::EncodeCtxNew(), crypto::EncodeCtxFree);
   if (!ctx) return false;
-  EVP_DecodeInit(ctx.get());
+  crypto::DecodeInit(ctx.get());
   out->assign(text.size() / 4 * 3 + 80, 0);
   int total = 0;
   // Chunked, since the length argument is an int.
@@ -20,13 +25,13 @@ bool base64Decode(const std::string& text, std::vector<unsigned char>* out) {
   for (size_t pos = 0; pos < text.size(); pos += chunk) {
     int n = 0;
     int len = static_cast<int>(std::min(chunk, text.size() - pos));
-    if (EVP_DecodeUpdate(ctx.get(), out->data() + total, &n,
+    if (crypto::DecodeUpdate(ctx.get(), out->data() + total, &n,
                          reinterpret_cast<const unsigned char*>(text.data() + pos), len) < 0)
       return false;
     total += n;
   }
   int n = 0;
-  if (EVP_DecodeFinal(ctx.get(), out->data() + total, &n) < 0) return false;
+  if (crypto::DecodeFinal(ctx.get(), out->data() + total, &n) < 0) return false;
   total += n;
   out->resize(static_cast<size_t>(total));
   return true;
@@ -80,8 +85,8 @@ uint32_t bigEndian32(const unsigned char* p) {
 bool EmbeddedImage::decode(const std::string& base64, std::vector<unsigned char>* png, std::string* error) {
   std::string reason;
   std::vector<unsigned char> packed;
-  if (!base64Decode(base64, &packed) || packed.empty()) {
-    if (error) *error = "textureImageData is not valid base64";
+  if (!base64Decode(base64, &packed, &reason) || packed.empty()) {
+    if (error) *error = reason.empty() ? "textureImageData is not valid base64" : "textureImageData: " + reason;
     return false;
   }
   bool gzip = packed.size() >= 2 && packed[0] == 0x1F && packed[1] == 0x8B;

@@ -1,13 +1,13 @@
 #include "eng/render/texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "eng/base/log.h"
 #include "eng/platform/files.h"
+#include "eng/render/image_codec.h"
 #include "eng/render/renderer.h"
 
 namespace eng {
@@ -19,14 +19,6 @@ size_t bytesOf(int w, int h) { return static_cast<size_t>(w) * static_cast<size_
 
 void noteMemory() {
   gMemory.peakBytes = std::max(gMemory.peakBytes, gMemory.pixelBytes + gMemory.uploadedBytes);
-}
-
-void initImageDecoders() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  int want = IMG_INIT_PNG | IMG_INIT_JPG;
-  if ((IMG_Init(want) & want) != want) log("image decoders: %s", IMG_GetError());
 }
 
 }  // namespace
@@ -50,11 +42,10 @@ Texture* Texture::createFromMemory(const void* data, size_t size, const std::str
     log("texture %s: no image data", name.c_str());
     return nullptr;
   }
-  initImageDecoders();
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  std::string why;
+  SDL_Surface* decoded = decodeImage(data, size, why);
   if (!decoded) {
-    log("texture %s: cannot decode the image: %s", name.c_str(), IMG_GetError());
+    log("texture %s: cannot decode the image: %s", name.c_str(), why.c_str());
     return nullptr;
   }
   return createFromSurface(decoded, name);
