@@ -80,9 +80,14 @@ bool parseAssetTable(const std::string& text, AssetTable& table, std::string& er
       if (!(in >> spec.path) || !readInt(in, spec.width) || !readInt(in, spec.height))
         return fail("image needs a path, a width and a height");
       std::string flag;
-      if (in >> flag) {
-        if (flag != "transparent") return fail("unknown image flag '" + flag + "'");
-        spec.transparent = true;
+      while (in >> flag) {
+        if (flag == "transparent") {
+          spec.transparent = true;
+        } else if (flag == "palette") {
+          spec.palette = true;
+        } else {
+          return fail("unknown image flag '" + flag + "'");
+        }
       }
       if (!safePath(spec.path)) return fail("bad path '" + spec.path + "'");
       if (spec.width <= 0 || spec.height <= 0 || spec.width > 4096 || spec.height > 4096)

@@ -11,6 +11,7 @@ struct ImageSpec {
   int width = 0;
   int height = 0;
   bool transparent = false;  ///< must stay fully transparent
+  bool palette = false;      ///< written as an 8-bit palette PNG (decodes faster)
 };
 
 struct RectSpec {

@@ -97,6 +97,7 @@ int generateAssets(const AssetTable& table, const GenerateOptions& options) {
     std::string error;
     const std::string out = options.outDir + "/" + spec.path;
     const bool ok = endsWith(spec.path, ".jpg") ? saveJpeg(sheet.surface(), out, 90, error)
+                    : spec.palette              ? savePalettePng(sheet.surface(), out, error)
                                                 : savePng(sheet.surface(), out, error);
     if (!ok) fail(error);
   }

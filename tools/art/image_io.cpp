@@ -1,9 +1,14 @@
-// PNG goes through cairo itself; JPEG needs libjpeg, which cairo lacks.
+// PNG goes through cairo itself; JPEG needs libjpeg, which cairo lacks;
+// palette PNGs are quantised by libimagequant and written by libpng.
 #include "image_io.h"
 
 #include <jpeglib.h>
+#include <libimagequant.h>
+#include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -60,6 +65,70 @@ bool savePng(const Surface& s, const std::string& path, std::string& error) {
     return false;
   }
   return true;
+}
+
+bool savePalettePng(const Surface& s, const std::string& path, std::string& error) {
+  if (!makeParentDirs(path, error)) return false;
+  const int w = s.width(), h = s.height();
+  cairo_surface_flush(s.get());
+  const unsigned char* data = cairo_image_surface_get_data(s.get());
+  const int stride = cairo_image_surface_get_stride(s.get());
+  // Cairo keeps premultiplied native-endian ARGB; the quantiser wants
+  // straight RGBA bytes.
+  std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = row[x];
+      const unsigned a = p >> 24;
+      unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (a != 0 && a != 255) {
+        r = std::min(255u, (r * 255 + a / 2) / a);
+        g = std::min(255u, (g * 255 + a / 2) / a);
+        b = std::min(255u, (b * 255 + a / 2) / a);
+      }
+      unsigned char* o = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+      o[0] = static_cast<unsigned char>(r);
+      o[1] = static_cast<unsigned char>(g);
+      o[2] = static_cast<unsigned char>(b);
+      o[3] = static_cast<unsigned char>(a);
+    }
+  }
+  liq_attr* attr = liq_attr_create();
+  liq_set_speed(attr, 1);
+  liq_set_quality(attr, 80, 100);
+  liq_image* image = liq_image_create_rgba(attr, rgba.data(), w, h, 0);
+  liq_result* result = nullptr;
+  bool ok = image && liq_image_quantize(image, attr, &result) == LIQ_OK;
+  std::vector<unsigned char> indices(static_cast<size_t>(w) * h);
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  unsigned char colours[256 * 4] = {};
+  if (ok) {
+    liq_set_dithering_level(result, 1.0f);
+    ok = liq_write_remapped_image(result, image, indices.data(), indices.size()) == LIQ_OK;
+  }
+  if (ok) {
+    const liq_palette* pal = liq_get_palette(result);
+    for (unsigned i = 0; i < pal->count; ++i) {
+      colours[i * 4 + 0] = pal->entries[i].r;
+      colours[i * 4 + 1] = pal->entries[i].g;
+      colours[i * 4 + 2] = pal->entries[i].b;
+      colours[i * 4 + 3] = pal->entries[i].a;
+    }
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(w);
+    png.height = static_cast<png_uint_32>(h);
+    png.format = PNG_FORMAT_RGBA_COLORMAP;
+    png.colormap_entries = pal->count;
+    ok = png_image_write_to_file(&png, path.c_str(), 0, indices.data(), w, colours) != 0;
+    if (!ok) error = "cannot write " + path + ": " + png.message;
+  }
+  if (result) liq_result_destroy(result);
+  if (image) liq_image_destroy(image);
+  liq_attr_destroy(attr);
+  if (!ok && error.empty()) return savePng(s, path, error);
+  return ok;
 }
 
 namespace {

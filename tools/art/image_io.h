@@ -31,6 +31,11 @@ class Surface {
 };
 
 bool savePng(const Surface& s, const std::string& path, std::string& error);
+/// Writes the surface as an 8-bit palette PNG, its colours chosen and
+/// dithered by libimagequant: about a third of the bytes to inflate, which
+/// is most of a picture's decoding time. Falls back to savePng when the
+/// picture cannot be held in 256 colours at the quality asked.
+bool savePalettePng(const Surface& s, const std::string& path, std::string& error);
 /// Writes the surface as a baseline JPEG, composited over black where it is not opaque.
 bool saveJpeg(const Surface& s, const std::string& path, int quality, std::string& error);
 /// Loads a PNG or JPEG (chosen by the file's first bytes).
