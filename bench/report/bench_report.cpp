@@ -96,16 +96,19 @@ void row(const std::string& figure, bool have, const std::string& value, const s
   gRows.push_back({figure, have ? value : "-", budget, mark});
 }
 
+// Each game run was paired with a run of the bare SDL program right before
+// it; the figure is the ratio of the two medians.
 void startupRows() {
-  const Run* bare = find("startup_bench", "BM_BareSdlFirstFrame");
   for (const auto& [name, label] : std::vector<std::pair<std::string, std::string>>{
-           {"BM_GameFirstFrameLaterStart", "start-up to first frame, later start (game / bare SDL)"},
-           {"BM_GameFirstFrameFirstStart", "start-up to first frame, first start (game / bare SDL)"}}) {
+           {"BM_GameFirstFrameLaterStart", "start-up to first frame, later start (game / bare SDL, medians)"},
+           {"BM_GameFirstFrameFirstStart", "start-up to first frame, first start (game / bare SDL, medians)"}}) {
     const Run* game = find("startup_bench", name);
-    const bool have = bare && game && bare->realMs > 0;
-    const double ratio = have ? game->realMs / bare->realMs : 0;
+    const double ratio = counter(game, "ratio");
+    const bool have = ratio > 0;
     row(label, have,
-        have ? fmt("%.1f ms / ", game->realMs) + fmt("%.1f ms = ", bare->realMs) + fmt("%.2f", ratio) : "",
+        have ? fmt("%.1f ms / ", counter(game, "game_ms")) + fmt("%.1f ms = ", counter(game, "bare_ms")) +
+                   fmt("%.2f", ratio)
+             : "",
         "ratio <= 2", ratio <= 2.0);
   }
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -97,24 +98,50 @@ std::vector<std::string> gameArgs(const fs::path& assets, const fs::path& writab
           fixture().script.string()};
 }
 
-// `fresh`: an empty writable directory before every run.
-void timeRuns(benchmark::State& state, const std::vector<std::string>& args, const fs::path& writable, bool fresh) {
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// `fresh`: an empty writable directory before every run. `paired`: every
+// run of the program is preceded by a run of the bare SDL program, so that
+// both see the same load on a busy machine; the ratio of their medians is
+// the figure ("ratio", with "game_ms" and "bare_ms").
+void timeRuns(benchmark::State& state, const std::vector<std::string>& args, const fs::path& writable, bool fresh,
+              bool paired = true) {
   double exitSum = 0;
+  std::vector<double> game, bare;
   for (auto _ : state) {
     if (fresh) fs::remove_all(writable);
+    if (paired) {
+      Timing b = runTimed({BARE_SDL_EXE});
+      if (!b.ok) {
+        state.SkipWithError("the bare SDL program failed or presented no frame");
+        break;
+      }
+      bare.push_back(b.firstFrame);
+    }
     Timing t = runTimed(args);
     if (!t.ok) {
       state.SkipWithError("the program failed or presented no frame");
       break;
     }
     state.SetIterationTime(t.firstFrame);
+    game.push_back(t.firstFrame);
     exitSum += t.exit;
   }
   if (state.iterations() > 0) state.counters["exit_ms"] = exitSum / static_cast<double>(state.iterations()) * 1000;
+  if (paired && !bare.empty() && median(bare) > 0) {
+    state.counters["game_ms"] = median(game) * 1000;
+    state.counters["bare_ms"] = median(bare) * 1000;
+    state.counters["ratio"] = median(game) / median(bare);
+  }
 }
 
 void BM_BareSdlFirstFrame(benchmark::State& state) {
-  timeRuns(state, {BARE_SDL_EXE}, fixture().dir / "unused", false);
+  timeRuns(state, {BARE_SDL_EXE}, fixture().dir / "unused", false, false);
 }
 
 void BM_GameFirstFrameFirstStart(benchmark::State& state) {
@@ -134,8 +161,6 @@ void BM_GameFirstFrameWithoutSoundPack(benchmark::State& state) {
   timeRuns(state, gameArgs(fixture().assetsWithoutSounds, writable), writable, true);
 }
 
-// Interleaved repetitions would be fairer on a busy machine, but the three
-// run back to back within seconds, which keeps them comparable.
 BENCHMARK(BM_BareSdlFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_GameFirstFrameFirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_GameFirstFrameLaterStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
