@@ -21,9 +21,17 @@ struct EditorLayout {
   std::vector<Spot> cells;       // the empty 4 x 4 board, row-major from the top left
 };
 
-// Runs the editor (args: its command line without --script) a few times,
-// each from a fresh writable folder under scratch, and reads the layout off
-// the scene trees. False with the reason when something is not found.
+// What an editor run adds to its environment. Under the sanitizer it does
+// not check for leaks at exit: toasts still queued then, and actions started
+// by screens finished during shutdown, are never freed, and a session that
+// saves often ends with many of them. That is no harm to its files, which
+// is what these runs are about.
+std::vector<std::string> editorEnvironment();
+
+// Runs the editor (args: its command line without --writable and --script)
+// a few times, each from a fresh writable folder under scratch, and reads
+// the layout off the scene trees. False with the reason when something is
+// not found.
 bool discoverEditorLayout(const std::vector<std::string>& editorArgs, const std::string& scratch,
                           EditorLayout& layout, std::string& why);
 

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 std::string gameExe() { return PEBBLEWAY_GAME_EXE; }
 
-pid_t startGame(const std::vector<std::string>& args, const std::string& outputFile) {
+pid_t startGame(const std::vector<std::string>& args, const std::string& outputFile,
+                const std::vector<std::string>& env) {
   std::vector<std::string> all{gameExe()};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -41,6 +42,10 @@ pid_t startGame(const std::vector<std::string>& args, const std::string& outputF
     if (devnull >= 0) dup2(devnull, 0);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const std::string& e : env) {
+      const size_t eq = e.find('=');
+      if (eq != std::string::npos) setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -78,9 +83,10 @@ GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds,
   return run;
 }
 
-GameRun runGame(const std::vector<std::string>& args, const std::string& scratch, double limitSeconds) {
+GameRun runGame(const std::vector<std::string>& args, const std::string& scratch, double limitSeconds,
+                const std::vector<std::string>& env) {
   const std::string out = scratch + "/output.txt";
-  return waitGame(startGame(args, out), out, limitSeconds);
+  return waitGame(startGame(args, out, env), out, limitSeconds);
 }
 
 int freeLoopbackPort() {

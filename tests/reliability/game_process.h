@@ -22,7 +22,9 @@ std::string gameExe();
 
 // Starts the game with args; returns at once with its pid. stdout and
 // stderr go to outputFile.
-pid_t startGame(const std::vector<std::string>& args, const std::string& outputFile);
+// env: NAME=VALUE settings added to its environment.
+pid_t startGame(const std::vector<std::string>& args, const std::string& outputFile,
+                const std::vector<std::string>& env = {});
 // Waits for pid up to limitSeconds, then kills it with SIGKILL.
 GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds);
 // The same, and kills it as soon as killNow() says so; killNow is asked
@@ -30,7 +32,8 @@ GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds);
 GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds,
                  const std::function<bool()>& killNow, double pollSeconds);
 // Both at once.
-GameRun runGame(const std::vector<std::string>& args, const std::string& scratch, double limitSeconds = 120);
+GameRun runGame(const std::vector<std::string>& args, const std::string& scratch, double limitSeconds = 120,
+                const std::vector<std::string>& env = {});
 
 // A loopback port that nothing listens on at this moment.
 int freeLoopbackPort();

@@ -121,8 +121,8 @@ std::string sessionFrom(int level) {
   return s + "wait 2\n";
 }
 
-// How an editor session is killed, in turn: the moment a level write's
-// temporary file shows in the pack folder (inside the write), a few
+// How an editor session is killed, in turn: the moment the temporary file of
+// a chosen save's write shows in the pack folder (inside the write), a few
 // milliseconds after a chosen save was logged (among the saves), or at a
 // random moment like the other sessions.
 enum EditorKill { kInsideWrite, kAfterSave, kAnywhere, kEditorKillKinds };
@@ -151,11 +151,11 @@ struct Worker {
   int highest = 1;
   int pagesChecked = 0;
   // The editor worker's figures.
-  int killedAmongSaves = 0;  // killed while only save presses were left before the next save
-  int killedInWrite = 0;     // the kill left the temporary file of a write behind
   int killsOfKind[kEditorKillKinds] = {};
-  int leftovers = 0;
-  int levelFiles = 0;        // whole level files seen, summed over the rounds
+  int killedSaving = 0;   // inside a write, or with only save presses left before the next save
+  int killedInWrite = 0;  // the kill left the temporary file of a write behind
+  int leftovers = 0;      // such temporaries in the pack folders now
+  int levelFiles = 0;     // whole level files seen, summed over the rounds
   std::vector<std::string> problems;
 };
 
@@ -187,9 +187,15 @@ class KillTest : public testing::Test {
     }
     return pid;
   }
-  std::vector<std::string> gameArgs(const Worker& w) const {
-    return {"--headless", "--size", "216x384", "--assets", kAssets, "--writable", w.dir, "--primary-host", "127.0.0.1",
+  // Without the writable folder.
+  std::vector<std::string> commonArgs() const {
+    return {"--headless", "--size", "216x384", "--assets", kAssets, "--primary-host", "127.0.0.1",
             "--fallback-host", "127.0.0.1", "--content-port", std::to_string(port_)};
+  }
+  std::vector<std::string> gameArgs(const Worker& w) const {
+    std::vector<std::string> args = commonArgs();
+    args.insert(args.end(), {"--writable", w.dir});
+    return args;
   }
   std::vector<std::string> editorArgs(const Worker& w) const {
     std::vector<std::string> args = gameArgs(w);
@@ -245,7 +251,6 @@ void KillTest::checkEditorAfterRestart(Worker& w, int round) {
   auto problem = [&](const std::string& what) { w.problems.push_back("round " + std::to_string(round) + ": " + what); };
   const reliability::MapState map = reliability::checkEditorMap(w.dir);
   for (const std::string& p : map.problems) problem(p);
-  if (map.leftovers > w.leftovers) ++w.killedInWrite;
   w.leftovers = map.leftovers;
   w.levelFiles += map.levelFiles;
   // The store copy the board editor keeps of the level it saved last.
@@ -265,7 +270,7 @@ void KillTest::checkEditorAfterRestart(Worker& w, int round) {
   reliability::writeFile(w.dir + "/../editor-start.txt", "wait 0.5\ntree " + tree + "\n");
   std::vector<std::string> start = editorArgs(w);
   start.insert(start.end(), {"--script", w.dir + "/../editor-start.txt"});
-  GameRun run = reliability::runGame(start, w.dir + "/..", 60);
+  GameRun run = reliability::runGame(start, w.dir + "/..", 60, reliability::editorEnvironment());
   if (!run.exited || run.status != 0) return problem("the editor did not start again: " + run.output);
   const std::vector<std::string> labels = reliability::labelTexts(reliability::readFile(tree));
   if (std::find(labels.begin(), labels.end(), "List Package") == labels.end())
@@ -274,14 +279,26 @@ void KillTest::checkEditorAfterRestart(Worker& w, int round) {
 
 TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
   std::vector<Worker> workers(kWorkers);
-  // Where the editor's buttons are, from short runs before the kills.
+  // Where the editor's buttons are, from short runs before the kills; then
+  // one editor session played to its end, which must save every time.
   reliability::EditorLayout layout;
   std::string why;
-  {
-    Worker probe;
-    ASSERT_TRUE(reliability::discoverEditorLayout(editorArgs(probe), base_, layout, why)) << why;
-  }
+  std::vector<std::string> discoverArgs = commonArgs();
+  discoverArgs.push_back("--editor");
+  ASSERT_TRUE(reliability::discoverEditorLayout(discoverArgs, base_, layout, why)) << why;
   const reliability::EditorScript editorScript = reliability::editorSession(layout, kEditorLevels, kSavesPerLevel);
+  Worker probe;
+  probe.dir = base_ + "/whole-editor-session/writable";
+  fs::create_directories(probe.dir);
+  reliability::writeFile(probe.dir + "/../session.txt", editorScript.text);
+  std::vector<std::string> whole = editorArgs(probe);
+  whole.insert(whole.end(), {"--script", probe.dir + "/../session.txt"});
+  const GameRun wholeRun = reliability::runGame(whole, probe.dir + "/..", 300, reliability::editorEnvironment());
+  ASSERT_TRUE(wholeRun.exited && wholeRun.status == 0) << wholeRun.output;
+  ASSERT_EQ(reliability::savesLogged(wholeRun.output), editorScript.saves) << wholeRun.output;
+  const reliability::MapState wholeMap = reliability::checkEditorMap(probe.dir);
+  EXPECT_EQ(wholeMap.levelFiles, kEditorLevels);
+  EXPECT_EQ(wholeMap.problems, std::vector<std::string>{});
   std::mt19937 rng(20240613);
   std::vector<std::vector<double>> moments(kWorkers);
   for (int i = 0; i < kWorkers; ++i) {
@@ -298,7 +315,7 @@ TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
     threads.emplace_back([&, i] {
       Worker& w = workers[i];
       // Learnt from the first session that ran to its end.
-      double sessionSeconds = w.editor ? 3 : 20;
+      double sessionSeconds = w.editor ? wholeRun.seconds : 20;
       size_t draw = 0;
       std::mt19937 editorRng(1000 + i);
       bool missed = false;  // the last targeted editor session ran to its end
@@ -319,9 +336,15 @@ TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
         const std::string out = w.dir + "/../run-" + std::to_string(round) + ".txt";
         const double killAt = moments[i][draw++ % moments[i].size()] * sessionSeconds;
         const int kind = !w.editor || missed ? kAnywhere : w.kills % kEditorKillKinds;
+        const std::string packFolder = w.editor ? packFolderOfNextPack(w.dir) : std::string();
         std::function<bool()> killNow;
         if (kind == kInsideWrite) {
-          killNow = [folder = packFolderOfNextPack(w.dir)] { return holdsUnfinishedFile(folder); };
+          // Once the save before it is logged, the next temporary is its own.
+          const int save = std::uniform_int_distribution<>(1, editorScript.saves)(editorRng);
+          killNow = [save, out, packFolder, due = false]() mutable {
+            due = due || reliability::savesLogged(reliability::readFile(out)) >= save - 1;
+            return due && holdsUnfinishedFile(packFolder);
+          };
         } else if (kind == kAfterSave) {
           const int save = std::uniform_int_distribution<>(1, editorScript.saves - 1)(editorRng);
           const double delay = std::uniform_real_distribution<>(0, 0.015)(editorRng);
@@ -334,7 +357,7 @@ TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
             return std::chrono::duration<double>(now - seen).count() >= delay;
           };
         }
-        pid_t pid = reliability::startGame(args, out);
+        pid_t pid = reliability::startGame(args, out, w.editor ? reliability::editorEnvironment() : std::vector<std::string>{});
         GameRun run = killNow ? reliability::waitGame(pid, out, 120, killNow, 0.0001)
                               : reliability::waitGame(pid, out, killAt);
         const int saves = w.editor ? reliability::savesLogged(run.output) : 0;
@@ -342,8 +365,12 @@ TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
         if (run.signal == SIGKILL && !run.exited) {
           ++w.kills;
           ++w.killsOfKind[kind];
-          if (w.editor && saves < static_cast<int>(editorScript.amongSaves.size()) && editorScript.amongSaves[saves])
-            ++w.killedAmongSaves;
+          // Each session makes a pack of its own, so a temporary there is this kill's.
+          const bool inWrite = w.editor && holdsUnfinishedFile(packFolder);
+          w.killedInWrite += inWrite ? 1 : 0;
+          if (inWrite || (w.editor && saves < static_cast<int>(editorScript.amongSaves.size()) &&
+                          editorScript.amongSaves[saves]))
+            ++w.killedSaving;
         } else {
           ++w.finished;
           if (!run.exited || run.status != 0) w.problems.push_back("a session failed: " + run.output);
@@ -370,11 +397,11 @@ TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
   }
   const Worker& e = workers[kEditorWorker];
   std::printf("%d kills survived, %d stored pages checked whole\n", kills, pages);
-  std::printf("editor: %d kills (%d aimed inside a write, %d after a save, %d at random moments), %d while saving "
-              "(only save presses left before the next save), %d inside a file write (its temporary left behind), "
-              "%d level files checked whole over the rounds\n",
+  std::printf("editor: %d kills (%d aimed inside a write, %d after a save, %d at random moments); %d landed while "
+              "saving, %d of them inside a file write (its temporary left behind; %d such files now); %d level "
+              "files checked whole over the rounds\n",
               e.kills, e.killsOfKind[kInsideWrite], e.killsOfKind[kAfterSave], e.killsOfKind[kAnywhere],
-              e.killedAmongSaves, e.killedInWrite, e.levelFiles);
+              e.killedSaving, e.killedInWrite, e.leftovers, e.levelFiles);
   EXPECT_EQ(kills, kWorkers * kKillsPerWorker);
   // The sessions did make progress between the kills, pages were fetched and
   // the editor wrote levels.
