@@ -206,6 +206,37 @@ void ApplicationManager::removeDialog(BaseDialog* dialog) {
   }
 }
 
+void ApplicationManager::closeAll() {
+  while (!dialogs.empty()) {
+    BaseDialog* d = dialogs.back();
+    dialogs.pop_back();
+    removeChild(d, true);
+    d->release();
+  }
+  removeChildByTag(kDimTag, true);
+  auto takeDown = [this](BaseScreen* s) {
+    if (BaseLayer* layer = s->getLayer()) removeChild(layer, true);
+    s->setLayer(nullptr);
+    s->onDestroy();
+    s->release();
+  };
+  // Screens sliding out after a finish are off the stack already; screens
+  // sliding out under a new one are still on it and only held once more.
+  std::vector<BaseScreen*> pending;
+  pending.swap(finishingScreens);
+  for (BaseScreen* s : pending) takeDown(s);
+  pending.clear();
+  pending.swap(hidingScreens);
+  for (BaseScreen* s : pending) s->release();
+  while (!screens.empty()) {
+    BaseScreen* s = screens.back();
+    screens.pop_back();
+    takeDown(s);
+  }
+  currentScreen = nullptr;
+  topNode = nullptr;
+}
+
 void ApplicationManager::onBackPress() {
   if (!topNode) return;
   if (!dialogs.empty() && topNode == dialogs.back()) {

@@ -31,6 +31,10 @@ class ApplicationManager : public eng::Scene {
   virtual void addDialog(BaseDialog* dialog);
   virtual void removeDialog(BaseDialog* dialog);
   void onBackPress();
+  // Takes every dialog and screen down at once when the application ends:
+  // nothing below is re-enabled or rebuilt and no slide is started, since
+  // the frame loop has stopped and would never finish it.
+  void closeAll();
 
   BaseScreen* getCurrentScreen() const { return currentScreen; }
   const std::vector<BaseScreen*>& getScreens() const { return screens; }

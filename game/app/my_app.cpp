@@ -4,6 +4,7 @@
 
 #include "app/first_screen.h"
 #include "app/splash_screen.h"
+#include "app/toast.h"
 #include "bridge/adv_helper.h"
 #include "bridge/game_helper.h"
 #include "bridge/remote_version.h"
@@ -57,8 +58,8 @@ void MyApp::update(float dt) { ApplicationManager::update(dt); }
 
 void MyApp::shutdownApp() {
   bridge::setRemoteVersionHandler(nullptr);
-  while (!getDialogs().empty()) removeDialog(getDialogs().back());
-  while (!getScreens().empty()) finishCurrentScreen();
+  closeAll();
+  Toast::clearQueue();
   // The sound worker reads the engine's file and log singletons; ending the
   // process under it crashed in their destructors on a first start.
   Res::getInstance()->joinSoundThread();

@@ -83,8 +83,12 @@ void Toast::endShow() {
   next->release();
 }
 
-void Toast::resetForTests() {
+void Toast::clearQueue() {
   for (Toast* t : mListWait4Show) t->release();
   mListWait4Show.clear();
+}
+
+void Toast::resetForTests() {
+  clearQueue();
   mIsShowing = false;
 }

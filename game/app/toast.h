@@ -11,6 +11,8 @@ class Toast : public eng::Node {
   static void show(eng::Node* scene, const std::string& text, float duration);
   const char* kind() const override { return "Toast"; }
 
+  // Drops the toasts still waiting their turn (the application is ending).
+  static void clearQueue();
   // Test support: forget the queue and the showing flag.
   static void resetForTests();
 

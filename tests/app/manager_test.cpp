@@ -165,3 +165,34 @@ TEST_F(ManagerTest, TickReachesTheCurrentScreenEvery25Milliseconds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ending the application mid-slide with a dialog open: every screen is
+// destroyed once, nothing below the dialog is re-enabled or rebuilt, and no
+// touch or key listener is left registered.
+TEST_F(ManagerTest, CloseAllTakesEverythingDownWithoutRevealingAnything) {
+  auto* bottom = RecordingScreen::create(&log, "bottom");
+  manager->switchScreen(bottom);
+  manager->switchScreenWithAni(RecordingScreen::create(&log, "middle"));
+  frames(20);
+  manager->switchScreenWithAni(RecordingScreen::create(&log, "top"));
+  frames(3);  // "middle" is still sliding out under "top"
+  manager->addDialog(TestDialog::create());
+  frames(2);
+  log.clear();
+  ASSERT_GT(eng::EventDispatcher::instance().listenerCount(), 0u);
+  manager->closeAll();
+  EXPECT_TRUE(manager->getScreens().empty());
+  EXPECT_TRUE(manager->getDialogs().empty());
+  EXPECT_EQ(manager->getCurrentScreen(), nullptr);
+  EXPECT_EQ(manager->getChildByTag(ApplicationManager::kDimTag), nullptr);
+  for (const char* name : {"top", "middle", "bottom"})
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(name) + " destroy"), 1) << name;
+  EXPECT_EQ(std::count(log.begin(), log.end(), std::string("bottom createLayer")), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), std::string("middle createLayer")), 0);
+  frames(30);
+  EXPECT_EQ(eng::EventDispatcher::instance().listenerCount(), 0u);
+}
+
+}  // namespace

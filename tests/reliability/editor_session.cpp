@@ -50,14 +50,7 @@ std::string layRow(const EditorLayout& layout, int row) {
 
 }  // namespace
 
-std::vector<std::string> editorEnvironment() {
-#if defined(__SANITIZE_ADDRESS__)
-  const char* given = std::getenv("ASAN_OPTIONS");
-  return {std::string("ASAN_OPTIONS=") + (given && *given ? std::string(given) + ":" : std::string()) + "detect_leaks=0"};
-#else
-  return {};
-#endif
-}
+std::vector<std::string> editorEnvironment() { return {}; }
 
 bool discoverEditorLayout(const std::vector<std::string>& editorArgs, const std::string& scratch,
                           EditorLayout& layout, std::string& why) {

@@ -21,11 +21,8 @@ struct EditorLayout {
   std::vector<Spot> cells;       // the empty 4 x 4 board, row-major from the top left
 };
 
-// What an editor run adds to its environment. Under the sanitizer it does
-// not check for leaks at exit: toasts still queued then, and actions started
-// by screens finished during shutdown, are never freed, and a session that
-// saves often ends with many of them. That is no harm to its files, which
-// is what these runs are about.
+// What an editor run adds to its environment (nothing at present; under the
+// sanitizer its exit is checked for leaks like every other run).
 std::vector<std::string> editorEnvironment();
 
 // Runs the editor (args: its command line without --writable and --script)
