@@ -4,6 +4,7 @@
 // positions come from the scene trees the runs write, each run replaying the
 // steps found so far from a fresh writable directory.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <rapidjson/document.h>
 #include <sys/wait.h>
 
@@ -101,9 +102,14 @@ std::string at(Point p) {
 class EditorEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    base = testing::TempDir() + "pw_editor_e2e/";
+    // One folder per process: two build trees may run this test at once.
+    base = testing::TempDir() + "pw_editor_e2e_" + std::to_string(getpid()) + "/";
     fs::remove_all(base);
     fs::create_directories(base);
+  }
+  // A failed run keeps its folder to look at.
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(base);
   }
   // Plays `script` on a fresh writable directory; returns the directory.
   std::string session(const std::string& name, const std::string& script) {
