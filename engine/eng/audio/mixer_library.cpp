@@ -79,63 +79,44 @@ struct Api {
   int (*PausedMusic)() = nullptr;
 };
 
-Api api;
-bool loaded = false;
-std::string failure;
+LazyLibrary<Api> library("libSDL2_mixer-2.0.so.0", "SDL2_mixer");
+const Api& api = library.api();
 
 }  // namespace
 
 bool load(std::string& why) {
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
-    if (!lib) {
-      failure = SDL_GetError();
-    } else {
-      Api found;
-      SymbolBinder bind(lib, "SDL2_mixer");
-      bind(found.OpenAudio, "Mix_OpenAudio");
-      bind(found.Init, "Mix_Init");
-      bind(found.Quit, "Mix_Quit");
-      bind(found.CloseAudio, "Mix_CloseAudio");
-      bind(found.AllocateChannels, "Mix_AllocateChannels");
-      bind(found.ReserveChannels, "Mix_ReserveChannels");
-      bind(found.GroupChannels, "Mix_GroupChannels");
-      bind(found.GroupAvailable, "Mix_GroupAvailable");
-      bind(found.GroupOldest, "Mix_GroupOldest");
-      bind(found.HaltGroup, "Mix_HaltGroup");
-      bind(found.VolumeMusic, "Mix_VolumeMusic");
-      bind(found.Volume, "Mix_Volume");
-      bind(found.SetPanning, "Mix_SetPanning");
-      bind(found.PlayChannel, "Mix_PlayChannel");
-      bind(found.HaltChannel, "Mix_HaltChannel");
-      bind(found.Playing, "Mix_Playing");
-      bind(found.Paused, "Mix_Paused");
-      bind(found.Pause, "Mix_Pause");
-      bind(found.Resume, "Mix_Resume");
-      bind(found.GetChunk, "Mix_GetChunk");
-      bind(found.FreeChunk, "Mix_FreeChunk");
-      bind(found.LoadWAV, "Mix_LoadWAV");
-      bind(found.LoadMUS, "Mix_LoadMUS");
-      bind(found.FreeMusic, "Mix_FreeMusic");
-      bind(found.HaltMusic, "Mix_HaltMusic");
-      bind(found.PlayMusic, "Mix_PlayMusic");
-      bind(found.PauseMusic, "Mix_PauseMusic");
-      bind(found.ResumeMusic, "Mix_ResumeMusic");
-      bind(found.PlayingMusic, "Mix_PlayingMusic");
-      bind(found.PausedMusic, "Mix_PausedMusic");
-      if (bind.complete()) {
-        api = found;
-        loaded = true;
-      } else {
-        failure = bind.failure();
-        SDL_UnloadObject(lib);
-      }
-    }
-  }
-  if (!loaded) why = failure;
-  return loaded;
+  return library.open(why, [](SymbolBinder& bind, Api& found) {
+    bind(found.OpenAudio, "Mix_OpenAudio");
+    bind(found.Init, "Mix_Init");
+    bind(found.Quit, "Mix_Quit");
+    bind(found.CloseAudio, "Mix_CloseAudio");
+    bind(found.AllocateChannels, "Mix_AllocateChannels");
+    bind(found.ReserveChannels, "Mix_ReserveChannels");
+    bind(found.GroupChannels, "Mix_GroupChannels");
+    bind(found.GroupAvailable, "Mix_GroupAvailable");
+    bind(found.GroupOldest, "Mix_GroupOldest");
+    bind(found.HaltGroup, "Mix_HaltGroup");
+    bind(found.VolumeMusic, "Mix_VolumeMusic");
+    bind(found.Volume, "Mix_Volume");
+    bind(found.SetPanning, "Mix_SetPanning");
+    bind(found.PlayChannel, "Mix_PlayChannel");
+    bind(found.HaltChannel, "Mix_HaltChannel");
+    bind(found.Playing, "Mix_Playing");
+    bind(found.Paused, "Mix_Paused");
+    bind(found.Pause, "Mix_Pause");
+    bind(found.Resume, "Mix_Resume");
+    bind(found.GetChunk, "Mix_GetChunk");
+    bind(found.FreeChunk, "Mix_FreeChunk");
+    bind(found.LoadWAV, "Mix_LoadWAV");
+    bind(found.LoadMUS, "Mix_LoadMUS");
+    bind(found.FreeMusic, "Mix_FreeMusic");
+    bind(found.HaltMusic, "Mix_HaltMusic");
+    bind(found.PlayMusic, "Mix_PlayMusic");
+    bind(found.PauseMusic, "Mix_PauseMusic");
+    bind(found.ResumeMusic, "Mix_ResumeMusic");
+    bind(found.PlayingMusic, "Mix_PlayingMusic");
+    bind(found.PausedMusic, "Mix_PausedMusic");
+  });
 }
 
 int OpenAudio(int frequency, Uint16 format, int channels, int chunksize) { return api.OpenAudio ? api.OpenAudio(frequency, format, channels, chunksize) : 0; }

@@ -4,18 +4,14 @@
 
 #include "eng/base/symbol_binder.h"
 
-
 namespace eng {
 namespace {
 
-CurlLibrary gLibrary;
-bool gTried = false;
-bool gLoaded = false;
-std::string gFailure;
+LazyLibrary<CurlLibrary> gLibrary("libcurl.so.4", "libcurl");
+bool gInitTried = false;
+bool gReady = false;  // bound and globally initialised
 
-bool bindAll(void* lib) {
-  CurlLibrary found{};
-  SymbolBinder bind(lib, "libcurl");
+void bindAll(SymbolBinder& bind, CurlLibrary& found) {
   bind(found.globalInit, "curl_global_init");
   bind(found.globalCleanup, "curl_global_cleanup");
   bind(found.easyInit, "curl_easy_init");
@@ -33,34 +29,23 @@ bool bindAll(void* lib) {
   bind(found.multiInfoRead, "curl_multi_info_read");
   bind(found.multiPoll, "curl_multi_poll");
   bind(found.multiWakeup, "curl_multi_wakeup");
-  if (!bind.complete()) {
-    gFailure = bind.failure();
-    return false;
-  }
-  gLibrary = found;
-  return true;
 }
 
 }  // namespace
 
 const CurlLibrary* loadCurl(std::string& why) {
-  if (!gTried) {
-    gTried = true;
-    void* lib = SDL_LoadObject("libcurl.so.4");
-    if (!lib) {
-      gFailure = std::string("libcurl: ") + SDL_GetError();
-    } else if (!bindAll(lib)) {
-      SDL_UnloadObject(lib);
-    } else if (gLibrary.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-      gFailure = "libcurl did not initialise";
-    } else {
-      gLoaded = true;
-    }
+  if (!gLibrary.open(why, bindAll)) {
+    why = "libcurl: " + why;
+    return nullptr;
   }
-  if (!gLoaded) why = gFailure;
-  return gLoaded ? &gLibrary : nullptr;
+  if (!gInitTried) {
+    gInitTried = true;
+    gReady = gLibrary.api().globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  }
+  if (!gReady) why = "libcurl did not initialise";
+  return gReady ? &gLibrary.api() : nullptr;
 }
 
-const CurlLibrary* loadedCurl() { return gLoaded ? &gLibrary : nullptr; }
+const CurlLibrary* loadedCurl() { return gReady ? &gLibrary.api() : nullptr; }
 
 }  // namespace eng

@@ -35,38 +35,19 @@ struct Api {
   int (*DecodeFinal)(EVP_ENCODE_CTX*, unsigned char*, int*) = nullptr;
 };
 
-Api api;
-bool loaded = false;
-std::string failure;
+LazyLibrary<Api> library("libcrypto.so.3", "libcrypto");
+const Api& api = library.api();
 
 }  // namespace
 
 bool load(std::string& why) {
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    void* lib = SDL_LoadObject("libcrypto.so.3");
-    if (!lib) {
-      failure = SDL_GetError();
-    } else {
-      Api found;
-      SymbolBinder bind(lib, "libcrypto");
-      bind(found.EncodeCtxNew, "EVP_ENCODE_CTX_new");
-      bind(found.EncodeCtxFree, "EVP_ENCODE_CTX_free");
-      bind(found.DecodeInit, "EVP_DecodeInit");
-      bind(found.DecodeUpdate, "EVP_DecodeUpdate");
-      bind(found.DecodeFinal, "EVP_DecodeFinal");
-      if (bind.complete()) {
-        api = found;
-        loaded = true;
-      } else {
-        failure = bind.failure();
-        SDL_UnloadObject(lib);
-      }
-    }
-  }
-  if (!loaded) why = failure;
-  return loaded;
+  return library.open(why, [](SymbolBinder& bind, Api& found) {
+    bind(found.EncodeCtxNew, "EVP_ENCODE_CTX_new");
+    bind(found.EncodeCtxFree, "EVP_ENCODE_CTX_free");
+    bind(found.DecodeInit, "EVP_DecodeInit");
+    bind(found.DecodeUpdate, "EVP_DecodeUpdate");
+    bind(found.DecodeFinal, "EVP_DecodeFinal");
+  });
 }
 
 EVP_ENCODE_CTX* EncodeCtxNew() { return api.EncodeCtxNew ? api.EncodeCtxNew() : nullptr; }

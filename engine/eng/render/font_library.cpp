@@ -34,40 +34,21 @@ struct Api {
   SDL_Surface* (*RenderUTF8_Blended)(TTF_Font*, const char*, SDL_Color) = nullptr;
 };
 
-Api api;
-bool loaded = false;
-std::string failure;
+LazyLibrary<Api> library("libSDL2_ttf-2.0.so.0", "SDL2_ttf");
+const Api& api = library.api();
 
 }  // namespace
 
 bool load(std::string& why) {
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    void* lib = SDL_LoadObject("libSDL2_ttf-2.0.so.0");
-    if (!lib) {
-      failure = SDL_GetError();
-    } else {
-      Api found;
-      SymbolBinder bind(lib, "SDL2_ttf");
-      bind(found.WasInit, "TTF_WasInit");
-      bind(found.Init, "TTF_Init");
-      bind(found.OpenFontRW, "TTF_OpenFontRW");
-      bind(found.CloseFont, "TTF_CloseFont");
-      bind(found.FontLineSkip, "TTF_FontLineSkip");
-      bind(found.SizeUTF8, "TTF_SizeUTF8");
-      bind(found.RenderUTF8_Blended, "TTF_RenderUTF8_Blended");
-      if (bind.complete()) {
-        api = found;
-        loaded = true;
-      } else {
-        failure = bind.failure();
-        SDL_UnloadObject(lib);
-      }
-    }
-  }
-  if (!loaded) why = failure;
-  return loaded;
+  return library.open(why, [](SymbolBinder& bind, Api& found) {
+    bind(found.WasInit, "TTF_WasInit");
+    bind(found.Init, "TTF_Init");
+    bind(found.OpenFontRW, "TTF_OpenFontRW");
+    bind(found.CloseFont, "TTF_CloseFont");
+    bind(found.FontLineSkip, "TTF_FontLineSkip");
+    bind(found.SizeUTF8, "TTF_SizeUTF8");
+    bind(found.RenderUTF8_Blended, "TTF_RenderUTF8_Blended");
+  });
 }
 
 int WasInit() { return api.WasInit ? api.WasInit() : 0; }
