@@ -12,7 +12,6 @@
 #include "eng/app/director.h"
 #include "eng/base/log.h"
 #include "eng/render/image_codec.h"
-#include "eng/render/image_codec.h"
 #include "eng/render/renderer.h"
 
 namespace eng {
@@ -38,9 +37,9 @@ void reportFirstFrame() {
 
 // The off-screen frame is 8 MB at the design size. In 2 MB pages the kernel
 // hands it over in four faults instead of two thousand; null when that
-// memory is not to be had. The pages are faulted in later (see
-// touchFramePixels), so the zeroing, and the memory compaction the kernel
-// sometimes does first, keep off the start-up path.
+// memory is not to be had. The pages are faulted in by a worker (see
+// createHeadless), so the zeroing, and the memory compaction the kernel
+// sometimes does first, stay off the start-up path.
 void* allocateFramePixels(size_t bytes) {
   constexpr size_t kHuge = size_t(2) << 20;
   const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
