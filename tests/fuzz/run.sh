@@ -9,7 +9,9 @@
 #   tests/fuzz/run.sh --no-build BUILD_DIR [options] [TARGET...]
 # options: --seconds N (default 60), --work DIR (corpora, logs, crashes;
 # default BUILD_DIR/runs), --assets DIR (a built asset folder for the packed
-# files, skeletons and particle files; default: the release or debug build's).
+# files, skeletons and particle files; default: the release or debug build's),
+# --fork N (each target runs N worker processes in libFuzzer's fork mode),
+# --parallel M (M targets at a time; default one after the other).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 here=$root/tests/fuzz
@@ -19,6 +21,8 @@ seconds=60
 work=
 assets=
 do_build=1
+fork=
+parallel=1
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -26,6 +30,8 @@ while [ $# -gt 0 ]; do
     --seconds) seconds=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
     --assets) assets=$2; shift 2 ;;
+    --fork) fork=$2; shift 2 ;;
+    --parallel) parallel=$2; shift 2 ;;
     [0-9]*) seconds=$1; shift ;;
     -*) echo "run.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
@@ -95,38 +101,73 @@ dict_for() {
 # Every undefined-behaviour report is fatal except the suppressed library one.
 export UBSAN_OPTIONS="suppressions=$here/ubsan.supp:halt_on_error=1:print_stacktrace=1"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
-status=0
-summary=()
-for target in "${targets[@]}"; do
-  program=$build/fuzz_$target
+
+# Runs one target and writes its summary row to WORK/<target>/row.txt; the
+# exit status says whether it failed.
+run_target() {
+  local target=$1 program=$build/fuzz_$1 dir=$work/$1
   if [ ! -x "$program" ]; then
     echo "$target: $program is not built" >&2
-    status=1
-    continue
+    printf '%-15s not built\n' "$target" >"$dir/row.txt"
+    return 1
   fi
-  dir=$work/$target
-  mkdir -p "$dir/corpus" "$dir/crashes"
-  seed "$target" "$dir/corpus"
+  local dict
   dict=$(dict_for "$target")
-  echo "== $target: ${seconds}s, $(ls "$dir/corpus" | wc -l) inputs in the corpus"
+  echo "== $target: ${seconds}s, $(ls "$dir/corpus" | wc -l) inputs in the corpus${fork:+, $fork workers}"
+  local start rc=0
   start=$(date +%s%N)
-  rc=0
   "$program" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-    ${dict:+-dict="$here/$dict"} -artifact_prefix="$dir/crashes/" "$dir/corpus" >"$dir/log.txt" 2>&1 || rc=$?
-  took_ms=$((($(date +%s%N) - start) / 1000000))
-  took=$((took_ms / 1000)).$(printf %03d $((took_ms % 1000)))
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/log.txt" | grep -o '[0-9]*$' || echo 0)
-  rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$dir/log.txt" | grep -o '[0-9]*$' || echo 0)
+    ${fork:+-fork="$fork"} ${dict:+-dict="$here/$dict"} -artifact_prefix="$dir/crashes/" "$dir/corpus" \
+    >"$dir/log.txt" 2>&1 || rc=$?
+  local took_ms=$((($(date +%s%N) - start) / 1000000))
+  local took=$((took_ms / 1000)).$(printf %03d $((took_ms % 1000)))
+  local execs rate
+  if [ -n "$fork" ]; then
+    # Fork mode prints no final statistics: its last progress line holds the
+    # executions of every worker together.
+    local last
+    last=$(grep -E '^#[0-9]+: cov:' "$dir/log.txt" | tail -1 || true)
+    execs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
+    rate=$((${execs:-0} * 1000 / (took_ms > 0 ? took_ms : 1)))
+  else
+    execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/log.txt" | grep -o '[0-9]*$' || echo 0)
+    rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$dir/log.txt" | grep -o '[0-9]*$' || echo 0)
+  fi
+  local found
   found=$(find "$dir/crashes" -type f | wc -l)
   if [ $rc -ne 0 ]; then
     echo "$target: FAILED (exit $rc), see $dir/log.txt and $dir/crashes" >&2
     grep -E "ERROR|SUMMARY|fuzz check failed|runtime error" "$dir/log.txt" | head -5 >&2 || true
-    status=1
   fi
-  summary+=("$(printf '%-15s %8ss %12s execs %8s/s  corpus %5s  crashes %s' "$target" "$took" "${execs:-0}" \
-    "${rate:-0}" "$(ls "$dir/corpus" | wc -l)" "$found")")
-  echo "${summary[-1]}"
+  printf '%-15s %8ss %12s execs %8s/s  corpus %5s  crashes %s%s\n' "$target" "$took" "${execs:-0}" \
+    "${rate:-0}" "$(ls "$dir/corpus" | wc -l)" "$found" "$([ $rc -ne 0 ] && echo "  FAILED (exit $rc)")" \
+    | tee "$dir/row.txt"
+  return $rc
+}
+
+for target in "${targets[@]}"; do
+  mkdir -p "$work/$target/corpus" "$work/$target/crashes"
+  rm -f "$work/$target/row.txt"
+  seed "$target" "$work/$target/corpus"
 done
-echo "== summary (${seconds}s a target)"
-printf '%s\n' "${summary[@]}" | tee "$work/summary.txt"
+status=0
+running=0
+for target in "${targets[@]}"; do
+  if [ "$parallel" -le 1 ]; then
+    run_target "$target" || status=1
+    continue
+  fi
+  run_target "$target" &
+  running=$((running + 1))
+  if [ $running -ge "$parallel" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+done
+while [ $running -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
+done
+echo "== summary (${seconds}s a target${fork:+, $fork workers each})"
+for target in "${targets[@]}"; do cat "$work/$target/row.txt"; done | tee "$work/summary.txt"
 exit $status
