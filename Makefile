@@ -26,9 +26,10 @@ bench:
 	cmake --build --preset release
 	bash bench/run_all.sh build/release
 
-# Every fuzz target for a bounded time (FUZZ_SECONDS each, default 60).
+# Every fuzz target for a bounded time (FUZZ_SECONDS each, default 60);
+# FUZZ_ARGS passes more options, e.g. FUZZ_ARGS="--fork 2 --parallel 4".
 fuzz:
-	bash tests/fuzz/run.sh $${FUZZ_SECONDS:-60}
+	bash tests/fuzz/run.sh $${FUZZ_SECONDS:-60} $${FUZZ_ARGS:-}
 
 clean:
 	rm -rf build
