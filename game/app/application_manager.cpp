@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "app/toast.h"
 #include "eng/base/log.h"
+#include "eng/platform/store.h"
 #include "eng/render/draw_node.h"
 
 ApplicationManager* ApplicationManager::mCurrent = nullptr;
@@ -25,6 +27,9 @@ bool ApplicationManager::init() {
 
 void ApplicationManager::update(float dt) {
   if (currentScreen) currentScreen->onUpdate(dt);
+  // The store keeps what it could not write and tries again; the player
+  // should still know before closing the game.
+  if (eng::Store::instance().takeSaveTrouble()) Toast::show(this, "Progress cannot be saved right now", 2.5f);
 }
 
 void ApplicationManager::switchScreen(BaseScreen* screen) { switchScreenWithAni(screen, -1, true); }

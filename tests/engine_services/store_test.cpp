@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -300,5 +301,94 @@ TEST(StoreBackground, FirstUseWaitsForTheWorker) {
     store.openInBackground();
     store.close();  // waits for the worker before closing
     EXPECT_FALSE(store.isOpen());
+  }
+}
+
+namespace {
+
+// What a child process saw while its writes failed; each bit is one fault.
+enum ChildFault {
+  kLostHeldValue = 1,
+  kMovedAside = 2,
+  kLostNewValue = 4,
+  kNoTrouble = 8,
+  kRemovedStillThere = 16,
+  kTroubleNotCleared = 32,
+};
+
+std::string describeFaults(int bits) {
+  std::string out;
+  const std::pair<int, const char*> names[] = {
+      {kLostHeldValue, "a stored value was gone"},     {kMovedAside, "the intact file was moved aside"},
+      {kLostNewValue, "a value set meanwhile was gone"}, {kNoTrouble, "the trouble was not reported"},
+      {kRemovedStillThere, "a removed key came back"},   {kTroubleNotCleared, "values still wait after the disk recovered"},
+  };
+  for (const auto& [bit, name] : names)
+    if (bits & bit) out += std::string(name) + "; ";
+  return out;
+}
+
+void limitFileSize(rlim_t bytes) {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+}  // namespace
+
+// A disk that takes no writes (full, or a file-size limit, which stops root
+// too) is no damage: the intact store keeps its file and its values, what is
+// set meanwhile is held in memory and reported, and it reaches the file once
+// writes work again.
+TEST(StoreFullDisk, IntactStoreKeepsItsValuesAndCatchesUpLater) {
+  struct Case {
+    const char* what;
+    bool fullBeforeOpen;
+  } cases[] = {{"disk full at start-up", true}, {"disk fills during the run", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    const std::string file = tmp / "store.db";
+    Store& store = Store::instance();
+    ASSERT_TRUE(store.open(file));
+    store.setInt("level_max", 77);
+    store.setInt("level_3", 2);
+    store.close();
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+      int faults = 0;
+      Store& s = Store::instance();
+      if (c.fullBeforeOpen) limitFileSize(1);
+      s.open(file);
+      if (!c.fullBeforeOpen) limitFileSize(1);
+      if (s.getInt("level_max", 1) != 77) faults |= kLostHeldValue;
+      if (fs::exists(file + ".broken-1")) faults |= kMovedAside;
+      s.setInt("level_max", 78);
+      s.remove("level_3");
+      if (s.getInt("level_max", 1) != 78) faults |= kLostNewValue;
+      if (s.has("level_3")) faults |= kRemovedStillThere;
+      if (!s.takeSaveTrouble()) faults |= kNoTrouble;
+      limitFileSize(RLIM_INFINITY);
+      s.setInt("stars", 3);
+      s.flush();
+      if (s.unsavedCount() != 0) faults |= kTroubleNotCleared;
+      s.close();
+      _exit(faults);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << describeFaults(WEXITSTATUS(status));
+
+    EXPECT_FALSE(fs::exists(file + ".broken-1"));
+    ASSERT_TRUE(store.open(file));
+    EXPECT_EQ(store.getInt("level_max", 1), 78);
+    EXPECT_FALSE(store.has("level_3"));
+    EXPECT_EQ(store.getInt("stars"), 3);
+    store.close();
   }
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,11 +22,27 @@ namespace fs = std::filesystem;
 namespace eng {
 namespace {
 
-// The reasons a file is in use by someone else rather than broken; such a
-// file must never be moved aside.
-bool isBusy(int rc) {
+// Only what SQLite itself calls damage lets a file be moved aside. A file in
+// use, a full disk, a read-only folder or a failing write say nothing about
+// the file, and moving it would lose the player's progress.
+bool isDamage(int rc) {
   int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A file name as a SQLite URI path.
+std::string uriPath(const std::string& file) {
+  std::string out;
+  for (char ch : file) {
+    if (ch == '%' || ch == '?' || ch == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(ch));
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
 }
 
 struct OpenError {
@@ -114,8 +131,8 @@ bool Store::open(const std::string& file) {
   return openLocked(file);
 }
 
-bool Store::tryOpen(const std::string& file, std::string& error, bool& busy) {
-  busy = false;
+bool Store::tryOpen(const std::string& file, std::string& error, int& rcOut) {
+  rcOut = SQLITE_OK;
   OpenError err;
   // A store that does not exist yet holds nothing to lose: it is set up
   // without waiting for the disk, and the syncer puts it there afterwards.
@@ -173,24 +190,59 @@ bool Store::tryOpen(const std::string& file, std::string& error, bool& busy) {
   }
   closeLocked();
   error = err.message;
-  busy = isBusy(err.rc);
+  rcOut = err.rc;
   return false;
+}
+
+void Store::loadReadOnly(const std::string& file) {
+  // Read-only first; when even that needs a write (a WAL file wants its
+  // shared-memory file), the main file alone, leaving any log for later.
+  const std::string uris[2] = {"file:" + uriPath(file) + "?mode=ro", "file:" + uriPath(file) + "?immutable=1"};
+  for (const std::string& uri : uris) {
+    sqlite3* ro = nullptr;
+    bool ok = sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+    sqlite3_stmt* rows = nullptr;
+    ok = ok && sqlite3_prepare_v2(ro, "SELECT k, v FROM kv", -1, &rows, nullptr) == SQLITE_OK;
+    int rc = SQLITE_DONE, copied = 0;
+    while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+      sqlite3_bind_value(setStmt_, 1, sqlite3_column_value(rows, 0));
+      sqlite3_bind_value(setStmt_, 2, sqlite3_column_value(rows, 1));
+      sqlite3_step(setStmt_);
+      sqlite3_reset(setStmt_);
+      ++copied;
+    }
+    sqlite3_clear_bindings(setStmt_);
+    ok = ok && rc == SQLITE_DONE;
+    const std::string why = ro ? sqlite3_errmsg(ro) : "out of memory";
+    sqlite3_finalize(rows);
+    sqlite3_close_v2(ro);
+    if (ok) {
+      log("store: read %d values from %s as it is%s", copied, file.c_str(),
+          &uri == &uris[0] ? "" : " (without its log)");
+      return;
+    }
+    sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr);
+    if (&uri == &uris[1]) log("store: can not read %s either (%s)", file.c_str(), why.c_str());
+  }
 }
 
 bool Store::openLocked(const std::string& file) {
   closeLocked();
   file_ = file;
   inMemory_ = false;
+  readCopy_ = false;
+  pending_.clear();
+  troubleLogged_ = false;
 
   std::error_code ec;
   fs::path parent = fs::path(file).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
 
   std::string error;
-  bool busy = false;
-  if (tryOpen(file, error, busy)) return true;
+  int rc = SQLITE_OK;
+  if (tryOpen(file, error, rc)) return true;
 
-  if (!busy && (fs::exists(file, ec) || fs::is_symlink(file, ec))) {
+  if (isDamage(rc) && (fs::exists(file, ec) || fs::is_symlink(file, ec))) {
     std::string aside = asideName(file);
     std::error_code mv;
     fs::rename(file, aside, mv);
@@ -199,27 +251,36 @@ bool Store::openLocked(const std::string& file) {
         std::error_code cec;
         if (fs::exists(file + companion, cec)) fs::rename(file + companion, aside + companion, cec);
       }
-      log("store: %s is damaged or unreadable (%s); moved it to %s and started an empty store", file.c_str(),
+      log("store: %s is damaged (%s); moved it to %s and started an empty store", file.c_str(),
           error.c_str(), aside.c_str());
       std::string again;
-      if (tryOpen(file, again, busy)) return true;
+      if (tryOpen(file, again, rc)) return true;
       error = again;
     } else {
-      log("store: %s is damaged or unreadable (%s) and can not be moved aside (%s)", file.c_str(), error.c_str(),
+      log("store: %s is damaged (%s) and can not be moved aside (%s)", file.c_str(), error.c_str(),
           mv.message().c_str());
     }
   }
 
-  log("store: can not use %s (%s); keeping settings in memory for this run", file.c_str(), error.c_str());
+  log("store: can not use %s (%s); keeping the file and holding settings in memory until it takes writes",
+      file.c_str(), error.c_str());
   std::string memError;
-  if (!tryOpen(":memory:", memError, busy)) log("store: can not open an in-memory store either (%s)", memError.c_str());
+  if (!tryOpen(":memory:", memError, rc)) log("store: can not open an in-memory store either (%s)", memError.c_str());
   inMemory_ = true;
+  readCopy_ = true;
+  if (setStmt_) loadReadOnly(file);
+  troubleLogged_ = true;
+  troubleUnseen_ = true;
   return false;
 }
 
 void Store::close() {
   if (opener_.joinable()) opener_.join();
   std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!writePending() && !pending_.empty())
+    log("store: %zu values could not be saved to %s and are lost", pending_.size(), file_.c_str());
+  pending_.clear();
+  readCopy_ = false;
   closeLocked();
   file_.clear();
 }
@@ -243,95 +304,87 @@ void Store::ensureOpen() {
   openLocked(Files::instance().writablePath() + "store.db");
 }
 
-bool Store::step(sqlite3_stmt* stmt, const char* what, const std::string& key) {
-  int rc = sqlite3_step(stmt);
-  bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-  if (!ok) log("store: %s %s failed: %s", what, key.c_str(), sqlite3_errmsg(db_));
-  return ok;
-}
-
-bool Store::fetch(const std::string& key) {
+bool Store::fetch(const std::string& key, Value& out) {
   ensureOpen();
+  auto held = pending_.find(key);
+  if (held != pending_.end()) {
+    out = held->second;
+    return out.type != 0;
+  }
   if (!getStmt_) return false;
   sqlite3_bind_text(getStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   int rc = sqlite3_step(getStmt_);
-  if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) log("store: get %s failed: %s", key.c_str(), sqlite3_errmsg(db_));
+  const bool found = rc == SQLITE_ROW && sqlite3_column_type(getStmt_, 0) != SQLITE_NULL;
+  if (found) {
+    out.type = sqlite3_column_type(getStmt_, 0);
+    out.i = sqlite3_column_int64(getStmt_, 0);
+    out.d = sqlite3_column_double(getStmt_, 0);
+    const unsigned char* text = sqlite3_column_text(getStmt_, 0);
+    out.text.assign(text ? reinterpret_cast<const char*>(text) : "",
+                    text ? static_cast<size_t>(sqlite3_column_bytes(getStmt_, 0)) : 0);
+  } else if (rc == SQLITE_ROW) {
+    out = Value{SQLITE_NULL};
+  } else if (rc != SQLITE_DONE) {
+    log("store: get %s failed: %s", key.c_str(), sqlite3_errmsg(db_));
+  }
   sqlite3_reset(getStmt_);
-  return false;
+  return found || rc == SQLITE_ROW;
 }
 
 int Store::getInt(const std::string& key, int def) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (!fetch(key)) return def;
-  int result = def;
-  switch (sqlite3_column_type(getStmt_, 0)) {
+  Value v;
+  if (!fetch(key, v)) return def;
+  switch (v.type) {
     case SQLITE_INTEGER:
-      result = clampToInt(sqlite3_column_int64(getStmt_, 0));
-      break;
-    case SQLITE_FLOAT: {
-      double d = sqlite3_column_double(getStmt_, 0);
-      if (std::isfinite(d)) result = clampToInt(static_cast<long long>(d));
-      break;
-    }
+      return clampToInt(v.i);
+    case SQLITE_FLOAT:
+      return std::isfinite(v.d) ? clampToInt(static_cast<long long>(v.d)) : def;
     case SQLITE_TEXT: {
-      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(getStmt_, 0));
-      long long v;
-      if (parseLong(text, v)) result = clampToInt(v);
-      else if (text && std::strcmp(text, "true") == 0) result = 1;
-      else if (text && std::strcmp(text, "false") == 0) result = 0;
-      break;
+      long long n;
+      if (parseLong(v.text.c_str(), n)) return clampToInt(n);
+      if (v.text == "true") return 1;
+      if (v.text == "false") return 0;
+      return def;
     }
     default:
-      break;
+      return def;
   }
-  sqlite3_reset(getStmt_);
-  return result;
 }
 
 bool Store::getBool(const std::string& key, bool def) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (!fetch(key)) return def;
-  bool result = def;
-  switch (sqlite3_column_type(getStmt_, 0)) {
+  Value v;
+  if (!fetch(key, v)) return def;
+  switch (v.type) {
     case SQLITE_INTEGER:
-      result = sqlite3_column_int64(getStmt_, 0) != 0;
-      break;
+      return v.i != 0;
     case SQLITE_FLOAT:
-      result = sqlite3_column_double(getStmt_, 0) != 0;
-      break;
-    case SQLITE_TEXT: {
-      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(getStmt_, 0));
-      if (text && (std::strcmp(text, "true") == 0 || std::strcmp(text, "1") == 0)) result = true;
-      else if (text && (std::strcmp(text, "false") == 0 || std::strcmp(text, "0") == 0)) result = false;
-      break;
-    }
+      return v.d != 0;
+    case SQLITE_TEXT:
+      if (v.text == "true" || v.text == "1") return true;
+      if (v.text == "false" || v.text == "0") return false;
+      return def;
     default:
-      break;
+      return def;
   }
-  sqlite3_reset(getStmt_);
-  return result;
 }
 
 double Store::getDouble(const std::string& key, double def) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (!fetch(key)) return def;
-  double result = def;
-  switch (sqlite3_column_type(getStmt_, 0)) {
+  Value v;
+  if (!fetch(key, v)) return def;
+  switch (v.type) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-      result = sqlite3_column_double(getStmt_, 0);
-      break;
+      return v.d;
     case SQLITE_TEXT: {
-      double v;
-      if (parseDouble(reinterpret_cast<const char*>(sqlite3_column_text(getStmt_, 0)), v)) result = v;
-      break;
+      double d;
+      return parseDouble(v.text.c_str(), d) ? d : def;
     }
     default:
-      break;
+      return def;
   }
-  sqlite3_reset(getStmt_);
-  return result;
 }
 
 float Store::getFloat(const std::string& key, float def) {
@@ -340,103 +393,139 @@ float Store::getFloat(const std::string& key, float def) {
 
 std::string Store::getString(const std::string& key, const std::string& def) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (!fetch(key)) return def;
-  std::string result = def;
-  int type = sqlite3_column_type(getStmt_, 0);
-  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT || type == SQLITE_TEXT || type == SQLITE_BLOB) {
-    const unsigned char* text = sqlite3_column_text(getStmt_, 0);
-    int n = sqlite3_column_bytes(getStmt_, 0);
-    result.assign(text ? reinterpret_cast<const char*>(text) : "", text ? static_cast<size_t>(n) : 0);
-  }
-  sqlite3_reset(getStmt_);
-  return result;
+  Value v;
+  if (!fetch(key, v) || v.type == SQLITE_NULL) return def;
+  return v.text;
 }
 
-bool Store::holdsInt(const std::string& key, long long value) {
-  if (!fetch(key)) return false;
-  const bool same = sqlite3_column_type(getStmt_, 0) == SQLITE_INTEGER && sqlite3_column_int64(getStmt_, 0) == value;
-  sqlite3_reset(getStmt_);
-  return same;
-}
-
-bool Store::holdsDouble(const std::string& key, double value) {
-  if (!fetch(key)) return false;
-  // Compared bit for bit: 0.0 and -0.0 differ, and a NaN is always written.
-  const double held = sqlite3_column_double(getStmt_, 0);
-  const bool same = sqlite3_column_type(getStmt_, 0) == SQLITE_FLOAT && std::memcmp(&held, &value, sizeof held) == 0;
-  sqlite3_reset(getStmt_);
-  return same;
-}
-
-bool Store::holdsText(const std::string& key, const std::string& value) {
-  if (!fetch(key)) return false;
-  bool same = false;
-  if (sqlite3_column_type(getStmt_, 0) == SQLITE_TEXT) {
-    const unsigned char* text = sqlite3_column_text(getStmt_, 0);
-    const size_t n = static_cast<size_t>(sqlite3_column_bytes(getStmt_, 0));
-    same = n == value.size() && (n == 0 || std::memcmp(text, value.data(), n) == 0);
-  }
-  sqlite3_reset(getStmt_);
-  return same;
-}
-
-// A value the store already holds is not written again.
-#define ENG_STORE_SET(holds, bindCall)                                             \
-  std::lock_guard<std::recursive_mutex> lock(mutex_);                              \
-  ensureOpen();                                                                    \
-  if (!setStmt_) return;                                                           \
-  if (holds) return;                                                               \
-  sqlite3_bind_text(setStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT); \
-  bindCall;                                                                        \
-  if (step(setStmt_, "set", key) && syncer_) syncer_->request();                   \
-  sqlite3_reset(setStmt_);                                                         \
-  sqlite3_clear_bindings(setStmt_);
-
-void Store::setInt(const std::string& key, int value) {
-  ENG_STORE_SET(holdsInt(key, value), sqlite3_bind_int(setStmt_, 2, value))
-}
-
-void Store::setBool(const std::string& key, bool value) {
-  ENG_STORE_SET(holdsInt(key, value ? 1 : 0), sqlite3_bind_int(setStmt_, 2, value ? 1 : 0))
-}
-
-void Store::setFloat(const std::string& key, float value) {
-  ENG_STORE_SET(holdsDouble(key, static_cast<double>(value)),
-                sqlite3_bind_double(setStmt_, 2, static_cast<double>(value)))
-}
-
-void Store::setDouble(const std::string& key, double value) {
-  ENG_STORE_SET(holdsDouble(key, value), sqlite3_bind_double(setStmt_, 2, value))
-}
-
-void Store::setString(const std::string& key, const std::string& value) {
-  ENG_STORE_SET(holdsText(key, value),
-                sqlite3_bind_text(setStmt_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT))
-}
-
-#undef ENG_STORE_SET
-
-bool Store::has(const std::string& key) {
+void Store::put(const std::string& key, const Value& value) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (!fetch(key)) return false;
-  sqlite3_reset(getStmt_);
+  ensureOpen();
+  if (!setStmt_) return;
+  // A value the store already holds is not written again.
+  Value held;
+  const bool has = fetch(key, held);
+  if (value.type == 0 ? !has
+                      : has && held.type == value.type &&
+                            (value.type == SQLITE_INTEGER  ? held.i == value.i
+                             : value.type == SQLITE_FLOAT ? std::memcmp(&held.d, &value.d, sizeof held.d) == 0
+                                                          : held.text == value.text))
+    return;
+  // Earlier refused values go first, so the file never holds a newer value
+  // under an older one.
+  if (writePending() && write(key, value)) {
+    if (syncer_) syncer_->request();
+    return;
+  }
+  pending_[key] = value;
+  noteTrouble(key, readCopy_ ? "the file does not open for writing" : sqlite3_errmsg(db_));
+}
+
+bool Store::write(const std::string& key, const Value& value) {
+  sqlite3_stmt* stmt = value.type == 0 ? delStmt_ : setStmt_;
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (value.type == SQLITE_INTEGER) sqlite3_bind_int64(stmt, 2, value.i);
+  else if (value.type == SQLITE_FLOAT) sqlite3_bind_double(stmt, 2, value.d);
+  else if (value.type != 0)
+    sqlite3_bind_text(stmt, 2, value.text.data(), static_cast<int>(value.text.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+bool Store::writePending() {
+  if (pending_.empty() && !readCopy_) return true;
+  if (readCopy_ && !reopenFile()) return false;
+  if (!pending_.empty()) {
+    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = write(it->first, it->second);
+    ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+    if (syncer_) syncer_->request();
+  }
+  if (troubleLogged_) log("store: %s takes writes again; saved %zu waiting values", file_.c_str(), pending_.size());
+  pending_.clear();
+  troubleLogged_ = false;
   return true;
 }
 
-void Store::remove(const std::string& key) {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
-  ensureOpen();
-  if (!delStmt_) return;
-  sqlite3_bind_text(delStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (step(delStmt_, "remove", key) && syncer_) syncer_->request();
-  sqlite3_reset(delStmt_);
+bool Store::reopenFile() {
+  // The in-memory copy stays in use until the file is open for writing.
+  sqlite3* copy = db_;
+  sqlite3_stmt* stmts[3] = {getStmt_, setStmt_, delStmt_};
+  std::unique_ptr<WalSyncer> noSyncer = std::move(syncer_);
+  db_ = nullptr;
+  getStmt_ = setStmt_ = delStmt_ = nullptr;
+  std::string error;
+  int rc = SQLITE_OK;
+  if (!tryOpen(file_, error, rc)) {
+    db_ = copy;
+    getStmt_ = stmts[0];
+    setStmt_ = stmts[1];
+    delStmt_ = stmts[2];
+    return false;
+  }
+  for (sqlite3_stmt* stmt : stmts) sqlite3_finalize(stmt);
+  sqlite3_close_v2(copy);
+  readCopy_ = false;
+  inMemory_ = false;
+  return true;
 }
+
+void Store::noteTrouble(const std::string& what, const std::string& why) {
+  troubleUnseen_ = true;
+  if (troubleLogged_) return;
+  troubleLogged_ = true;
+  log("store: can not save %s to %s (%s); holding it in memory until the disk takes writes again", what.c_str(),
+      file_.c_str(), why.c_str());
+}
+
+bool Store::takeSaveTrouble() { return troubleUnseen_.exchange(false); }
+
+size_t Store::unsavedCount() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return pending_.size();
+}
+
+// A held value carries every reading SQLite would give it back, so it reads
+// the same before and after it reaches the file.
+void Store::setInt(const std::string& key, int value) {
+  put(key, Value{SQLITE_INTEGER, value, static_cast<double>(value), std::to_string(value)});
+}
+
+void Store::setBool(const std::string& key, bool value) { setInt(key, value ? 1 : 0); }
+
+void Store::setFloat(const std::string& key, float value) { setDouble(key, static_cast<double>(value)); }
+
+void Store::setDouble(const std::string& key, double value) {
+  char* text = sqlite3_mprintf("%!.15g", value);
+  put(key, Value{SQLITE_FLOAT, 0, value, text ? text : ""});
+  sqlite3_free(text);
+}
+
+void Store::setString(const std::string& key, const std::string& value) {
+  put(key, Value{SQLITE_TEXT, 0, 0, value});
+}
+
+bool Store::has(const std::string& key) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  Value v;
+  return fetch(key, v);
+}
+
+void Store::remove(const std::string& key) { put(key, Value{}); }
 
 void Store::flush() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   // Sets are committed one by one and synced by the syncer; the passive
   // checkpoint only folds the WAL back into the main file so it does not
   // grow without bound.
+  if (!writePending() && !pending_.empty())
+    log("store: %zu values still wait for %s to take writes", pending_.size(), file_.c_str());
   if (syncer_) syncer_->wait();
   if (db_ && !inMemory_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
