@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 std::string gameExe() { return PEBBLEWAY_GAME_EXE; }
 
 pid_t startGame(const std::vector<std::string>& args, const std::string& outputFile,
-                const std::vector<std::string>& env) {
+                const std::vector<std::string>& env, long long fileSizeLimit) {
   std::vector<std::string> all{gameExe()};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -45,6 +46,13 @@ pid_t startGame(const std::vector<std::string>& args, const std::string& outputF
     for (const std::string& e : env) {
       const size_t eq = e.find('=');
       if (eq != std::string::npos) setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
+    if (fileSizeLimit >= 0) {
+      signal(SIGXFSZ, SIG_IGN);  // kept across exec
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
+      setrlimit(RLIMIT_FSIZE, &limit);
     }
     execv(argv[0], argv.data());
     _exit(127);
@@ -84,9 +92,9 @@ GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds,
 }
 
 GameRun runGame(const std::vector<std::string>& args, const std::string& scratch, double limitSeconds,
-                const std::vector<std::string>& env) {
+                const std::vector<std::string>& env, long long fileSizeLimit) {
   const std::string out = scratch + "/output.txt";
-  return waitGame(startGame(args, out, env), out, limitSeconds);
+  return waitGame(startGame(args, out, env, fileSizeLimit), out, limitSeconds);
 }
 
 int freeLoopbackPort() {

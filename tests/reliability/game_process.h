@@ -23,8 +23,10 @@ std::string gameExe();
 // Starts the game with args; returns at once with its pid. stdout and
 // stderr go to outputFile.
 // env: NAME=VALUE settings added to its environment.
+// fileSizeLimit, when not negative, caps every file the game writes (as a
+// full disk would, and for root too); a write past it fails with EFBIG.
 pid_t startGame(const std::vector<std::string>& args, const std::string& outputFile,
-                const std::vector<std::string>& env = {});
+                const std::vector<std::string>& env = {}, long long fileSizeLimit = -1);
 // Waits for pid up to limitSeconds, then kills it with SIGKILL.
 GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds);
 // The same, and kills it as soon as killNow() says so; killNow is asked
@@ -33,7 +35,7 @@ GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds,
                  const std::function<bool()>& killNow, double pollSeconds);
 // Both at once.
 GameRun runGame(const std::vector<std::string>& args, const std::string& scratch, double limitSeconds = 120,
-                const std::vector<std::string>& env = {});
+                const std::vector<std::string>& env = {}, long long fileSizeLimit = -1);
 
 // A loopback port that nothing listens on at this moment.
 int freeLoopbackPort();
