@@ -1,10 +1,19 @@
 #include "eng/platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 
 #include "support.h"
 
@@ -18,6 +27,11 @@ namespace {
 void put(const std::string& path, const std::string& text) {
   fs::create_directories(fs::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string slurpFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class EnvGuard {
@@ -192,4 +206,152 @@ TEST(FilesDirectories, ListIsSortedAndRemoveWorks) {
 
   put(tmp / "x/file", "x");
   EXPECT_FALSE(files.createDirectories(tmp / "x/file"));  // a file is in the way
+}
+
+namespace {
+
+enum class Kind { Missing, Regular, Directory, Fifo, CharDevice, Symlink };
+
+Kind kindOf(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return Kind::Missing;
+  if (S_ISLNK(st.st_mode)) return Kind::Symlink;
+  if (S_ISDIR(st.st_mode)) return Kind::Directory;
+  if (S_ISFIFO(st.st_mode)) return Kind::Fifo;
+  if (S_ISCHR(st.st_mode)) return Kind::CharDevice;
+  return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Missing;
+}
+
+// The special files a test stands at the target. Device nodes need root (or
+// CAP_MKNOD); without it those cases are left out.
+bool makeNode(const std::string& path, Kind kind, unsigned minor = 0) {
+  switch (kind) {
+    case Kind::Fifo:
+      return ::mkfifo(path.c_str(), 0600) == 0;
+    case Kind::CharDevice:
+      return ::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, minor)) == 0;
+    case Kind::Directory:
+      return ::mkdir(path.c_str(), 0700) == 0;
+    default:
+      return false;
+  }
+}
+
+// Reads what a FIFO receives, so writing into it does not wait for a reader.
+class FifoReader {
+ public:
+  explicit FifoReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)) {}
+  ~FifoReader() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  std::string take() {
+    std::string out;
+    char buf[256];
+    ssize_t n;
+    while ((n = ::read(fd_, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    return out;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+// Output the command line names (a script's shot, tree, stats) goes where the
+// name leads: through a link, into a device or a FIFO that is read; what
+// stands there keeps its kind. A directory, or a FIFO nobody reads, refuses
+// at once.
+TEST(FilesOutput, WritesThroughWhatStandsAtTheTarget) {
+  struct Case {
+    const char* what;
+    Kind node;
+    unsigned minor;    // device number for CharDevice: 3 null, 7 full
+    bool reader;       // a FIFO with someone reading
+    bool written;
+  } cases[] = {
+      {"device that takes everything", Kind::CharDevice, 3, false, true},
+      {"device that is always full", Kind::CharDevice, 7, false, false},
+      {"FIFO with a reader", Kind::Fifo, 0, true, true},
+      {"FIFO without a reader", Kind::Fifo, 0, false, false},
+      {"directory", Kind::Directory, 0, false, false},
+  };
+  Files& files = Files::instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    const std::string target = tmp / "out.json";
+    if (!makeNode(target, c.node, c.minor)) {
+      std::printf("skipping %s: %s\n", c.what, std::strerror(errno));
+      continue;
+    }
+    std::unique_ptr<FifoReader> reader = c.reader ? std::make_unique<FifoReader>(target) : nullptr;
+    LogCapture logs;
+    EXPECT_EQ(files.writeOutput(target, "{\"kind\": 1}\n"), c.written);
+    EXPECT_EQ(kindOf(target), c.node) << "the target was replaced";
+    if (reader) EXPECT_EQ(reader->take(), "{\"kind\": 1}\n");
+    if (!c.written) EXPECT_TRUE(logs.contains(target)) << "no log line";
+    EXPECT_EQ(files.list(tmp.path()), std::vector<std::string>{"out.json"}) << "a temporary was left";
+  }
+}
+
+TEST(FilesOutput, ALinkStaysALinkAndItsFileIsReplaced) {
+  TempDir tmp;
+  Files& files = Files::instance();
+  put(tmp / "real/tree.json", "old");
+  fs::create_symlink(tmp / "real/tree.json", tmp / "tree.json");
+  ASSERT_TRUE(files.writeOutput(tmp / "tree.json", "new"));
+  EXPECT_EQ(kindOf(tmp / "tree.json"), Kind::Symlink);
+  EXPECT_EQ(files.readText(tmp / "real/tree.json"), "new");
+  LogCapture logs;
+  fs::create_symlink(tmp / "nowhere/x.json", tmp / "dangling.json");
+  EXPECT_FALSE(files.writeOutput(tmp / "dangling.json", "x"));
+  EXPECT_EQ(kindOf(tmp / "dangling.json"), Kind::Symlink);
+}
+
+// The game's own data files are replaced atomically, so anything but a
+// regular file at their place is refused and left as it is, and a link may
+// only lead to a place inside the writable folder.
+TEST(FilesWrite, DataFilesRefuseWhatIsNoFileAndLinksOutOfTheWritableFolder) {
+  TempDir tmp;
+  Files& files = Files::instance();
+  const std::string writable = tmp / "data";
+  files.setWritablePath(writable);
+  put(tmp / "outside/secret.txt", "keep me");
+  put(writable + "/pages/page_3.txt", "old page");
+  fs::create_directories(writable + "/cache");
+
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> make;  // stands something at the path
+    bool written;
+  } cases[] = {
+      {"FIFO", [](const std::string& p) { return makeNode(p, Kind::Fifo); }, false},
+      {"device", [](const std::string& p) { return makeNode(p, Kind::CharDevice, 3); }, false},
+      {"link out of the folder",
+       [&](const std::string& p) { return ::symlink((tmp / "outside/secret.txt").c_str(), p.c_str()) == 0; }, false},
+      {"link within the folder",
+       [&](const std::string& p) { return ::symlink((writable + "/pages/page_3.txt").c_str(), p.c_str()) == 0; },
+       true},
+      {"folder that is a link out", nullptr, false},
+  };
+  fs::create_directory_symlink(tmp / "outside", writable + "/linked");
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target =
+        c.make ? writable + "/cache/file_" + std::to_string(n++) : writable + "/linked/secret.txt";
+    if (c.make && !c.make(target)) {
+      std::printf("skipping %s: %s\n", c.what, std::strerror(errno));
+      continue;
+    }
+    const Kind before = kindOf(target);
+    LogCapture logs;
+    EXPECT_EQ(files.writeText(target, "new data"), c.written);
+    EXPECT_EQ(kindOf(target), before) << "what stood there was replaced";
+    if (!c.written) EXPECT_TRUE(logs.contains(target)) << "no log line";
+  }
+  EXPECT_EQ(slurpFile(tmp / "outside/secret.txt"), "keep me");
+  EXPECT_EQ(files.readText(writable + "/pages/page_3.txt"), "new data");
+  EXPECT_EQ(files.list(tmp / "outside"), std::vector<std::string>{"secret.txt"}) << "a temporary was left";
 }

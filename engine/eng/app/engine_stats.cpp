@@ -37,6 +37,6 @@ std::string engineStatsJson() {
   return out.GetString();
 }
 
-bool writeEngineStats(const std::string& path) { return Files::instance().writeText(path, engineStatsJson() + "\n"); }
+bool writeEngineStats(const std::string& path) { return Files::instance().writeOutput(path, engineStatsJson() + "\n"); }
 
 }  // namespace eng

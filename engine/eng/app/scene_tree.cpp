@@ -94,6 +94,6 @@ std::string sceneTreeJson() {
   return std::string(buf.GetString(), buf.GetSize());
 }
 
-bool writeSceneTree(const std::string& path) { return Files::instance().writeText(path, sceneTreeJson() + "\n"); }
+bool writeSceneTree(const std::string& path) { return Files::instance().writeOutput(path, sceneTreeJson() + "\n"); }
 
 }  // namespace eng

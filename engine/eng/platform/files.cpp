@@ -205,20 +205,19 @@ std::string Files::readText(const std::string& path) const {
   return std::string(bytes.begin(), bytes.end());
 }
 
-bool Files::writeText(const std::string& path, const std::string& data) const {
-  return writeBytes(path, data.data(), data.size());
+namespace {
+
+const char* kindName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
 }
 
-bool Files::writeBytes(const std::string& given, const void* data, size_t n) const {
-  if (given.empty() || given.back() == '/') {
-    log("files: can not write \"%s\": not a file name", given.c_str());
-    return false;
-  }
-  std::string path = absoluteFromCwd(given);
-  if (path.empty()) {
-    log("files: can not write %s: no current directory", given.c_str());
-    return false;
-  }
+// The temporary-file-and-rename write; `path` is absolute and names a
+// regular file or nothing.
+bool replaceAtomically(const std::string& path, const void* data, size_t n) {
   fs::path target(path);
   // An absolute path always has a parent ("/" at the least).
   const std::string dir = target.parent_path().string();
@@ -252,6 +251,111 @@ bool Files::writeBytes(const std::string& given, const void* data, size_t n) con
   }
   syncDirectory(dir);
   return true;
+}
+
+// Into what is already there: a device, or a FIFO someone reads (opened
+// without waiting, so a FIFO nobody reads refuses instead of hanging).
+bool writeThrough(const std::string& path, const void* data, size_t n) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    log("files: can not write %s: %s", path.c_str(), errno == ENXIO ? "nobody reads it" : std::strerror(errno));
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  bool ok = writeAll(fd, static_cast<const unsigned char*>(data), n);
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) log("files: can not write %s: %s", path.c_str(), std::strerror(err));
+  return ok;
+}
+
+bool isWithin(const fs::path& path, const fs::path& folder) {
+  auto p = path.begin();
+  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+    if (f->empty()) continue;  // the trailing slash
+    if (p == path.end() || *p != *f) return false;
+  }
+  return true;
+}
+
+std::string absoluteTarget(const std::string& given) {
+  if (given.empty() || given.back() == '/') {
+    log("files: can not write \"%s\": not a file name", given.c_str());
+    return "";
+  }
+  std::string path = absoluteFromCwd(given);
+  if (path.empty()) log("files: can not write %s: no current directory", given.c_str());
+  return path;
+}
+
+}  // namespace
+
+bool Files::writeText(const std::string& path, const std::string& data) const {
+  return writeBytes(path, data.data(), data.size());
+}
+
+bool Files::writeBytes(const std::string& given, const void* data, size_t n) const {
+  const std::string path = absoluteTarget(given);
+  if (path.empty()) return false;
+  // Where the name really leads: a link inside the writable directory may be
+  // followed, one that leads out of it (the link itself or a linked folder on
+  // the way) is not: the game would overwrite a file it does not own.
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(path, ec);
+  if (ec) {
+    log("files: can not write %s: %s", path.c_str(), ec.message().c_str());
+    return false;
+  }
+  const bool linked = real != fs::path(path).lexically_normal() || fs::is_symlink(path, ec);
+  if (linked && !isWithin(real, fs::weakly_canonical(writablePath(), ec))) {
+    log("files: refusing to write %s: it leads out of the writable folder, to %s", path.c_str(), real.c_str());
+    return false;
+  }
+  struct stat st {};
+  if (::lstat(real.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    log("files: refusing to write %s: %s stands there", path.c_str(), kindName(st.st_mode));
+    return false;
+  }
+  if (::lstat(real.c_str(), &st) != 0 && fs::is_symlink(path, ec)) {
+    log("files: refusing to write %s: a link to nothing", path.c_str());
+    return false;
+  }
+  return replaceAtomically(real.string(), data, n);
+}
+
+bool Files::writeOutput(const std::string& path, const std::string& data) const {
+  return writeOutputBytes(path, data.data(), data.size());
+}
+
+bool Files::writeOutputBytes(const std::string& given, const void* data, size_t n) const {
+  const std::string path = absoluteTarget(given);
+  if (path.empty()) return false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int err = errno;
+    if (::lstat(path.c_str(), &st) == 0) {
+      log("files: refusing to write %s: a link to nothing", path.c_str());
+      return false;
+    }
+    if (err != ENOENT) {
+      log("files: can not write %s: %s", path.c_str(), std::strerror(err));
+      return false;
+    }
+    return replaceAtomically(path, data, n);
+  }
+  if (S_ISREG(st.st_mode)) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    return replaceAtomically(ec ? path : real.string(), data, n);
+  }
+  if (S_ISDIR(st.st_mode) || S_ISSOCK(st.st_mode)) {
+    log("files: refusing to write %s: %s stands there", path.c_str(), kindName(st.st_mode));
+    return false;
+  }
+  return writeThrough(path, data, n);
 }
 
 bool Files::createDirectories(const std::string& dir) const {

@@ -43,12 +43,22 @@ class Files {
 
   // Writes resolve a relative path from the current directory, as the
   // command line gives them; game data always uses absolute paths under the
-  // writable directory. The data goes
-  // to a temporary file in the same directory, is synced, then renamed over
-  // the target, so a reader or a crash sees the old or the new file, never
-  // half of one. The target's directory must exist.
+  // writable directory.
+  //
+  // The game's own data files: the data goes to a temporary file in the same
+  // directory, is synced, then renamed over the target, so a reader or a
+  // crash sees the old or the new file, never half of one. The target's
+  // directory must exist. Anything but a regular file at the target (a
+  // directory, FIFO, device) is refused and left alone, and so is a path
+  // whose links lead out of the writable directory.
   bool writeText(const std::string& path, const std::string& data) const;
   bool writeBytes(const std::string& path, const void* data, size_t n) const;
+  // Output the command line asks for (a script's shot, tree, stats): a new
+  // or regular file is replaced as above, through any link, so the link
+  // stays; a device or a FIFO that is being read is written through; a
+  // directory, a FIFO without a reader or a dangling link is refused.
+  bool writeOutput(const std::string& path, const std::string& data) const;
+  bool writeOutputBytes(const std::string& path, const void* data, size_t n) const;
   bool createDirectories(const std::string& dir) const;
   bool remove(const std::string& path) const;  // a file or an empty directory
   std::vector<std::string> list(const std::string& dir) const;  // entry names, sorted

@@ -3,6 +3,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include "eng/platform/files.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <SDL_image.h>
@@ -172,10 +175,22 @@ bool savePng(SDL_Surface* surface, const std::string& path, std::string& why) {
   image.width = static_cast<png_uint_32>(packed->w);
   image.height = static_cast<png_uint_32>(packed->h);
   image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  bool ok = png_image_write_to_file(&image, path.c_str(), 0, packed->pixels, packed->pitch, nullptr) != 0;
-  if (!ok) why = std::string("PNG: ") + image.message;
+  // Encoded in memory first: the file is written the way every output is
+  // (atomically, or through to a device or FIFO that stands there).
+  png_alloc_size_t size = 0;
+  bool ok = png_image_write_get_memory_size(image, size, 0, packed->pixels, packed->pitch, nullptr) != 0;
+  std::vector<unsigned char> bytes(ok ? size : 0);
+  ok = ok && png_image_write_to_memory(&image, bytes.data(), &size, 0, packed->pixels, packed->pitch, nullptr) != 0;
   SDL_FreeSurface(packed);
-  return ok;
+  if (!ok) {
+    why = std::string("PNG: ") + image.message;
+    return false;
+  }
+  if (!Files::instance().writeOutputBytes(path, bytes.data(), size)) {
+    why = "can not write the file";
+    return false;
+  }
+  return true;
 }
 
 #endif
