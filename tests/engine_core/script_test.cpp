@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -166,6 +170,100 @@ TEST(ScriptExecutable, StatsWritesTheEngineFigures) {
       << json;
   EXPECT_GE(doc["sprites"].GetInt(), 1) << json;
   EXPECT_GE(doc["draw_calls"].GetInt(), 1) << json;
+}
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+};
+
+// Runs a shell command line and collects its status and output.
+Outcome run(const std::string& command) {
+  Outcome o;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return o;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) o.output += buf;
+  int status = pclose(p);
+  if (WIFEXITED(status)) o.status = WEXITSTATUS(status);
+  return o;
+}
+
+std::string scratchDir(const std::string& name) {
+  std::string dir = testing::TempDir() + "pw_script_" + name + "_" + std::to_string(getpid());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// A script that can not be read, or an output it asks for that can not be
+// written, ends the run with 2 and a message; what stood at a refused output
+// stays as it was.
+TEST(ScriptExecutable, UnreadableScriptOrFailedOutputExitsTwo) {
+  const std::string dir = scratchDir("refused");
+  fs::create_directories(dir + "/a_directory");
+  ASSERT_EQ(mkfifo((dir + "/a_fifo").c_str(), 0600), 0);
+  // Device nodes of our own (null and full): the game must never replace one.
+  const bool devices = mknod((dir + "/null").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0 &&
+                       mknod((dir + "/full").c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+  struct Case {
+    const char* what;
+    std::string script;    // the --script argument
+    std::string commands;  // written to it when it is a new file
+    int status;
+    std::string message;
+    bool needsDevices = false;
+  } cases[] = {
+      {"script is a directory", dir + "/a_directory", "", 2, "a directory"},
+      {"script is a FIFO", dir + "/a_fifo", "", 2, "not a regular file"},
+      {"script is a device", "/dev/null", "", 2, "not a regular file"},
+      {"shot into a missing folder", dir + "/shot.txt", "wait 0.1\nshot " + dir + "/missing/x.png\n", 2, "shot"},
+      {"tree into a directory", dir + "/tree_dir.txt", "wait 0.1\ntree " + dir + "/a_directory\n", 2, "tree"},
+      {"tree into a full device", dir + "/tree_full.txt", "wait 0.1\ntree " + dir + "/full\n", 2, "tree", true},
+      {"tree into a device that takes it", dir + "/tree_null.txt", "wait 0.1\ntree " + dir + "/null\n", 0, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsDevices && !devices) {
+      std::printf("skipping %s: can not make device nodes\n", c.what);
+      continue;
+    }
+    if (!c.commands.empty()) std::ofstream(c.script) << c.commands;
+    Outcome o = run(std::string(PEBBLEWAY_EXE) + " --headless --writable " + dir + "/data --script " + c.script);
+    EXPECT_EQ(o.status, c.status) << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+  }
+  struct stat st {};
+  EXPECT_TRUE(stat((dir + "/a_fifo").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+  if (devices) {
+    EXPECT_TRUE(lstat((dir + "/full").c_str(), &st) == 0 && S_ISCHR(st.st_mode)) << "the device was replaced";
+    EXPECT_TRUE(lstat((dir + "/null").c_str(), &st) == 0 && S_ISCHR(st.st_mode)) << "the device was replaced";
+  }
+  fs::remove_all(dir);
+}
+
+// A relative --script names a file in the working directory, never an asset
+// that happens to have the same name.
+TEST(ScriptExecutable, RelativeScriptIsReadFromTheWorkingDirectoryOnly) {
+  const std::string dir = scratchDir("relative");
+  fs::create_directories(dir + "/work");
+  fs::create_directories(dir + "/assets");
+  std::ofstream(dir + "/assets/play.txt") << "tree from_assets.json\n";
+  std::ofstream(dir + "/assets/only_asset.txt") << "tree from_assets.json\n";
+  std::ofstream(dir + "/work/play.txt") << "wait 0.1\ntree from_work.json\n";
+  const std::string game = "cd " + dir + "/work && " + PEBBLEWAY_EXE + " --headless --writable " + dir +
+                           "/data --assets " + dir + "/assets --script ";
+  Outcome played = run(game + "play.txt");
+  EXPECT_EQ(played.status, 0) << played.output;
+  EXPECT_TRUE(fs::exists(dir + "/work/from_work.json"));
+  EXPECT_FALSE(fs::exists(dir + "/work/from_assets.json"));
+  Outcome missing = run(game + "only_asset.txt");
+  EXPECT_EQ(missing.status, 2) << missing.output;
+  EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
+  EXPECT_FALSE(fs::exists(dir + "/work/from_assets.json"));
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 #include "eng/app/application.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "eng/app/director.h"
@@ -15,7 +22,6 @@
 #include "eng/audio/audio.h"
 #include "eng/base/log.h"
 #include "eng/net/http.h"
-#include "eng/platform/files.h"
 
 namespace eng {
 namespace {
@@ -96,16 +102,45 @@ void translateEvent(const SDL_Event& e, Application& app, bool& mouseDown) {
   }
 }
 
+// A script named on the command line is a file where the program was started
+// (never an asset of the same name), and a regular one: a directory holds no
+// commands, and a FIFO or device could keep the start waiting for ever.
+bool readScript(const std::string& given, std::string& text) {
+  std::string path = given;
+  if (path[0] != '/') {
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) {
+      std::fprintf(stderr, "script %s: cannot read: no current directory\n", given.c_str());
+      return false;
+    }
+    path = std::string(cwd) + "/" + path;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    std::fprintf(stderr, "script %s: cannot read: %s\n", given.c_str(), std::strerror(errno));
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    std::fprintf(stderr, "script %s: cannot read: %s\n", given.c_str(),
+                 S_ISDIR(st.st_mode) ? "a directory, not a file" : "not a regular file");
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    std::fprintf(stderr, "script %s: cannot read\n", given.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int runApplication(Application& app, const RunOptions& options) {
   std::unique_ptr<ScriptRunner> script;
   if (!options.scriptPath.empty()) {
-    std::string text = Files::instance().readText(options.scriptPath);
-    if (text.empty() && !Files::instance().exists(options.scriptPath)) {
-      std::fprintf(stderr, "script %s: cannot read\n", options.scriptPath.c_str());
-      return 2;
-    }
+    std::string text;
+    if (!readScript(options.scriptPath, text)) return 2;
     ScriptParseResult parsed = parseScript(text);
     if (parsed.errorLine) {
       std::fprintf(stderr, "%s:%d: %s\n", options.scriptPath.c_str(), parsed.errorLine, parsed.error.c_str());
@@ -175,7 +210,7 @@ int runApplication(Application& app, const RunOptions& options) {
   Audio::instance().shutdown();
   surface.reset();
   SDL_Quit();
-  return 0;
+  return script && script->failed() ? 2 : 0;
 }
 
 }  // namespace eng

@@ -25,7 +25,8 @@ struct RunOptions {
   std::string title = "Pebbleway";
 };
 
-// Returns the process exit code: 0 normally, 2 for a malformed script.
+// Returns the process exit code: 0 normally, 2 for a script that is no
+// regular file, has a malformed line, or fails to write a shot, tree or stats.
 int runApplication(Application& app, const RunOptions& options);
 
 }  // namespace eng

@@ -12,14 +12,18 @@ void ScriptRunner::planNext() {
     const ScriptCommand& c = commands_[next_++];
     switch (c.kind) {
       case ScriptCommand::Kind::Shot:
-        if (!Director::instance().saveScreenshot(c.path)) log("script line %d: shot %s failed", c.line, c.path.c_str());
-        break;
       case ScriptCommand::Kind::Tree:
-        if (!writeSceneTree(c.path)) log("script line %d: tree %s failed", c.line, c.path.c_str());
+      case ScriptCommand::Kind::Stats: {
+        const bool ok = c.kind == ScriptCommand::Kind::Shot   ? Director::instance().saveScreenshot(c.path)
+                        : c.kind == ScriptCommand::Kind::Tree ? writeSceneTree(c.path)
+                                                              : writeEngineStats(c.path);
+        if (!ok) {
+          const char* what = c.kind == ScriptCommand::Kind::Shot ? "shot" : c.kind == ScriptCommand::Kind::Tree ? "tree" : "stats";
+          log("script line %d: %s %s failed; stopping the script", c.line, what, c.path.c_str());
+          failed_ = quit_ = true;
+        }
         break;
-      case ScriptCommand::Kind::Stats:
-        if (!writeEngineStats(c.path)) log("script line %d: stats %s failed", c.line, c.path.c_str());
-        break;
+      }
       case ScriptCommand::Kind::Quit:
         quit_ = true;
         break;

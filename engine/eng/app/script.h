@@ -16,6 +16,9 @@ class ScriptRunner {
   // due before it. Returns false once the script has finished or quit.
   bool beforeFrame();
   bool quitRequested() const { return quit_; }
+  // A shot, tree or stats file could not be written; the script stopped
+  // there, since what it was run for is missing.
+  bool failed() const { return failed_; }
 
  private:
   // Turns the next commands into per-frame input until one takes frames.
@@ -25,6 +28,7 @@ class ScriptRunner {
   double interval_;
   size_t next_ = 0;
   bool quit_ = false;
+  bool failed_ = false;
   ScriptPlan plan_;  // the current command's frames
   size_t planFrame_ = 0;
   long long idleDone_ = 0;
