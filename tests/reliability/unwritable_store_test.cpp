@@ -112,15 +112,16 @@ TEST(UnwritableStore, ProgressSurvivesAFolderThatTakesNoWrites) {
         break;
     }
 
-    // The tree goes outside the refusing folder (the size limit cuts it, so
-    // that case reads only the log).
-    reliability::writeFile(dir + "/play.txt", "wait 3\ntree " + dir + "/tree.json\n");
+    // The tree goes outside the refusing folder; the size limit would cut it
+    // too, so that case reads only the log.
+    const bool tree = c.refusal != Refusal::FileSizeLimit;
+    reliability::writeFile(dir + "/play.txt", tree ? "wait 3\ntree " + dir + "/tree.json\n" : "wait 3\n");
     fs::remove(dir + "/tree.json");
     GameRun play = runGame(gameArgs(writable, {"--script", dir + "/play.txt"}), dir, 120, {}, sizeLimit);
     EXPECT_TRUE(play.exited && play.status == 0) << play.output;
     EXPECT_NE(play.output.find("keeping the file"), std::string::npos) << play.output;
     EXPECT_EQ(play.output.find("damaged"), std::string::npos) << play.output;
-    if (c.refusal != Refusal::FileSizeLimit) {
+    if (tree) {
       const std::vector<std::string> labels = reliability::labelTexts(reliability::readFile(dir + "/tree.json"));
       EXPECT_NE(std::find(labels.begin(), labels.end(), kToast), labels.end()) << "no toast";
     }
