@@ -17,6 +17,7 @@
 #include "eng/app/director.h"
 #include "eng/app/script.h"
 #include "eng/app/sdl_keys.h"
+#include "eng/app/stop_signals.h"
 #include "eng/app/surface.h"
 #include "eng/app/view.h"
 #include "eng/audio/audio.h"
@@ -137,6 +138,7 @@ bool readScript(const std::string& given, std::string& text) {
 }  // namespace
 
 int runApplication(Application& app, const RunOptions& options) {
+  installStopSignals();
   std::unique_ptr<ScriptRunner> script;
   if (!options.scriptPath.empty()) {
     std::string text;
@@ -153,6 +155,9 @@ int runApplication(Application& app, const RunOptions& options) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
+  // The stop signals are ours (SDL would only queue a quit event, which a
+  // stuck frame never reads).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     log("SDL_Init failed: %s", SDL_GetError());
     return 1;
@@ -180,6 +185,7 @@ int runApplication(Application& app, const RunOptions& options) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   while (!director.isEnding()) {
+    if (stopSignal()) break;
     SDL_Event e;
     if (!director.isAnimating() && !script) {
       // In the background: no frames, just wait for the window to come back.
@@ -210,6 +216,7 @@ int runApplication(Application& app, const RunOptions& options) {
   Audio::instance().shutdown();
   surface.reset();
   SDL_Quit();
+  if (stopSignal()) return 128 + stopSignal();
   return script && script->failed() ? 2 : 0;
 }
 

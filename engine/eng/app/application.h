@@ -26,7 +26,8 @@ struct RunOptions {
 };
 
 // Returns the process exit code: 0 normally, 2 for a script that is no
-// regular file, has a malformed line, or fails to write a shot, tree or stats.
+// regular file, has a malformed line, or fails to write a shot, tree or stats;
+// 128 + the signal when SIGTERM or SIGINT ended the run.
 int runApplication(Application& app, const RunOptions& options);
 
 }  // namespace eng
