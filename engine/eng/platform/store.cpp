@@ -304,7 +304,7 @@ void Store::ensureOpen() {
   openLocked(Files::instance().writablePath() + "store.db");
 }
 
-bool Store::fetch(const std::string& key, Value& out) {
+bool Store::fetch(const std::string& key, Value& out, bool numbersAsText) {
   ensureOpen();
   auto held = pending_.find(key);
   if (held != pending_.end()) {
@@ -319,9 +319,11 @@ bool Store::fetch(const std::string& key, Value& out) {
     out.type = sqlite3_column_type(getStmt_, 0);
     out.i = sqlite3_column_int64(getStmt_, 0);
     out.d = sqlite3_column_double(getStmt_, 0);
-    const unsigned char* text = sqlite3_column_text(getStmt_, 0);
-    out.text.assign(text ? reinterpret_cast<const char*>(text) : "",
-                    text ? static_cast<size_t>(sqlite3_column_bytes(getStmt_, 0)) : 0);
+    if (numbersAsText || (out.type != SQLITE_INTEGER && out.type != SQLITE_FLOAT)) {
+      const unsigned char* text = sqlite3_column_text(getStmt_, 0);
+      out.text.assign(text ? reinterpret_cast<const char*>(text) : "",
+                      text ? static_cast<size_t>(sqlite3_column_bytes(getStmt_, 0)) : 0);
+    }
   } else if (rc == SQLITE_ROW) {
     out = Value{SQLITE_NULL};
   } else if (rc != SQLITE_DONE) {
@@ -394,7 +396,7 @@ float Store::getFloat(const std::string& key, float def) {
 std::string Store::getString(const std::string& key, const std::string& def) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   Value v;
-  if (!fetch(key, v) || v.type == SQLITE_NULL) return def;
+  if (!fetch(key, v, true) || v.type == SQLITE_NULL) return def;
   return v.text;
 }
 

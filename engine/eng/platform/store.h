@@ -92,7 +92,8 @@ class Store {
   void closeLocked();
   void ensureOpen();
   // Fetches the value of `key`, the unsaved ones first; false when absent.
-  bool fetch(const std::string& key, Value& out);
+  // A number's text is only made when asked for.
+  bool fetch(const std::string& key, Value& out, bool numbersAsText = false);
   void put(const std::string& key, const Value& value);
   bool write(const std::string& key, const Value& value);
   // Writes what waits in pending_; true when nothing waits any more.
