@@ -1,14 +1,17 @@
 // SIGTERM ends the game promptly whatever it is doing: between frames of a
-// script, or with a frame stuck in a blocking write. The store it leaves is
+// script, in a window (under Xvfb, where installed), or with a frame stuck
+// in a blocking write. The store it leaves is
 // intact and holds what was set.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +37,45 @@ bool wchanNamesKnown(pid_t pid) {
   return !wchan.empty() && wchan != "0";
 }
 
+// An X server of its own for the window case; stopped when destroyed.
+class Xvfb {
+ public:
+  // False when Xvfb is not installed or does not start.
+  bool start() {
+    int fds[2];
+    if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 2);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1000x24", "-nolisten", "tcp",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes its display number once it takes clients.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    display_ = number.empty() ? "" : ":" + number;
+    return !display_.empty();
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
 // Waits until `ready` holds or `seconds` pass.
 bool waitFor(const std::function<bool()>& ready, double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -45,36 +87,48 @@ bool waitFor(const std::function<bool()>& ready, double seconds) {
 }
 
 TEST(StopSignal, EndsTheGamePromptlyInEveryStateAndLeavesTheStoreIntact) {
-  enum class State { Running, StuckFrame, StuckFrameSignalledTwice };
+  enum class State { Running, Window, StuckFrame, StuckFrameSignalledTwice };
   struct Case {
     const char* what;
     State state;
     const char* message;  // what the log must say, "" for nothing
   } cases[] = {
       {"script running", State::Running, ""},
+      {"window on an X server", State::Window, ""},
       {"frame stuck in a blocking write", State::StuckFrame, "did not come round"},
       {"stuck frame, second signal", State::StuckFrameSignalledTwice, "asked again"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    Xvfb x;
+    if (c.state == State::Window && !x.start()) {
+      std::printf("skipping %s: no Xvfb\n", c.what);
+      continue;
+    }
     const std::string dir = reliability::freshDir("stop-" + std::to_string(int(c.state)));
     reliability::writeFile(dir + "/long.txt", "wait 600\n");
     // The first presented frame writes a byte to this pipe: a reader sees the
     // loop running; a pipe filled beforehand blocks that frame for good.
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
-    if (c.state != State::Running) {
+    const bool stuck = c.state == State::StuckFrame || c.state == State::StuckFrameSignalledTwice;
+    if (stuck) {
       fcntl(pipeFds[1], F_SETFL, O_NONBLOCK);
       const std::string chunk(4096, 'x');
       while (write(pipeFds[1], chunk.data(), chunk.size()) > 0) {
       }
       fcntl(pipeFds[1], F_SETFL, 0);  // the game's write must block, not fail
     }
-    const std::vector<std::string> args{"--headless", "--assets", kAssets, "--writable", dir + "/data",
-                                        "--store-set", "level_max=30", "--script", dir + "/long.txt"};
-    const pid_t pid = reliability::startGame(args, dir + "/output.txt", {"ENG_FIRST_FRAME_FD=" + std::to_string(pipeFds[1])});
+    std::vector<std::string> args{"--assets", kAssets, "--writable", dir + "/data", "--store-set", "level_max=30"};
+    std::vector<std::string> env{"ENG_FIRST_FRAME_FD=" + std::to_string(pipeFds[1])};
+    if (c.state == State::Window) {
+      env.insert(env.end(), {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11"});
+    } else {
+      args.insert(args.end(), {"--headless", "--script", dir + "/long.txt"});
+    }
+    const pid_t pid = reliability::startGame(args, dir + "/output.txt", env);
     close(pipeFds[1]);
-    if (c.state == State::Running) {
+    if (!stuck) {
       char byte = 0;
       ASSERT_EQ(read(pipeFds[0], &byte, 1), 1) << "no first frame";
     } else if (!waitFor([&] { return stuckInPipeWrite(pid); }, 60)) {
