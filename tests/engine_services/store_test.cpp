@@ -342,10 +342,17 @@ void limitFileSize(rlim_t bytes) {
 // set meanwhile is held in memory and reported, and it reaches the file once
 // writes work again.
 TEST(StoreFullDisk, IntactStoreKeepsItsValuesAndCatchesUpLater) {
+  enum class Refusal { FullAtStart, FillsDuringRun, ReadOnlyForThisUser };
   struct Case {
     const char* what;
-    bool fullBeforeOpen;
-  } cases[] = {{"disk full at start-up", true}, {"disk fills during the run", false}};
+    Refusal refusal;
+  } cases[] = {
+      {"disk full at start-up", Refusal::FullAtStart},
+      {"disk fills during the run", Refusal::FillsDuringRun},
+      // The folder and file are read-only for the user the child becomes
+      // (root writes anything); that user never gets to write in this run.
+      {"read-only folder and file", Refusal::ReadOnlyForThisUser},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir tmp;
@@ -355,6 +362,12 @@ TEST(StoreFullDisk, IntactStoreKeepsItsValuesAndCatchesUpLater) {
     store.setInt("level_max", 77);
     store.setInt("level_3", 2);
     store.close();
+    const bool readOnly = c.refusal == Refusal::ReadOnlyForThisUser;
+    if (readOnly) {
+      fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+      fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
 
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -362,9 +375,10 @@ TEST(StoreFullDisk, IntactStoreKeepsItsValuesAndCatchesUpLater) {
       signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
       int faults = 0;
       Store& s = Store::instance();
-      if (c.fullBeforeOpen) limitFileSize(1);
+      if (readOnly && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(kNoTrouble);
+      if (c.refusal == Refusal::FullAtStart) limitFileSize(1);
       s.open(file);
-      if (!c.fullBeforeOpen) limitFileSize(1);
+      if (c.refusal == Refusal::FillsDuringRun) limitFileSize(1);
       if (s.getInt("level_max", 1) != 77) faults |= kLostHeldValue;
       if (fs::exists(file + ".broken-1")) faults |= kMovedAside;
       s.setInt("level_max", 78);
@@ -372,6 +386,7 @@ TEST(StoreFullDisk, IntactStoreKeepsItsValuesAndCatchesUpLater) {
       if (s.getInt("level_max", 1) != 78) faults |= kLostNewValue;
       if (s.has("level_3")) faults |= kRemovedStillThere;
       if (!s.takeSaveTrouble()) faults |= kNoTrouble;
+      if (readOnly) _exit(faults);
       limitFileSize(RLIM_INFINITY);
       s.setInt("stars", 3);
       s.flush();
@@ -386,9 +401,10 @@ TEST(StoreFullDisk, IntactStoreKeepsItsValuesAndCatchesUpLater) {
 
     EXPECT_FALSE(fs::exists(file + ".broken-1"));
     ASSERT_TRUE(store.open(file));
-    EXPECT_EQ(store.getInt("level_max", 1), 78);
-    EXPECT_FALSE(store.has("level_3"));
-    EXPECT_EQ(store.getInt("stars"), 3);
+    // What the read-only run set never reached the file; nothing older was lost.
+    EXPECT_EQ(store.getInt("level_max", 1), readOnly ? 77 : 78);
+    EXPECT_EQ(store.has("level_3"), readOnly);
+    EXPECT_EQ(store.getInt("stars"), readOnly ? 0 : 3);
     store.close();
   }
 }

@@ -154,6 +154,14 @@ bool Store::tryOpen(const std::string& file, std::string& error, int& rcOut) {
       err.rc = SQLITE_CORRUPT;
       err.message = "integrity check: " + check;
     }
+    // SQLite quietly opens a file it may not write read-only; such a
+    // connection would refuse every set for the rest of the run, even once
+    // the file may be written again.
+    if (ok && sqlite3_db_readonly(db_, "main") == 1) {
+      ok = false;
+      err.rc = SQLITE_READONLY;
+      err.message = "the file opens read-only";
+    }
     // An in-memory store (the last resort) has no journal file to speak of.
     if (ok && mode != "wal" && file != ":memory:") {
       ok = false;
