@@ -314,6 +314,7 @@ enum ChildFault {
   kNoTrouble = 8,
   kRemovedStillThere = 16,
   kTroubleNotCleared = 32,
+  kToldAgain = 64,
 };
 
 std::string describeFaults(int bits) {
@@ -322,6 +323,7 @@ std::string describeFaults(int bits) {
       {kLostHeldValue, "a stored value was gone"},     {kMovedAside, "the intact file was moved aside"},
       {kLostNewValue, "a value set meanwhile was gone"}, {kNoTrouble, "the trouble was not reported"},
       {kRemovedStillThere, "a removed key came back"},   {kTroubleNotCleared, "values still wait after the disk recovered"},
+      {kToldAgain, "the trouble was reported again for the same spell"},
   };
   for (const auto& [bit, name] : names)
     if (bits & bit) out += std::string(name) + "; ";
@@ -386,6 +388,8 @@ TEST(StoreFullDisk, IntactStoreKeepsItsValuesAndCatchesUpLater) {
       if (s.getInt("level_max", 1) != 78) faults |= kLostNewValue;
       if (s.has("level_3")) faults |= kRemovedStillThere;
       if (!s.takeSaveTrouble()) faults |= kNoTrouble;
+      s.setInt("level_4", 1);
+      if (s.takeSaveTrouble()) faults |= kToldAgain;
       if (readOnly) _exit(faults);
       limitFileSize(RLIM_INFINITY);
       s.setInt("stars", 3);
@@ -405,6 +409,7 @@ TEST(StoreFullDisk, IntactStoreKeepsItsValuesAndCatchesUpLater) {
     EXPECT_EQ(store.getInt("level_max", 1), readOnly ? 77 : 78);
     EXPECT_EQ(store.has("level_3"), readOnly);
     EXPECT_EQ(store.getInt("stars"), readOnly ? 0 : 3);
+    EXPECT_EQ(store.getInt("level_4"), readOnly ? 0 : 1);
     store.close();
   }
 }

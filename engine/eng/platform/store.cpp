@@ -487,9 +487,11 @@ bool Store::reopenFile() {
 }
 
 void Store::noteTrouble(const std::string& what, const std::string& why) {
-  troubleUnseen_ = true;
+  // Once a spell of refused writes: the player is told when it begins, not
+  // at every value that waits.
   if (troubleLogged_) return;
   troubleLogged_ = true;
+  troubleUnseen_ = true;
   log("store: can not save %s to %s (%s); holding it in memory until the disk takes writes again", what.c_str(),
       file_.c_str(), why.c_str());
 }
