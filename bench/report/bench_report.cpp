@@ -132,6 +132,12 @@ void levelRows() {
       page && page->realMs <= 0.5);
 }
 
+void actionRow() {
+  const Run* r = find("bench_engine_core", "BM_FrameStopActionsOf10000Nodes");
+  row("frame in which 10,000 nodes each stop their actions", r != nullptr, r ? fmt("%.2f ms", r->realMs) : "",
+      "<= 3 ms", r && r->realMs <= 3.0);
+}
+
 void memoryRow() {
   const Run* r = find("session_memory_bench", "BM_ThreeLevelSessionMemory");
   const double rss = counter(r, "peak_rss_mb"), tex = counter(r, "texture_peak_mb");
@@ -167,12 +173,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  for (const char* p : {"startup_bench", "play_frame_bench", "session_memory_bench", "levels_bench", "net_load_bench"})
+  for (const char* p : {"startup_bench", "play_frame_bench", "session_memory_bench", "levels_bench", "net_load_bench",
+                        "bench_engine_core"})
     load(dir, p);
   startupRows();
   frameRows("BM_PlayFrameDuringBallRun", "during the ball run");
   frameRows("BM_PlayFrameDuringDrag", "during a drag");
   levelRows();
+  actionRow();
   memoryRow();
   solverRows();
   serverRow();

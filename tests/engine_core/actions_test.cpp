@@ -183,4 +183,48 @@ TEST_F(ActionsTest, ActionStartedDuringAFrameStepsFromTheNext) {
   EXPECT_NEAR(n->getPositionX(), 10, 1e-3);
 }
 
+TEST_F(ActionsTest, ReleasingTheLastHoldOnANodeWhileStoppingItsActionsIsSafe) {
+  // A callback that keeps its node alive: stopping the node's actions drops
+  // that hold, and the node's own clean-up stops its actions again.
+  bool destroyed = false;
+  struct Watched : Node {
+    bool* flag = nullptr;
+    ~Watched() override { *flag = true; }
+  };
+  Watched* n = new Watched;
+  n->flag = &destroyed;
+  n->runAction(
+      eng::Sequence::create(eng::DelayTime::create(5), eng::CallFunc::create([keep = eng::RefPtr<Node>(n)] {})));
+  n->runAction(eng::MoveBy::create(5, {60, 0}));
+  n->release();
+  Node* other = node();
+  other->runAction(eng::MoveBy::create(0.1f, {60, 0}));
+  frames(1);  // the actions now live only in the manager
+  ASSERT_FALSE(destroyed);
+  n->stopAllActions();
+  EXPECT_TRUE(destroyed);
+  frames(5);
+  EXPECT_NEAR(other->getPositionX(), 60, 1e-3);
+}
+
+TEST_F(ActionsTest, StoppingOtherNodesDuringAFrameKeepsTheOrderOfTheRest) {
+  std::vector<int> order;
+  std::vector<Node*> nodes;
+  for (int i = 0; i < 4; ++i) nodes.push_back(node());
+  auto note = [&order](int i) { return eng::CallFunc::create([&order, i] { order.push_back(i); }); };
+  nodes[0]->runAction(eng::CallFunc::create([&] {
+    order.push_back(0);
+    nodes[2]->stopAllActions();
+    nodes[1]->runAction(eng::Sequence::create(eng::DelayTime::create(0), eng::CallFunc::create([&order] {
+      order.push_back(5);
+    })));
+  }));
+  for (int i = 1; i < 4; ++i) nodes[i]->runAction(note(i));
+  frames(1);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 3}));
+  frames(1);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 3, 5}));
+  EXPECT_EQ(nodes[2]->getNumberOfRunningActions(), 0u);
+}
+
 }  // namespace

@@ -2,7 +2,12 @@
 // Runs every node's actions once a frame. Actions added during a frame first
 // step in the next frame; removals during a frame take effect at once (the
 // action is stopped) and are swept afterwards.
-#include <memory>
+//
+// Actions step in the order they were added. Each target keeps its own list
+// beside that order, so what one node does with its actions (stop, look up,
+// pause) costs what that node has, not what every node has.
+#include <list>
+#include <unordered_map>
 #include <vector>
 
 #include "eng/base/ref_ptr.h"
@@ -37,11 +42,19 @@ class ActionManager {
     bool removed = false;
     bool fresh = true;
   };
-  void finish(Entry& e);
+  using Entries = std::list<Entry>;
+  using EntryRef = Entries::iterator;
+
+  const std::vector<EntryRef>* entriesOf(const void* target) const;
+  void finish(EntryRef e);
   void sweep();
 
-  std::vector<std::unique_ptr<Entry>> entries_;
-  bool updating_ = false;
+  Entries entries_;                                                  // stepping order
+  std::unordered_map<const void*, std::vector<EntryRef>> byTarget_;  // each in stepping order
+  std::unordered_map<const Action*, EntryRef> running_;              // entries not removed
+  std::vector<EntryRef> removed_;                                    // stopped, not yet swept
+  // Sweeping waits while a frame steps or a removal walks a target's list.
+  int sweepHolds_ = 0;
 };
 
 }  // namespace eng
