@@ -1,5 +1,7 @@
 #include "core/level_record.h"
 
+#include <utility>
+
 #include "core/core_log.h"
 #include "core/record_text.h"
 
@@ -25,6 +27,16 @@ std::optional<LevelRecord> parseLevelRecord(std::string_view text, std::string* 
   r.route = parseIntList(fields[3]);
   r.shapes = parseIntList(fields[4]);
   r.routeCodes = parseIntList(fields[5]);
+  // One hint picture and its actions per entry: a longer field is no route
+  // and would stall the screen that lays it out.
+  const size_t most = maxHintEntries(r.size);
+  for (const auto& [name, field] : {std::pair<const char*, const std::vector<int>*>{"hint route", &r.route},
+                                    {"hint shapes", &r.shapes},
+                                    {"hint route codes", &r.routeCodes}}) {
+    if (field->size() > most)
+      return refuse(std::string(name) + " of " + std::to_string(field->size()) + " entries (at most " +
+                    std::to_string(most) + ")");
+  }
   return r;
 }
 

@@ -3,7 +3,6 @@
 #include "app/my_app.h"
 #include "app/toast.h"
 #include "bridge/adv_helper.h"
-#include "core/record_text.h"
 #include "dialogs/dialog_show_video.h"
 #include "eng/scene/layer.h"
 #include "eng/time/action.h"
@@ -50,10 +49,9 @@ void PlayScreen::onShowGift(int state, int) {
 }
 
 void PlayScreen::showHint(int) {
-  std::vector<std::string> fields = core::splitText(getDataFromLevel(level), ';');
-  if (fields.size() < 5 || !board || !hasLevel()) return;
-  hintRoute = core::parseIntList(fields[3]);
-  hintShapes = core::parseIntList(fields[4]);
+  // The route is the one the level was built from: the record's reader has
+  // already refused a route no board can hold.
+  if (!board || !hasLevel()) return;
   if (hintSprites.empty()) {
     const float scale = boxes.front()->getScaleX();
     for (size_t i = 0; i < hintRoute.size(); ++i) {

@@ -89,6 +89,8 @@ void PlayScreen::readData(int newLevel) {
   }
   const core::Board& b = setup->board;
   boardSize = b.n;
+  hintRoute = std::move(setup->hintRoute);
+  hintShapes = std::move(setup->hintShapes);
   boardScale = setup->scale;
   eng::Vec2 ballStart(-1000, -1000);
   for (int i = 0; i < b.cellCount(); ++i) {

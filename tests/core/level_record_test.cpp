@@ -86,6 +86,42 @@ TEST_F(QuietLog, RefusesWhatCannotBeABoard) {
   }
 }
 
+// A double corner carries a route twice, so a 4 x 4 hint field holds at most
+// 32 entries; one more makes the record malformed, whichever field it is.
+TEST_F(QuietLog, HintFieldsLongerThanTwiceTheCellsAreRefused) {
+  const std::string cells = "68,12,12,72,0,0,0,0,0,0,0,0,0,0,0,0";
+  const std::string route = "0,1,2,3", shapes = "2,5,5,0", codes = "68,12,12,72";
+  auto entries = [](size_t n) {
+    std::vector<int> v;
+    for (size_t i = 0; i < n; ++i) v.push_back(static_cast<int>(i % 16));
+    return joinInts(v);
+  };
+  EXPECT_EQ(maxHintEntries(4), 32u);
+  EXPECT_EQ(maxHintEntries(5), 50u);
+  struct Case {
+    const char* field;
+    size_t length;
+    bool playable;
+  };
+  const Case kCases[] = {
+      {"route", 32, true},  {"route", 33, false},  {"route", 400000, false}, {"shapes", 32, true},
+      {"shapes", 33, false}, {"codes", 32, true},  {"codes", 33, false},
+  };
+  for (const Case& c : kCases) {
+    const std::string field = entries(c.length);
+    const std::string f = c.field;
+    const std::string text = ";4;" + cells + ";" + (f == "route" ? field : route) + ";" +
+                             (f == "shapes" ? field : shapes) + ";" + (f == "codes" ? field : codes);
+    lines.clear();
+    std::string why;
+    EXPECT_EQ(parseLevelRecord(text, &why).has_value(), c.playable) << c.field << " " << c.length;
+    if (!c.playable) {
+      EXPECT_NE(why.find(std::to_string(c.length) + " entries"), std::string::npos) << why;
+      EXPECT_EQ(lines.size(), 1u);
+    }
+  }
+}
+
 TEST_F(QuietLog, FormatRoundTrips) {
   const char* text = ";5;64,2,3,0,0,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,60,61,62,72;0,1;2,5;64,2";
   auto r = parseLevelRecord(text);

@@ -29,10 +29,17 @@ const char* kOneStarBoard = ";4;68,12,18,0,0,0,14,0,0,76,16,0,3,0,0,2;0,1,2,6,10
 // 424: a solved 5 x 5 top row.
 const char* kWideBoard =
     ";5;68,12,12,12,72,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0;0,1,2,3,4;2,5,5,5,0;68,12,12,12,72";
+// 425: the board of 421 with a hint route of 33 entries, one more than a
+// 4 x 4 board can carry.
+const std::string kLongHintBoard =
+    ";4;68,12,0,72,3,0,12,0,60,0,61,3,0,0,0,2;0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0,1,2,3,0"
+    ";2,5,5,0;68,12,12,72";
 
 class PlayBoardTest : public PlayTest {
  protected:
-  std::vector<std::string> records() const override { return {kDragBoard, kStarBoard, kOneStarBoard, kWideBoard}; }
+  std::vector<std::string> records() const override {
+    return {kDragBoard, kStarBoard, kOneStarBoard, kWideBoard, kLongHintBoard};
+  }
   void build(int level) {
     screen->readData(level);
     ASSERT_EQ(static_cast<int>(screen->boxes.size()), screen->boardSize * screen->boardSize) << level;
@@ -372,6 +379,13 @@ TEST_F(PlayBoardTest, TheHintShowsFirstAndThenToggles) {
   screen->clickShowHint();
   for (eng::Sprite* s : screen->hintSprites) EXPECT_TRUE(s->isVisible());
   EXPECT_EQ(screen->hintCount, 3);
+}
+
+TEST_F(PlayBoardTest, ARecordWithARouteLongerThanTheBoardCarriesBuildsNoLevelAndNoHint) {
+  build(425);
+  EXPECT_TRUE(screen->boxes.empty());
+  screen->onShowGift(5, 0);
+  EXPECT_TRUE(screen->hintSprites.empty());
 }
 
 TEST_F(PlayBoardTest, TheFirstMoveHidesTheFirstShowingOnly) {
