@@ -12,6 +12,7 @@
 #include "eng/base/random.h"
 #include "eng/platform/files.h"
 #include "eng/platform/store.h"
+#include "eng/time/clock.h"
 #include "app/app_delegate.h"
 #include "app/settings.h"
 #include "host/desktop_host.h"
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
     std::fputs(launchUsage(), stdout);
     return 0;
   }
+
+  // A window keeps the date through a night in the background; a headless
+  // run keeps its clock on the frames so a script plays the same every time.
+  eng::setClockSource(options.run.headless ? eng::ClockSource::EngineFrames : eng::ClockSource::Wall);
 
   eng::Files& files = eng::Files::instance();
   if (!options.writableDir.empty()) files.setWritablePath(options.writableDir);

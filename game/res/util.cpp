@@ -8,7 +8,8 @@
 #include "eng/scene/node.h"
 
 std::int64_t Util::systemCurrentMilisecond() {
-  // The engine clock: real time in a window, the fake clock in headless runs.
+  // The engine clock: the wall clock in a window, the engine's frames in
+  // headless runs.
   return eng::engineClockMs();
 }
 

@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "eng/app/director.h"
-
 #include "eng/scene/node.h"
+#include "eng/time/clock.h"
 #include "res/util.h"
 
 namespace {
@@ -41,6 +41,24 @@ TEST(UtilClock, WallTimeThatAdvancesWithTheEngineFrames) {
   EXPECT_NEAR(static_cast<double>(start), static_cast<double>(epochNow), 60.0 * 60 * 1000);
   for (int i = 0; i < 60; ++i) eng::Director::instance().mainLoop(1.0f / 60);
   EXPECT_EQ(Util::systemCurrentMilisecond() - start, 1000);
+}
+
+// A window spends the night in the background running no frames, and one
+// frame may stand for any span: neither moves the wall clock away from now.
+TEST(UtilClock, AWindowReadsTheWallClockWhateverTheFramesSay) {
+  auto epochNow = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  eng::setClockSource(eng::ClockSource::Wall);
+  const auto before = epochNow();
+  eng::Director::instance().mainLoop(3 * 3600.0f);
+  const auto read = Util::systemCurrentMilisecond();
+  const auto after = epochNow();
+  eng::setClockSource(eng::ClockSource::EngineFrames);
+  EXPECT_GE(read, before);
+  EXPECT_LE(read, after);
 }
 
 TEST(UtilReScale, ShrinksTheLessStretchedAxisProportionally) {

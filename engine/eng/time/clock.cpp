@@ -1,5 +1,6 @@
 #include "eng/time/clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -7,10 +8,23 @@
 
 namespace eng {
 
+namespace {
+
+std::atomic<ClockSource> gSource{ClockSource::EngineFrames};
+
+int64_t wallMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+void setClockSource(ClockSource source) { gSource = source; }
+ClockSource clockSource() { return gSource; }
+
 int64_t engineClockMs() {
-  static const int64_t startMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count();
+  if (gSource == ClockSource::Wall) return wallMs();
+  static const int64_t startMs = wallMs();
   return startMs + static_cast<int64_t>(std::llround(Director::instance().getTotalTime() * 1000.0));
 }
 

@@ -1,11 +1,18 @@
 #pragma once
-// The engine's millisecond clock: the wall time at start plus the engine time
-// since, so a headless run on the fake clock sees time pass exactly as its
-// frames say, while the date stays the real one.
+// The engine's millisecond clock. In a window it is the wall clock, so a
+// date read after a night in the background (no frames run) is today's. On
+// the engine's frames (headless runs and tests, the default) it is the wall
+// time at start plus the engine time since, so time passes exactly as the
+// frames say while the date stays the real one.
 #include <cstdint>
 
 namespace eng {
 
+enum class ClockSource { EngineFrames, Wall };
+void setClockSource(ClockSource source);
+ClockSource clockSource();
+
+// Milliseconds since the Unix epoch, from the chosen source.
 int64_t engineClockMs();
 
 }  // namespace eng
