@@ -10,8 +10,9 @@ struct BuildSettings {
   std::string primaryHost = "127.0.0.1";
   std::string fallbackHost = "localhost";
   int contentPort = 7982;
-  // Sent with the update check.
-  std::string gameId = "pebbleway";
+  // Who the game is to the content server, sent with the update check: a
+  // short decimal number.
+  int gameId = 37;
   // The application's id in the store and the page address it is appended to.
   std::string storeAppId = "io.pebbleway.game";
   std::string storePageBase = "https://store.pebbleway.example/apps/";

@@ -2,10 +2,9 @@
 
 namespace net {
 
-std::string updateCheckPath(const std::string& platform, const std::string& lang, const std::string& gameId,
-                            int version) {
-  return std::string(kUpdateCheckPath) + "?platform=" + platform + "&lang=" + lang + "&gameid=" + gameId +
-         "&version=" + std::to_string(version);
+std::string updateCheckPath(const std::string& platform, const std::string& lang, int gameId, int version) {
+  return std::string(kUpdateCheckPath) + "?platform=" + platform + "&lang=" + lang +
+         "&gameid=" + std::to_string(gameId) + "&version=" + std::to_string(version);
 }
 
 std::string pageLinkPath(int page) { return std::string(kPageLinkPath) + "?page=" + std::to_string(page); }

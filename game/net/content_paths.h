@@ -11,8 +11,7 @@ inline constexpr const char* kUpdatePlatform = "ANDROID";
 inline constexpr int kGameVersion = 102;
 
 // "/paymentgame/naptien/getverupdate?platform=..&lang=..&gameid=..&version=.."
-std::string updateCheckPath(const std::string& platform, const std::string& lang, const std::string& gameId,
-                            int version);
+std::string updateCheckPath(const std::string& platform, const std::string& lang, int gameId, int version);
 // "/MiniGame/quarryservice/getpebbleway?page=N"
 std::string pageLinkPath(int page);
 // "http://host:port" followed by the path and query.

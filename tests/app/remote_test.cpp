@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/my_app.h"
+#include "app/settings.h"
 #include "bridge/adv_helper.h"
 #include "dialogs/common_dialog2.h"
 #include "eng/platform/store.h"
@@ -55,6 +56,14 @@ TEST_F(RemoteTest, UpdateCheckGoesToThePrimaryHostWithTheGameQuery) {
   EXPECT_NE(urls[0].find("/paymentgame/naptien/getverupdate?platform=ANDROID&lang="), std::string::npos) << urls[0];
   EXPECT_NE(urls[0].find("&version=102"), std::string::npos) << urls[0];
   EXPECT_EQ(urls[0].rfind("http://127.0.0.1:7982/", 0), 0u) << urls[0];
+  // The content server knows games by a short decimal number.
+  const size_t at = urls[0].find("&gameid=");
+  ASSERT_NE(at, std::string::npos) << urls[0];
+  const std::string id = urls[0].substr(at + 8, urls[0].find('&', at + 8) - (at + 8));
+  EXPECT_FALSE(id.empty());
+  EXPECT_LE(id.size(), 4u) << id;
+  EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
+  EXPECT_EQ(id, std::to_string(buildSettings().gameId));
 }
 
 TEST_F(RemoteTest, AnswerWithALinkOpensTheUpdatePrompt) {

@@ -34,7 +34,7 @@ class AnswerParsing : public ::testing::Test {
 TEST(ContentPaths, RequestsCarryTheFixedPathsAndQueries) {
   EXPECT_EQ(net::pageLinkPath(21), "/MiniGame/quarryservice/getpebbleway?page=21");
   EXPECT_EQ(net::pageLinkPath(0), "/MiniGame/quarryservice/getpebbleway?page=0");
-  EXPECT_EQ(net::updateCheckPath(net::kUpdatePlatform, "vi", "37", net::kGameVersion),
+  EXPECT_EQ(net::updateCheckPath(net::kUpdatePlatform, "vi", 37, net::kGameVersion),
             "/paymentgame/naptien/getverupdate?platform=ANDROID&lang=vi&gameid=37&version=102");
   EXPECT_EQ(net::contentUrl("localhost", 7982, net::pageLinkPath(22)),
             "http://localhost:7982/MiniGame/quarryservice/getpebbleway?page=22");
