@@ -14,15 +14,11 @@ eng::Rect fullRect(eng::Texture* t) {
   return eng::Rect(0, 0, s.width, s.height);
 }
 
-}  // namespace
-
-eng::Texture* MySprite::getTexttureCacle(int index) {
+// Reads and decodes the picture of a valid index; null (with a log line) when
+// it cannot.
+eng::Texture* loadPicture(int index, const std::string& path) {
   Res* res = Res::getInstance();
-  if (!res->imageTable || index < 0) return nullptr;
-  std::string path = res->imageTable[index];
   eng::TextureCache& cache = eng::TextureCache::instance();
-  if (eng::Texture* t = cache.getTextureForKey(path)) return t;
-
   const DataResZip* entry = nullptr;
   if (static_cast<size_t>(index) < res->imageEntries.size() && res->imageEntries[index]) {
     entry = res->imageEntries[index].get();
@@ -45,6 +41,24 @@ eng::Texture* MySprite::getTexttureCacle(int index) {
   std::optional<std::vector<unsigned char>> picture = extractImage(slice, local);
   if (!picture) return nullptr;
   return cache.addImageFromMemory(path, picture->data(), picture->size());
+}
+
+}  // namespace
+
+eng::Texture* MySprite::getTexttureCacle(int index) {
+  // Range-checked with a log line: an index past the table gives nothing.
+  const std::string path = Res::getImg(index);
+  if (path.empty()) return nullptr;
+  if (eng::Texture* t = eng::TextureCache::instance().getTextureForKey(path)) return t;
+  std::vector<bool>& failed = Res::getInstance()->failedImages;
+  const size_t at = static_cast<size_t>(index);
+  if (at < failed.size() && failed[at]) return nullptr;
+  eng::Texture* t = loadPicture(index, path);
+  if (!t) {
+    if (failed.size() <= at) failed.resize(at + 1, false);
+    failed[at] = true;
+  }
+  return t;
 }
 
 eng::Sprite* MySprite::create(int index) {

@@ -91,6 +91,7 @@ void Res::loadZipString() {
 
 void Res::loadZipFromBinary() {
   imageEntries = parseImagePack(readPackaged(kImagePack), kImagePack);
+  failedImages.assign(ResDefault::kImageCount, false);
 }
 
 void Res::loadSound() {

@@ -44,6 +44,10 @@ class Res {
   // may look at it while the worker runs.
   std::atomic<bool> soundReady{false};
   std::vector<std::shared_ptr<DataResZip>> imageEntries;
+  // Pictures that could not be read or decoded since the image index was
+  // last read, by image index: asked for again, they give nothing at once
+  // instead of being read and logged on every lookup.
+  std::vector<bool> failedImages;
   // Written by the worker only while it runs.
   std::vector<std::shared_ptr<DataResZip>> soundEntries;
   int language = 0;
