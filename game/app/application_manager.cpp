@@ -7,16 +7,20 @@
 #include "eng/platform/store.h"
 #include "eng/render/draw_node.h"
 
-ApplicationManager* ApplicationManager::mCurrent = nullptr;
+std::vector<ApplicationManager*>& ApplicationManager::live() {
+  static std::vector<ApplicationManager*> managers;
+  return managers;
+}
 
-ApplicationManager::ApplicationManager() { mCurrent = this; }
+ApplicationManager::ApplicationManager() { live().push_back(this); }
 
 ApplicationManager::~ApplicationManager() {
   for (BaseScreen* s : screens) s->release();
   for (BaseDialog* d : dialogs) d->release();
   for (BaseScreen* s : hidingScreens) s->release();
   for (BaseScreen* s : finishingScreens) s->release();
-  if (mCurrent == this) mCurrent = nullptr;
+  std::vector<ApplicationManager*>& managers = live();
+  managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
 }
 
 bool ApplicationManager::init() {

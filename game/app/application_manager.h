@@ -14,8 +14,10 @@ class ApplicationManager : public eng::Scene {
   static constexpr int kDimZ = 999;
   static constexpr int kDialogZ = 1000;
 
-  // The manager that runs the application (the last one constructed).
-  static ApplicationManager* current() { return mCurrent; }
+  // The manager that runs the application: the last one constructed that
+  // still lives. When it goes, the one before it (if alive) runs again, so a
+  // short-lived manager never leaves a living application without one.
+  static ApplicationManager* current() { return live().empty() ? nullptr : live().back(); }
 
   ApplicationManager();
   ~ApplicationManager() override;
@@ -55,5 +57,6 @@ class ApplicationManager : public eng::Scene {
   void endAniFinish();
   eng::Node* createDimLayer() const;
 
-  static ApplicationManager* mCurrent;
+  // Every living manager, in the order they were constructed.
+  static std::vector<ApplicationManager*>& live();
 };

@@ -36,6 +36,37 @@ TEST_F(ManagerTest, TwoDialogsCloseInOrderOverOneDimLayer) {
   EXPECT_TRUE(manager->getDialogs().empty());
 }
 
+// The application's manager lives on while a shorter-lived one comes and
+// goes (a test's, say): once that one is gone, dialogs reach the
+// application's again, in whichever order the two were made and destroyed.
+TEST_F(ManagerTest, AManagerThatGoesHandsBackToTheOneBeforeIt) {
+  ASSERT_EQ(ApplicationManager::current(), manager);
+  for (bool newerGoesFirst : {true, false}) {
+    SCOPED_TRACE(newerGoesFirst);
+    eng::RefPtr<ApplicationManager> newer(new ApplicationManager());
+    newer->release();  // the RefPtr holds the only reference
+    newer->init();
+    EXPECT_EQ(ApplicationManager::current(), newer.get());
+    if (newerGoesFirst) {
+      newer.reset();
+      EXPECT_EQ(ApplicationManager::current(), manager);
+      auto* dialog = TestDialog::create();
+      dialog->show();
+      EXPECT_EQ(manager->getTopNode(), dialog);
+      dialog->dismiss();
+    } else {
+      eng::RefPtr<ApplicationManager> newest(new ApplicationManager());
+      newest->release();
+      EXPECT_EQ(ApplicationManager::current(), newest.get());
+      // The middle one goes: the newest still runs.
+      newer.reset();
+      EXPECT_EQ(ApplicationManager::current(), newest.get());
+      newest.reset();
+      EXPECT_EQ(ApplicationManager::current(), manager);
+    }
+  }
+}
+
 TEST_F(ManagerTest, ClosingADialogBelowTheTopLeavesTheTopAlone) {
   manager->switchScreen(RecordingScreen::create(&log, "s"));
   auto* lower = TestDialog::create();
