@@ -11,6 +11,7 @@
 #include "bridge/adv_helper.h"
 #include "dialogs/common_dialog2.h"
 #include "eng/platform/store.h"
+#include "eng/time/clock.h"
 #include "net/data_loader.h"
 #include "shell_fixture.h"
 
@@ -92,6 +93,13 @@ TEST_F(RemoteTest, SecondSettingFieldInstallsVideoSources) {
 }
 
 TEST_F(RemoteTest, RatingPromptOnTheSixthPressOfADayAndOnlyOnce) {
+  // Noon on 15 June 2026 (UTC): the same mid-year day in every time zone. On
+  // day 0 the stored counter's default day is today's, so 1 January counts
+  // the day's first press; the rule is for any other day.
+  eng::setEngineClockStart(1781524800000);
+  struct Restore {
+    ~Restore() { eng::setEngineClockStart(std::nullopt); }
+  } restore;
   eng::Store& store = eng::Store::instance();
   app->showConfirmDialog(1);
   EXPECT_FALSE(store.has("key_save_number_rate_x"));  // no check sent: no counting
@@ -103,8 +111,7 @@ TEST_F(RemoteTest, RatingPromptOnTheSixthPressOfADayAndOnlyOnce) {
   EXPECT_EQ(store.getInt("key_save_number_rate_x"), 4);  // the day's first press is not counted
   app->showConfirmDialog(1);
   ASSERT_EQ(prompts().size(), 1u);
-  int today = store.getInt("key_save_day_rate_x", -1);
-  EXPECT_GE(today, 0);
+  EXPECT_NEAR(store.getInt("key_save_day_rate_x", -1), 165, 1);
   app->removeDialog(prompts()[0]);
   for (int press = 0; press < 10; ++press) app->showConfirmDialog(1);
   EXPECT_TRUE(prompts().empty());

@@ -17,15 +17,20 @@ int64_t wallMs() {
       .count();
 }
 
+std::atomic<int64_t>& startMs() {
+  static std::atomic<int64_t> start{wallMs()};
+  return start;
+}
+
 }  // namespace
 
 void setClockSource(ClockSource source) { gSource = source; }
 ClockSource clockSource() { return gSource; }
+void setEngineClockStart(std::optional<int64_t> ms) { startMs() = ms ? *ms : wallMs(); }
 
 int64_t engineClockMs() {
   if (gSource == ClockSource::Wall) return wallMs();
-  static const int64_t startMs = wallMs();
-  return startMs + static_cast<int64_t>(std::llround(Director::instance().getTotalTime() * 1000.0));
+  return startMs() + static_cast<int64_t>(std::llround(Director::instance().getTotalTime() * 1000.0));
 }
 
 }  // namespace eng

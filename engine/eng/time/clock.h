@@ -5,12 +5,17 @@
 // time at start plus the engine time since, so time passes exactly as the
 // frames say while the date stays the real one.
 #include <cstdint>
+#include <optional>
 
 namespace eng {
 
 enum class ClockSource { EngineFrames, Wall };
 void setClockSource(ClockSource source);
 ClockSource clockSource();
+// The wall time, in ms since the epoch, the engine's frames count from:
+// given (a test's fixed date) or, with nullopt, now. At first use it is the
+// wall time then.
+void setEngineClockStart(std::optional<int64_t> ms);
 
 // Milliseconds since the Unix epoch, from the chosen source.
 int64_t engineClockMs();
