@@ -1,5 +1,9 @@
 // Start-up: launch hook, splash for 1.5 s, then the first screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "app/app_delegate.h"
 #include "app/my_app.h"
@@ -12,7 +16,9 @@ namespace {
 
 TEST(Launch, SplashStaysOneAndAHalfSecondsThenHandsOver) {
   eng::Director::instance().reset();
-  eng::Files::instance().setWritablePath(testing::TempDir() + "pw_launch");
+  // A folder of its own per process: two build trees may run this at once.
+  const std::string dir = testing::TempDir() + "pw_launch_" + std::to_string(getpid());
+  eng::Files::instance().setWritablePath(dir);
   eng::Files::instance().setAssetRoots({PEBBLEWAY_BINARY_DIR "/assets", PEBBLEWAY_SOURCE_DIR "/assets"});
   {
     AppDelegate app;
@@ -28,6 +34,8 @@ TEST(Launch, SplashStaysOneAndAHalfSecondsThenHandsOver) {
     Res::getInstance()->joinSoundThread();
   }
   eng::Director::instance().reset();
+  std::error_code ec;
+  if (!HasFailure()) std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // solve levels 1 to 3 by the solver's shortest move lists, wait for each
 // ball run and closing scene, press next level. Progress must follow.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,15 +18,24 @@ using namespace play_flow;
 constexpr float kNextX = 720, kNextY = 697.5f;  // next button of the level-complete dialog
 constexpr float kAcceptX = 540, kAcceptY = 660;  // accept button of the policy dialog
 
-std::string freshDir(const std::string& name) {
-  std::string dir = testing::TempDir() + name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+// One folder per process: two build trees may run this test at once. A
+// failed run keeps its folder to look at.
+class FreshDir {
+ public:
+  explicit FreshDir(const std::string& name) : path(testing::TempDir() + name + "_" + std::to_string(getpid())) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~FreshDir() {
+    std::error_code ec;
+    if (!testing::Test::HasFailure()) std::filesystem::remove_all(path, ec);
+  }
+  const std::string path;
+};
 
 TEST(PlayFlow, FirstThreeLevelsFromAnEmptyInstall) {
-  const std::string dir = freshDir("pw_play_flow");
+  const FreshDir fresh("pw_play_flow");
+  const std::string& dir = fresh.path;
   const std::string w = dir + "/writable";
   std::ostringstream script;
   // Splash, then the policy dialog over the empty board.
