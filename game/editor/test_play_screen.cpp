@@ -1,10 +1,12 @@
 #include "editor/test_play_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/my_app.h"
 #include "core/board.h"
 #include "core/board_geometry.h"
+#include "core/level_record.h"
 #include "core/record_text.h"
 #include "core/route_walk.h"
 #include "core/star_picks.h"
@@ -344,6 +346,15 @@ void TestPlayScreen::showHint(int) {
   if (!board || boardSize <= 0) return;
   hintRoute = core::parseIntList(fields[3]);
   hintShapes = fields.size() > 4 ? core::parseIntList(fields[4]) : std::vector<int>();
+  // One picture and its actions per entry: a longer field is no route and
+  // would stall the screen, as it does in the game.
+  const size_t most = core::maxHintEntries(boardSize);
+  if (hintRoute.size() > most || hintShapes.size() > most) {
+    eng::log("hint route of %zu entries refused (at most %zu)", std::max(hintRoute.size(), hintShapes.size()), most);
+    hintRoute.clear();
+    hintShapes.clear();
+    return;
+  }
   int piece = 0;
   for (size_t i = 0; i < hintRoute.size(); ++i) {
     const int cell = hintRoute[i];

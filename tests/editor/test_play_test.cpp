@@ -132,6 +132,17 @@ TEST_F(TestPlay, HintPiecesGoAwayWithTheNextMoveAndComeBackOnRequest) {
   EXPECT_EQ(screen->hintSprites.size(), 3u);
 }
 
+TEST_F(TestPlay, AHintRouteLongerThanTwiceTheCellsIsRefused) {
+  // 33 entries on a 4 x 4 board: one past what any route can carry.
+  std::string route = "0";
+  for (int i = 1; i < 33; ++i) route += "," + std::to_string(i % 16);
+  open("{\"id\":1,\"data\":\";4;68,0,72,0,0,12,0,0,14,0,0,0,0,0,0,0;" + route + ";2,5,0;68,12,72\"}");
+  ASSERT_EQ(screen->boxes.size(), 16u);
+  tap({900, 60});
+  EXPECT_TRUE(screen->hintSprites.empty());
+  EXPECT_TRUE(logged("hint route of 33 entries refused (at most 32)"));
+}
+
 TEST_F(TestPlay, AMalformedStoreValueBuildsNothingAndShowsNoHint) {
   for (const char* text : {"", "nothing here", ";4;1,2"}) {
     logLines.clear();
