@@ -23,6 +23,8 @@ std::string remoteSettingsPath();
 // the defaults with a log line; a member of the wrong type keeps its default
 // with a log line.
 RemoteSettings readRemoteSettings(const std::string& path = remoteSettingsPath());
+// The same for the file's text; path only names it in log lines.
+RemoteSettings parseRemoteSettings(const std::string& text, const std::string& path);
 
 // Reads the file now and answers through the remote-settings native
 // callback at the start of the next frame, as the host's database does.

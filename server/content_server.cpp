@@ -1,7 +1,6 @@
 #include "content_server.h"
 
 #include <httplib.h>
-#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -13,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "config_text.h"
 #include "deadline_server.h"
 #include "page_name.h"
 #include "web_files.h"
@@ -62,12 +62,6 @@ bool readFile(const std::string& path, std::string& out) {
   return true;
 }
 
-bool isJsonObject(const std::string& text) {
-  rapidjson::Document doc;
-  doc.Parse(text.data(), text.size());
-  return !doc.HasParseError() && doc.IsObject();
-}
-
 void badRequest(httplib::Response& res, const char* why) {
   res.status = 400;
   res.set_content(std::string(R"({"error":")") + why + "\"}", kJson);
@@ -100,8 +94,8 @@ bool ContentServer::bind(std::string& error) {
       error = "cannot read the configuration file " + options_.configFile;
       return false;
     }
-    if (!isJsonObject(text)) {
-      error = "the configuration file " + options_.configFile + " is not a JSON object";
+    if (const std::string why = configTextProblem(text); !why.empty()) {
+      error = "the configuration file " + options_.configFile + " " + why;
       return false;
     }
   }
@@ -223,8 +217,8 @@ std::string ContentServer::configAnswer() {
     log("configuration file " + options_.configFile + " cannot be read; answering empty strings");
     return kEmptyConfig;
   }
-  if (!isJsonObject(text)) {
-    log("configuration file " + options_.configFile + " is not a JSON object; answering empty strings");
+  if (const std::string why = configTextProblem(text); !why.empty()) {
+    log("configuration file " + options_.configFile + " " + why + "; answering empty strings");
     return kEmptyConfig;
   }
   return text;

@@ -1,9 +1,9 @@
 #include "core/level_pages.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "core/core_log.h"
+#include "json/bounded_parse.h"
 
 namespace core {
 
@@ -35,10 +35,9 @@ bool readPageEntries(std::string_view pageText, std::vector<PageEntry>& entries,
   };
   entries.clear();
   rapidjson::Document doc;
-  doc.Parse(pageText.data(), pageText.size());
-  if (doc.HasParseError())
-    return refuse(std::string("not JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
-                  std::to_string(doc.GetErrorOffset()) + ")");
+  const json::ParseOutcome parsed = json::parse(doc, pageText);
+  if (!parsed.ok())
+    return refuse(std::string("not JSON (") + parsed.reason() + " at offset " + std::to_string(parsed.offset) + ")");
   if (!doc.IsObject()) return refuse("not a JSON object");
   auto list = doc.FindMember("list");
   if (list == doc.MemberEnd() || !list->value.IsArray()) return refuse("no \"list\" array");

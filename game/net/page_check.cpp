@@ -1,9 +1,9 @@
 #include "net/page_check.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "eng/base/log.h"
+#include "json/bounded_parse.h"
 
 namespace net {
 
@@ -16,10 +16,9 @@ bool isLevelPage(std::string_view text) {
   }
   // A JSON text is UTF-8; a page with bytes that are not is damaged.
   rapidjson::Document doc;
-  doc.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
-  if (doc.HasParseError()) {
-    eng::log("Downloaded page is not JSON (%s at %zu, %zu bytes)", rapidjson::GetParseError_En(doc.GetParseError()),
-             doc.GetErrorOffset(), text.size());
+  const json::ParseOutcome parsed = json::parse<rapidjson::kParseValidateEncodingFlag>(doc, text);
+  if (!parsed.ok()) {
+    eng::log("Downloaded page is not JSON (%s at %zu, %zu bytes)", parsed.reason(), parsed.offset, text.size());
     return false;
   }
   if (!doc.IsObject()) {

@@ -1,9 +1,9 @@
 #include "net/page_link.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "eng/base/log.h"
+#include "json/bounded_parse.h"
 
 namespace net {
 
@@ -48,10 +48,9 @@ bool isHttpUrl(std::string_view url) {
 PageLink parsePageLink(std::string_view body) {
   PageLink link;
   rapidjson::Document doc;
-  doc.Parse(body.data(), body.size());
-  if (doc.HasParseError()) {
-    eng::log("Page link answer is not JSON (%s at %zu): %s", rapidjson::GetParseError_En(doc.GetParseError()),
-             doc.GetErrorOffset(), printable(body).c_str());
+  const json::ParseOutcome parsed = json::parse(doc, body);
+  if (!parsed.ok()) {
+    eng::log("Page link answer is not JSON (%s at %zu): %s", parsed.reason(), parsed.offset, printable(body).c_str());
     return link;
   }
   if (!doc.IsObject()) {

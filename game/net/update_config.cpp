@@ -1,9 +1,9 @@
 #include "net/update_config.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "eng/base/log.h"
+#include "json/bounded_parse.h"
 #include "res/string_util.h"
 
 namespace net {
@@ -22,10 +22,9 @@ std::optional<UpdateConfig> parseUpdateConfig(std::string_view body) {
   // Its texts are shown to the player: an answer that is not UTF-8 is
   // damaged and ignored like any other that is not JSON.
   rapidjson::Document doc;
-  doc.Parse<rapidjson::kParseValidateEncodingFlag>(body.data(), body.size());
-  if (doc.HasParseError()) {
-    eng::log("Update check answer is not JSON (%s at %zu), ignored", rapidjson::GetParseError_En(doc.GetParseError()),
-             doc.GetErrorOffset());
+  const json::ParseOutcome parsed = json::parse<rapidjson::kParseValidateEncodingFlag>(doc, body);
+  if (!parsed.ok()) {
+    eng::log("Update check answer is not JSON (%s at %zu), ignored", parsed.reason(), parsed.offset);
     return std::nullopt;
   }
   if (!doc.IsObject()) {

@@ -5,14 +5,20 @@
 #include <cctype>
 #include <sstream>
 
+#include "json/bounded_parse.h"
+
 namespace pack {
 
 namespace {
 
 bool fromJson(const std::string& text, std::vector<std::string>& items, std::string& error) {
   rapidjson::Document doc;
-  doc.Parse(text.data(), text.size());
-  if (doc.HasParseError() || !doc.IsArray()) {
+  const json::ParseOutcome parsed = json::parse(doc, text);
+  if (!parsed.ok()) {
+    error = std::string("not JSON (") + parsed.reason() + " at offset " + std::to_string(parsed.offset) + ")";
+    return false;
+  }
+  if (!doc.IsArray()) {
     error = "not a JSON array of strings";
     return false;
   }

@@ -1,7 +1,6 @@
 #include "eng/anim/skeleton_json.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cmath>
 #include <map>
@@ -12,6 +11,7 @@
 #include "eng/anim/atlas.h"
 #include "eng/base/log.h"
 #include "eng/platform/files.h"
+#include "json/bounded_parse.h"
 
 namespace eng {
 namespace {
@@ -19,7 +19,6 @@ namespace {
 using rapidjson::Value;
 
 constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
-constexpr int kMaxDepth = 64;
 constexpr size_t kMaxString = 1024;
 constexpr size_t kMaxBones = 256, kMaxSlots = 256, kMaxAttachments = 4096, kMaxClips = 256;
 constexpr size_t kMaxKeys = 10000;
@@ -34,27 +33,6 @@ struct Fault {
 std::string at(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
 std::string at(const std::string& path, const std::string& key) { return at(path, key.c_str()); }
 std::string at(const std::string& path, size_t index) { return path + "[" + std::to_string(index) + "]"; }
-
-// Nesting depth by a lexical scan, before the parser builds a tree whose
-// destruction would recurse that deep.
-bool nestingWithin(const std::string& text, int limit) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char ch : text) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (ch == '\\') escaped = true;
-      else if (ch == '"') inString = false;
-    } else if (ch == '"') {
-      inString = true;
-    } else if (ch == '[' || ch == '{') {
-      if (++depth > limit) return false;
-    } else if (ch == ']' || ch == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
 
 // Duplicate keys, long strings and non-finite numbers anywhere in the tree.
 void checkTree(const Value& v, const std::string& path) {
@@ -638,13 +616,11 @@ std::shared_ptr<SkeletonData> SkeletonJson::parse(const std::string& text, const
   };
   if (text.size() > kMaxFileBytes) return report("file larger than 8 MiB");
   if (!std::isfinite(scale) || scale <= 0) return report("scale must be above 0");
-  if (!nestingWithin(text, kMaxDepth)) return report("nesting deeper than 64 levels");
   rapidjson::Document doc;
-  doc.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
-  if (doc.HasParseError()) {
-    return report(std::string("not valid JSON at byte ") + std::to_string(doc.GetErrorOffset()) + ": " +
-                  rapidjson::GetParseError_En(doc.GetParseError()));
-  }
+  const json::ParseOutcome parsed = json::parse<rapidjson::kParseValidateEncodingFlag>(doc, text);
+  if (parsed.tooDeep) return report("nesting deeper than 64 levels");
+  if (!parsed.ok())
+    return report(std::string("not valid JSON at byte ") + std::to_string(parsed.offset) + ": " + parsed.reason());
   auto data = std::make_shared<SkeletonData>();
   try {
     if (!doc.IsObject()) fail("", "the top level is not an object");
