@@ -3,8 +3,26 @@
 #include "core/record_text.h"
 #include "eng/base/log.h"
 #include "eng/platform/files.h"
+#include "res/string_util.h"
 
 namespace editor {
+
+std::optional<LevelFileBoard> readLevelFileBoard(const std::string& text, std::string* why) {
+  if (why) why->clear();
+  const std::vector<std::string> fields = StringUtil::split(text, ';');
+  if (fields.size() < 4) return std::nullopt;
+  const int n = core::atoiItem(fields[1]);
+  const std::vector<std::string> items = StringUtil::split(StringUtil::replaceAll(fields[2], "\n", ""), ',');
+  // Only a whole board of a size the editor makes can be shown and edited.
+  if ((n != 4 && n != 5) || items.size() != static_cast<size_t>(n * n)) {
+    if (why) *why = "size " + std::to_string(n) + " with " + std::to_string(items.size()) + " cells is not a board";
+    return std::nullopt;
+  }
+  LevelFileBoard board;
+  board.size = n;
+  for (const std::string& item : items) board.cells.push_back(core::atoiItem(item));
+  return board;
+}
 
 std::string levelFileText(int levelId, int boardSize, const std::vector<int>& cellCodes,
                           const std::string& hintText) {

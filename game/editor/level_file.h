@@ -2,10 +2,21 @@
 // The board editor's level file: one line, a JSON object whose "data" is the
 // level record, so that a pack's files joined together make a level page.
 //   {"id":<level>,"data":";<N>;<cells>;<hint>"}
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace editor {
+
+// The board the editor reads back from a level file's text: split on ';',
+// the size in the second field, the cells (',' between) in the third.
+struct LevelFileBoard {
+  int size = 0;
+  std::vector<int> cells;
+};
+// Nothing when the text has fewer than four fields or no whole board of a
+// size the editor makes; *why then says which (empty for too few fields).
+std::optional<LevelFileBoard> readLevelFileBoard(const std::string& text, std::string* why = nullptr);
 
 // The hint text is "route cells;shapes;route codes" (three ';'-separated parts).
 std::string levelFileText(int levelId, int boardSize, const std::vector<int>& cellCodes,

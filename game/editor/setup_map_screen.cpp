@@ -22,7 +22,6 @@
 #include "eng/ui/menu.h"
 #include "play/stone_box_model.h"
 #include "res/my_sprite.h"
-#include "res/string_util.h"
 #include "res/util.h"
 
 namespace {
@@ -170,23 +169,17 @@ void SetupMapScreen::readData() {
   loadItem();
   eng::Files& files = eng::Files::instance();
   const std::string text = files.exists(levelPath) ? files.readText(levelPath) : std::string();
-  const std::vector<std::string> fields = StringUtil::split(text, ';');
-  if (fields.size() < 4) {
+  std::string why;
+  const std::optional<editor::LevelFileBoard> read = editor::readLevelFileBoard(text, &why);
+  if (!read) {
     eng::log("%s", kReadFail);
+    if (!why.empty()) eng::log("level file %s: %s", levelPath.c_str(), why.c_str());
     return;
   }
-  const int n = core::atoiItem(fields[1]);
-  const std::vector<std::string> items = StringUtil::split(StringUtil::replaceAll(fields[2], "\n", ""), ',');
-  // Only a whole board of a size the editor makes can be shown and edited.
-  if ((n != 4 && n != 5) || items.size() != static_cast<size_t>(n * n)) {
-    eng::log("%s", kReadFail);
-    eng::log("level file %s: size %d with %zu cells is not a board", levelPath.c_str(), n, items.size());
-    return;
-  }
-  boardSize = n;
-  boardScale = editor::editorBoardScale(n);
-  for (size_t i = 0; i < items.size(); ++i) {
-    const int c = core::atoiItem(items[i]);
+  boardSize = read->size;
+  boardScale = editor::editorBoardScale(boardSize);
+  for (size_t i = 0; i < read->cells.size(); ++i) {
+    const int c = read->cells[i];
     cellCodes.push_back(c);
     StoneBoxModel* box = StoneBoxModel::create(c / 2, core::fixedOfCode(c), false);
     box->setScale(boardScale);
