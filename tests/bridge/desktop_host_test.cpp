@@ -26,6 +26,7 @@
 #include "host/desktop_host.h"
 #include "host/url_opener.h"
 #include "host/video_overlay.h"
+#include "json/bounded_parse.h"
 
 namespace {
 
@@ -376,19 +377,32 @@ TEST_F(RemoteSettingsFile, WithoutAFileTheAnswerIsSourceZeroAndVersionZero) {
 }
 
 TEST_F(RemoteSettingsFile, ABrokenFileAnswersTheDefaultsWithALogLine) {
-  const char* broken[] = {"{\"gift\": \"2,0\"", "[1, 2]", "\xff\xfe", "null"};
-  for (const char* text : broken) {
+  // Past the nesting limit, closed or not, is as broken as the rest.
+  const std::string tooDeep = std::string(json::kMaxNesting, '[') + std::string(json::kMaxNesting, ']');
+  const std::string broken[] = {"{\"gift\": \"2,0\"", "[1, 2]", "\xff\xfe", "null",
+                                "{\"gift\": \"2,0\", \"x\": " + tooDeep + "}",
+                                "{\"gift\": " + std::string(200000, '[')};
+  for (const std::string& text : broken) {
     versions.clear();
     AdvHelper::giftIds = {3, 1};
     writeFile(dir / "remote_settings.json", text);
     logLines.clear();
     askAndWaitAFrame();
-    EXPECT_EQ(versions, (std::vector<int>{0})) << text;
-    EXPECT_EQ(AdvHelper::giftIds, (std::vector<int>{0})) << text;
+    EXPECT_EQ(versions, (std::vector<int>{0})) << text.substr(0, 40);
+    EXPECT_EQ(AdvHelper::giftIds, (std::vector<int>{0})) << text.substr(0, 40);
     bool explained = false;
     for (const std::string& l : logLines) explained |= l.find("remote_settings.json") != std::string::npos;
-    EXPECT_TRUE(explained) << text;
+    EXPECT_TRUE(explained) << text.substr(0, 40);
   }
+}
+
+TEST_F(RemoteSettingsFile, NestingUpToTheLimitIsRead) {
+  const size_t inner = json::kMaxNesting - 1;
+  writeFile(dir / "remote_settings.json",
+            R"({"gift": "2,0", "version": 104, "x": )" + std::string(inner, '[') + std::string(inner, ']') + "}");
+  askAndWaitAFrame();
+  EXPECT_EQ(versions, (std::vector<int>{104}));
+  EXPECT_EQ(AdvHelper::giftIds, (std::vector<int>{2, 0}));
 }
 
 TEST_F(RemoteSettingsFile, AMemberOfTheWrongTypeKeepsItsDefault) {

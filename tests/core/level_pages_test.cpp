@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/core_log.h"
+#include "json/bounded_parse.h"
 
 namespace core {
 namespace {
@@ -62,6 +63,27 @@ TEST_F(PageTest, BadPagesGiveEmptyTextAndALogLine) {
     log.clear();
     EXPECT_EQ(findRecordInPage(text, id), "") << text;
     EXPECT_EQ(log.size(), 1u) << text;
+  }
+}
+
+// A stored page is read back at every start: arrays nested in one of its
+// entries are read up to the limit and refuse the page past it.
+TEST_F(PageTest, DeepNestingRefusesThePageWithALogLine) {
+  const std::string open = R"({"list":[{"id":1,"data":"first","x":)";  // three levels deep
+  const size_t inner = json::kMaxNesting - 3;
+  const std::string atLimit = open + std::string(inner, '[') + std::string(inner, ']') + "}]}";
+  EXPECT_EQ(findRecordInPage(atLimit, 1), "first");
+  const std::string kDeep[] = {
+      open + std::string(inner + 1, '[') + std::string(inner + 1, ']') + "}]}",
+      open + std::string(200000, '['),
+      "{\"list\":" + std::string(120000, '['),
+  };
+  for (const std::string& text : kDeep) {
+    log.clear();
+    EXPECT_EQ(findRecordInPage(text, 1), "") << text.size() << " bytes";
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("level page refused: not JSON (nested deeper than 64 levels at offset"), std::string::npos)
+        << log[0];
   }
 }
 

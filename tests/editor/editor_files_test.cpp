@@ -7,6 +7,7 @@
 
 #include "core/level_pages.h"
 #include "core/level_record.h"
+#include "core/record_text.h"
 #include "editor/editor_files.h"
 #include "editor/level_file.h"
 #include "eng/platform/files.h"
@@ -85,6 +86,48 @@ TEST_F(EditorFiles, ExportIsWrittenUnderExportAndReadsBackAsAPage) {
   EXPECT_EQ(core::findRecordInPage(text, 1), record);
   // No temporary file is left next to it.
   EXPECT_EQ(std::distance(fs::directory_iterator(root + "/export"), fs::directory_iterator()), 1);
+}
+
+// A level file is the author's to edit by hand. One nested past the JSON
+// limit (here 200,000 '[' where the record belongs) is no board to the
+// editor, and its pack's export is refused as a page, not read until the
+// stack runs out.
+TEST_F(EditorFiles, ALevelFileNestedTooDeepExportsAPageThatIsRefused) {
+  const std::string good = editor::levelFileText(1, 4, std::vector<int>(16, 0), "0;0;0");
+  const std::string hostile = "{\"id\":2,\"data\":" + std::string(200000, '[');
+  write("map/1/1/1.txt", good);
+  write("map/1/1/2.txt", hostile);
+  EXPECT_FALSE(editor::readLevelFileBoard(hostile));
+  EXPECT_TRUE(editor::readLevelFileBoard(good));
+  std::vector<core::PageEntry> entries;
+  std::string why;
+  EXPECT_FALSE(core::readPageEntries(editor::buildPackExport(editor::packDir("1", "1")), entries, &why, true));
+  EXPECT_NE(why.find("nested deeper than 64 levels"), std::string::npos) << why;
+}
+
+TEST(EditorLevelFile, ReadsBackOnlyAWholeBoardOfAnEditorSize) {
+  struct Case {
+    std::string text;
+    int size;  // 0: no board
+    const char* why;
+  };
+  const std::string four = editor::levelFileText(3, 4, std::vector<int>(16, 12), "0;0;0");
+  const std::string five = editor::levelFileText(4, 5, std::vector<int>(25, 2), "0;0;0");
+  const std::vector<Case> cases = {
+      {four, 4, ""},
+      {five, 5, ""},
+      {";4;1,2,3;0", 0, "size 4 with 3 cells is not a board"},
+      {";6;" + core::joinInts(std::vector<int>(36, 1)) + ";0;0", 0, "size 6 with 36 cells is not a board"},
+      {"{\"id\":1,\"data\":\";4;0\"}", 0, ""},
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string why = "unset";
+    const auto board = editor::readLevelFileBoard(c.text, &why);
+    EXPECT_EQ(board ? board->size : 0, c.size) << c.text;
+    EXPECT_EQ(why, c.why) << c.text;
+    if (board) EXPECT_EQ(board->cells.size(), static_cast<size_t>(c.size * c.size)) << c.text;
+  }
 }
 
 TEST(EditorLevelFile, IsOneLineWrappingTheRecord) {

@@ -2,10 +2,12 @@
 // page-link answer, the downloaded-page check and the update check answer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "eng/base/log.h"
+#include "json/bounded_parse.h"
 #include "net/content_paths.h"
 #include "net/page_check.h"
 #include "net/page_link.h"
@@ -157,6 +159,37 @@ TEST_F(AnswerParsing, UpdateConfigMembers) {
 
   for (const char* bad : {"", "not json", "[1,2]", "\"link\"", R"({"link":"x")"})
     EXPECT_FALSE(net::parseUpdateConfig(bad)) << bad;
+}
+
+// Each answer with arrays nested inside one of its members: at the limit it
+// is read, past it (closed or not) it is refused like text that is not JSON,
+// and a player's game never overflows its stack on it.
+TEST_F(AnswerParsing, DeepNestingIsRefusedWithALogLine) {
+  struct Reader {
+    const char* name;
+    const char* open;  // a valid answer up to a member's value, one level deep
+    std::function<bool(const std::string&)> reads;
+  };
+  const std::vector<Reader> readers = {
+      {"page link", R"({"data":"http://h/p.txt","x":)",
+       [](const std::string& t) { return net::parsePageLink(t).kind == PageLink::Kind::Url; }},
+      {"page check", R"({"list":[],"x":)", [](const std::string& t) { return net::isLevelPage(t); }},
+      {"update check", R"({"link":"https://store/app","x":)",
+       [](const std::string& t) { return net::parseUpdateConfig(t).has_value(); }},
+  };
+  const size_t inner = json::kMaxNesting - 1;
+  for (const Reader& r : readers) {
+    const std::string atLimit = r.open + std::string(inner, '[') + std::string(inner, ']') + "}";
+    EXPECT_TRUE(r.reads(atLimit)) << r.name << " at the limit";
+    const std::string deep = r.open + std::string(inner + 1, '[') + std::string(inner + 1, ']') + "}";
+    const std::string hostile = r.open + std::string(200000, '[');
+    for (const std::string* text : {&deep, &hostile}) {
+      lines.clear();
+      EXPECT_FALSE(r.reads(*text)) << r.name << ", " << text->size() << " bytes";
+      ASSERT_EQ(lines.size(), 1u) << r.name;
+      EXPECT_NE(lines[0].find("not JSON (nested deeper than 64 levels"), std::string::npos) << lines[0];
+    }
+  }
 }
 
 TEST(UpdateConfig, GiftSourcesAreTheSecondSettingField) {

@@ -16,6 +16,7 @@
 
 #include "backends.h"
 #include "content_server.h"
+#include "json/bounded_parse.h"
 #include "loopback.h"
 #include "page_name.h"
 #include "scratch.h"
@@ -130,9 +131,11 @@ TEST(ContentServerStart, RefusesWhatCannotWork) {
   Site site;
   writeFile(site.dir / "broken.json", "{\"link\":");
   writeFile(site.dir / "array.json", "[]");
+  writeFile(site.dir / "deep.json", "{\"link\":" + std::string(200000, '['));
   struct Case {
     const char* name;
     std::function<void(ps::ServerOptions&)> change;
+    const char* says = "";
   };
   const std::vector<Case> cases = {
       {"no pages directory", [&](ps::ServerOptions& o) { o.pagesDir = site.dir / "nowhere"; }},
@@ -140,6 +143,8 @@ TEST(ContentServerStart, RefusesWhatCannotWork) {
       {"missing configuration", [&](ps::ServerOptions& o) { o.configFile = site.dir / "none.json"; }},
       {"configuration not JSON", [&](ps::ServerOptions& o) { o.configFile = site.dir / "broken.json"; }},
       {"configuration not an object", [&](ps::ServerOptions& o) { o.configFile = site.dir / "array.json"; }},
+      {"configuration nested too deep", [&](ps::ServerOptions& o) { o.configFile = site.dir / "deep.json"; },
+       "is not JSON (nested deeper than 64 levels at offset"},
       {"public URL of another scheme", [&](ps::ServerOptions& o) { o.publicUrl = "ftp://h"; }},
   };
   for (const Case& c : cases) {
@@ -151,6 +156,7 @@ TEST(ContentServerStart, RefusesWhatCannotWork) {
     std::string error;
     EXPECT_FALSE(server.bind(error)) << c.name;
     EXPECT_FALSE(error.empty()) << c.name;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
   }
 }
 
@@ -315,12 +321,20 @@ TEST(EmbeddedServer, ConfigurationBrokenWhileRunningAnswersEmptyStrings) {
   EXPECT_EQ(rawRequest(server.port(), "GET", path).body, kEmptyConfig);
   writeFile(site.config, R"({"link":"x"})");
   EXPECT_EQ(rawRequest(server.port(), "GET", path).body, R"({"link":"x"})") << "edits are picked up";
+  // Nesting: up to the limit the file is answered as it stands, past it the
+  // answer is empty strings, however long the text.
+  const size_t inner = json::kMaxNesting - 1;
+  const std::string atLimit = R"({"link":"x","y":)" + std::string(inner, '[') + std::string(inner, ']') + "}";
+  writeFile(site.config, atLimit);
+  EXPECT_EQ(rawRequest(server.port(), "GET", path).body, atLimit);
+  writeFile(site.config, "{\"link\":" + std::string(200000, '['));
+  EXPECT_EQ(rawRequest(server.port(), "GET", path).body, kEmptyConfig);
   server.stop();
   t.join();
   std::lock_guard<std::mutex> lock(mutex);
   size_t problems = 0;
   for (const std::string& l : lines) problems += l.find("configuration file") != std::string::npos;
-  EXPECT_EQ(problems, 2u);
+  EXPECT_EQ(problems, 3u);
 }
 
 TEST(EmbeddedServer, LogLinesCannotBeForged) {

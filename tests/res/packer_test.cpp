@@ -62,7 +62,7 @@ TEST(PackPlan, TheGamePlanListsEveryImageInTableOrderAndEverySound) {
 TEST(PackTextSource, LinesAndJsonGiveTheSameTexts) {
   std::vector<std::string> want = {"one", "", "two\nlines", "back\\slash"};
   struct Case {
-    const char* source;
+    std::string source;
     bool ok;
   };
   const Case cases[] = {
@@ -73,12 +73,13 @@ TEST(PackTextSource, LinesAndJsonGiveTheSameTexts) {
       {"one\n\ntwo\\qlines\nback\n", false},              // unknown escape
       {"[\"one\", 2, \"x\", \"y\"]", false},              // not all strings
       {"[\"a\\u0000b\", \"\", \"x\", \"y\"]", false},     // a zero byte
+      {std::string(200000, '['), false},                  // nested past the limit
   };
   for (const auto& c : cases) {
     std::vector<std::string> table(4);
     std::string text = c.source, error;
     bool ok = pack::readTextTable(pack::Bytes(text.begin(), text.end()), table, error);
-    EXPECT_EQ(ok, c.ok) << c.source << " -> " << error;
+    EXPECT_EQ(ok, c.ok) << c.source.substr(0, 60) << " -> " << error;
     if (ok) {
       EXPECT_EQ(table, want) << c.source;
     }
