@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -226,6 +227,10 @@ TEST_P(HostileContentServer, NothingBadIsStoredAndFramesKeepComing) {
 }
 
 const std::string kNotUtf8Page = "{\"list\":[{\"id\":1,\"data\":\"\xff\xfe;4;\"}]}";
+// Nesting that once ran the JSON reader out of stack: 200,000 levels in an
+// answer, and a page of about 120 KB, well inside the size a page may have.
+const std::string kDeepLink = "{\"link\":" + std::string(200000, '[');
+const std::string kDeepPage = "{\"list\":[{\"id\":1,\"data\":" + std::string(120000, '[');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileContentServer,
@@ -246,6 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"link_empty_data", reply(200, "{\"data\":\"\"}"), nullptr, nullptr, Case::NotReady},
         Case{"link_empty_body", reply(200, ""), nullptr, nullptr, Case::Failed},
         Case{"link_header_flood", headerFlood(), nullptr, nullptr, Case::Failed},
+        Case{"link_deep_nesting", reply(200, kDeepLink), nullptr, nullptr, Case::Failed},
         Case{"page_huge_announced", linkTo("/page"), tenMegabytes(true), nullptr, Case::Failed},
         Case{"page_huge_chunked", linkTo("/page"), tenMegabytes(false), nullptr, Case::Failed},
         Case{"page_dropped_mid_body", linkTo("/page"), dropMidBody(kGoodPage), nullptr, Case::Failed},
@@ -253,6 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"page_not_json", linkTo("/page"), reply(200, "{\"list\":[{\"id\":1,"), nullptr, Case::Failed},
         Case{"page_not_utf8", linkTo("/page"), reply(200, kNotUtf8Page), nullptr, Case::Failed},
         Case{"page_no_list", linkTo("/page"), reply(200, "{\"lists\":[]}"), nullptr, Case::Failed},
+        Case{"page_deep_nesting", linkTo("/page"), reply(200, kDeepPage), nullptr, Case::Failed},
         Case{"page_500", linkTo("/page"), reply(500, kGoodPage), nullptr, Case::Failed},
         Case{"page_301", linkTo("/page"), reply(301, "", "Location: /other\r\n"), reply(200, kGoodPage),
              Case::Failed},
@@ -346,9 +353,42 @@ INSTANTIATE_TEST_SUITE_P(
                  kConnectionText},
         GameCase{{"page_huge_chunked", linkTo("/page"), tenMegabytes(false), nullptr, Case::Failed}, kConnectionText},
         GameCase{{"page_not_utf8", linkTo("/page"), reply(200, kNotUtf8Page), nullptr, Case::Failed}, kConnectionText},
+        GameCase{{"link_deep_nesting", reply(200, kDeepLink), nullptr, nullptr, Case::Failed}, kConnectionText},
+        GameCase{{"page_deep_nesting", linkTo("/page"), reply(200, kDeepPage), nullptr, Case::Failed},
+                 kConnectionText},
         GameCase{{"page_301", linkTo("/page"), reply(301, "", "Location: /other\r\n"), reply(200, kGoodPage),
                   Case::Failed},
                  kConnectionText}),
     [](const testing::TestParamInfo<GameCase>& info) { return std::string(info.param.server.name); });
+
+// The update check goes out at every start, before any level is played: a
+// hostile answer to it is ignored with a log line, and the game plays on.
+TEST(UpdateCheckAnswer, NestedTooDeepIsIgnoredAndTheGameRunsOn) {
+  const std::string assets = std::string(PEBBLEWAY_BINARY_DIR) + "/assets";
+  if (!fs::is_directory(assets + "/datar")) GTEST_SKIP() << "the build has not made " << assets;
+  HostileServer server;
+  std::atomic<int> asked{0};
+  server.on(net::kUpdateCheckPath, [&](const Conn& c, const std::string&) {
+    ++asked;
+    c.send(HostileServer::answer(200, kDeepLink));
+  });
+  ASSERT_TRUE(server.start());
+  const std::string dir = reliability::freshDir("game-update-deep-nesting");
+  const std::string tree = dir + "/tree.json";
+  reliability::writeFile(dir + "/session.txt", "wait 3\ntree " + tree + "\n");
+  // A stored answer of a newer version opens the release gate on the fake clock.
+  reliability::GameRun run = reliability::runGame(
+      {"--headless", "--size", "216x384", "--assets", assets, "--writable", dir + "/writable", "--store-set",
+       "key_policy_x=true", "--store-set", "key_max_ver_fb_=999", "--primary-host", "127.0.0.1", "--fallback-host",
+       "127.0.0.1", "--content-port", std::to_string(server.port()), "--script", dir + "/session.txt"},
+      dir, 120);
+  server.stop();
+  EXPECT_GT(asked.load(), 0) << run.output;
+  ASSERT_TRUE(run.exited) << "signal " << run.signal << "\n" << run.output;
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Update check answer is not JSON (nested deeper than 64 levels"), std::string::npos)
+      << run.output;
+  EXPECT_TRUE(fs::exists(tree)) << "the script ran to its end";
+}
 
 }  // namespace
