@@ -74,19 +74,28 @@ std::vector<int> exportOrder(const std::string& packDirectory) {
 }
 
 std::string buildPackExport(const std::string& packDirectory) {
-  std::string text;
-  bool first = true;
+  std::vector<std::string> texts;
   for (int n : exportOrder(packDirectory)) {
     char name[32];
     std::snprintf(name, sizeof name, "/%d.txt", n);
     const std::string path = packDirectory + name;
-    text += first ? "{\"list\":[\n" : ",\n";
-    first = false;
     if (isRegularFile(path)) {
-      text += files().readText(path);
+      texts.push_back(files().readText(path));
     } else {
       eng::log("pack export: level file %s is missing, exported as empty text", path.c_str());
+      texts.emplace_back();
     }
+  }
+  return packExportText(texts);
+}
+
+std::string packExportText(const std::vector<std::string>& levelFileTexts) {
+  std::string text;
+  bool first = true;
+  for (const std::string& file : levelFileTexts) {
+    text += first ? "{\"list\":[\n" : ",\n";
+    first = false;
+    text += file;
   }
   return text + "\n]}";
 }

@@ -34,6 +34,8 @@ std::vector<int> exportOrder(const std::string& packDirectory);
 // level number, "{\"list\":[\n" before the first, ",\n" between, "\n]}" after.
 // A missing or unreadable file adds empty text.
 std::string buildPackExport(const std::string& packDirectory);
+// The same joining for texts already read, in export order.
+std::string packExportText(const std::vector<std::string>& levelFileTexts);
 // writable + "export/pack_<pack>.txt".
 std::string exportPath(const std::string& pack);
 // Writes the export text atomically, creating the export directory; false
