@@ -12,9 +12,11 @@ set(FUZZ_TARGETS
   level_record level_page
   page_link update_config page_check
   script
-  text_pack image_pack sound_pack)
+  text_pack image_pack sound_pack
+  remote_settings level_file server_config)
 
-foreach(target skeleton_json atlas particle_plist level_record level_page page_link update_config page_check script)
+foreach(target skeleton_json atlas particle_plist level_record level_page page_link update_config page_check script
+    remote_settings level_file server_config)
   set(FUZZ_ENTRY_${target} ${FUZZ_DIR}/${target}_fuzz.cpp)
 endforeach()
 foreach(target text_pack image_pack sound_pack)
@@ -33,3 +35,6 @@ set(FUZZ_NET_SOURCES ${GAME}/net/page_check.cpp ${GAME}/net/page_link.cpp ${GAME
 set(FUZZ_RES_SOURCES ${GAME}/res/byte_cursor.cpp ${GAME}/res/text_pack.cpp ${GAME}/res/image_pack.cpp
   ${GAME}/res/sound_pack.cpp ${GAME}/res/util_bytes.cpp)
 set(FUZZ_SCRIPT_SOURCES ${ENG}/app/script_reader.cpp)
+set(FUZZ_HOST_SOURCES ${PEBBLEWAY_ROOT}/host/remote_settings_text.cpp)
+set(FUZZ_EDITOR_SOURCES ${GAME}/editor/level_file.cpp ${GAME}/editor/editor_files.cpp)
+# The server's configuration check is header-only (server/config_text.h).

@@ -23,6 +23,17 @@ inline void require(bool ok, const char* what) {
   std::abort();
 }
 
+// The first byte the JSON reader looks at: it skips the bytes of a UTF-8
+// byte order mark (each on its own, in order) and then white space. '\0'
+// when there is none.
+inline char firstJsonByte(const std::string& text) {
+  std::size_t at = 0;
+  for (unsigned char bom : {0xEFu, 0xBBu, 0xBFu})
+    if (at < text.size() && static_cast<unsigned char>(text[at]) == bom) ++at;
+  at = text.find_first_not_of(" \t\r\n", at);
+  return at == std::string::npos ? '\0' : text[at];
+}
+
 }  // namespace fuzz
 
 #define PEBBLEWAY_FUZZ_CHECK(cond) ::fuzz::require((cond), #cond)

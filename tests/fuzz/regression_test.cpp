@@ -62,7 +62,7 @@ std::vector<Bytes> realInputs(const std::string& target) {
   if (target == "skeleton_json") places = {{fixtures, ".json"}, {assets / "spine", ".json"}};
   if (target == "atlas") places = {{fixtures, ".atlas"}, {assets / "spine", ".atlas"}};
   if (target == "particle_plist") places = {{fixtures, ".plist"}, {assets / "particle", ".plist"}};
-  if (target == "level_page" || target == "page_check" || target == "level_record")
+  if (target == "level_page" || target == "page_check" || target == "level_record" || target == "level_file")
     places = {{kSource + "/assets/particle", ".txt"}, {kSource + "/server/pages", ".txt"}};
   if (target == "text_pack" || target == "image_pack" || target == "sound_pack")
     places = {{assets / "datar", ".dat"}};
@@ -78,6 +78,17 @@ std::vector<Bytes> realInputs(const std::string& target) {
       for (const core::PageEntry& e : entries) records.push_back(e.data);
     }
     out = std::move(records);
+  }
+  if (target == "level_file") {
+    // Every entry of a page is a level file as the editor writes it.
+    std::vector<Bytes> levelFiles;
+    for (const Bytes& page : out) {
+      std::vector<core::PageEntry> entries;
+      core::readPageEntries(page, entries, nullptr, true);
+      for (const core::PageEntry& e : entries)
+        levelFiles.push_back("{\"id\":" + std::to_string(e.id) + ",\"data\":\"" + e.data + "\"}");
+    }
+    out = std::move(levelFiles);
   }
   if (target == "image_pack" && !out.empty()) {
     // The index is also read as the container its records point into.

@@ -45,7 +45,7 @@ if [ -z "$assets" ]; then
 fi
 
 all_targets=(skeleton_json atlas particle_plist level_record level_page page_link update_config page_check script
-  text_pack image_pack sound_pack)
+  text_pack image_pack sound_pack remote_settings level_file server_config)
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
 if [ $do_build -eq 1 ]; then
@@ -84,6 +84,14 @@ seed() {
       [ $n -ge 8 ] && break
     done
   fi
+  if [ "$target" = level_file ]; then
+    # Every entry of a page is a level file as the editor writes it.
+    local i=0
+    while IFS= read -r entry; do
+      i=$((i + 1))
+      printf '%s' "$entry" >"$corpus/entry_$i"
+    done < <(grep -o '{"id":[0-9]*,"data":"[^"]*"}' "${pages[0]}")
+  fi
   shopt -u nullglob
 }
 
@@ -93,7 +101,7 @@ dict_for() {
     atlas) echo atlas.dict ;;
     particle_plist) echo particle_plist.dict ;;
     level_record) echo level_record.dict ;;
-    level_page | page_link | update_config | page_check) echo json.dict ;;
+    level_page | page_link | update_config | page_check | remote_settings | level_file | server_config) echo json.dict ;;
     script) echo script.dict ;;
   esac
 }
