@@ -15,6 +15,7 @@
 #include "config_text.h"
 #include "deadline_server.h"
 #include "page_name.h"
+#include "request_path.h"
 #include "web_files.h"
 
 namespace pebbleway_server {
@@ -60,6 +61,19 @@ bool readFile(const std::string& path, std::string& out) {
   if (in.bad()) return false;
   out = buffer.str();
   return true;
+}
+
+// The nginx site answers the same words (nginx/pebbleway-endpoints.conf).
+const char* errorText(int status) {
+  switch (status) {
+    case 404: return "not found";
+    case 405: return "method not allowed";
+    case 413: return "request body too large";
+    case 414: return "request line too long";
+    case 431: return "request headers too large";
+    case 501: return "transfer coding not supported";
+    default: return "bad request";
+  }
 }
 
 void badRequest(httplib::Response& res, const char* why) {
@@ -108,9 +122,19 @@ bool ContentServer::bind(std::string& error) {
 
   server_->set_keep_alive_max_count(100);
   server_->set_payload_max_length(64 * 1024);
-  server_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+  // In the order the nginx site checks them, so both give one answer.
+  server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     tRequestStart = Clock::now();
-    return httplib::Server::HandlerResponse::Unhandled;
+    int status = DeadlineServer::headRefusal();
+    if (status == 0 && req.method != "GET" && req.method != "HEAD") {
+      status = 405;
+      res.set_header("Allow", "GET, HEAD");
+    }
+    if (status == 0 && !isCanonicalPath(req.target)) status = 400;
+    if (status == 0 && server_->bodyTooLarge()) status = 413;
+    if (status == 0) return httplib::Server::HandlerResponse::Unhandled;
+    res.status = status;
+    return httplib::Server::HandlerResponse::Handled;
   });
   server_->Get(kPageLinkPath, [this](const httplib::Request& q, httplib::Response& r) { handlePageLink(q, r); });
   server_->Get(kUpdateCheckPath,
@@ -125,10 +149,10 @@ bool ContentServer::bind(std::string& error) {
       res.set_content(R"({"error":"request timeout"})", kJson);
       return;
     }
-    if (res.body.empty()) {
-      const char* what = res.status == 404 ? "not found" : "bad request";
-      res.set_content(std::string(R"({"error":")") + what + "\"}", kJson);
-    }
+    // Whatever else the client sent after a refused request is not read
+    // as a request of its own.
+    if (res.status != 404) res.set_header("Connection", "close");
+    if (res.body.empty()) res.set_content(std::string(R"({"error":")") + errorText(res.status) + "\"}", kJson);
   });
   server_->set_logger([this](const httplib::Request& q, const httplib::Response& r) { logRequest(q, r); });
   const std::string allowance = std::to_string(options_.requestTimeout) + " s";
@@ -177,9 +201,11 @@ std::string ContentServer::pagePath(int page) const {
 }
 
 void ContentServer::handlePageLink(const httplib::Request& req, httplib::Response& res) {
-  if (req.get_param_value_count("page") != 1) return badRequest(res, "one page number expected");
-  const std::optional<int> page = parsePageNumber(req.get_param_value("page"));
-  if (!page) return badRequest(res, "bad page number");
+  const size_t mark = req.target.find('?');
+  const char* why = "";
+  const std::optional<int> page =
+      pageOfQuery(mark == std::string::npos ? std::string_view() : std::string_view(req.target).substr(mark + 1), why);
+  if (!page) return badRequest(res, why);
 
   std::error_code ec;
   std::string url;

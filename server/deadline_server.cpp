@@ -7,6 +7,7 @@
 
 #include "connection_pool.h"
 #include "deadline_stream.h"
+#include "request_head.h"
 
 namespace pebbleway_server {
 
@@ -15,6 +16,12 @@ namespace {
 using Clock = DeadlineStream::Clock;
 
 thread_local const DeadlineStream* tStream = nullptr;
+thread_local const RequestHead* tHead = nullptr;
+
+// Lets a refused client read its answer before the connection closes;
+// short, as the worker is held meanwhile.
+constexpr auto kDrainTime = std::chrono::milliseconds(200);
+constexpr size_t kDrainLimit = 256 * 1024;
 
 Clock::duration timeout(time_t sec, time_t usec) { return std::chrono::seconds(sec) + std::chrono::microseconds(usec); }
 
@@ -30,6 +37,12 @@ DeadlineServer::DeadlineServer(size_t workers, std::chrono::milliseconds request
 }
 
 bool DeadlineServer::requestTimedOut() { return tStream && tStream->timedOut(); }
+
+int DeadlineServer::headRefusal() { return tHead ? tHead->refusal : 0; }
+
+bool DeadlineServer::bodyTooLarge() const {
+  return tHead && tHead->body == RequestHead::Body::Length && tHead->length > payload_max_length_;
+}
 
 bool DeadlineServer::currentClient(std::string& ip, int& port) {
   if (!tStream) return false;
@@ -57,7 +70,16 @@ bool DeadlineServer::process_and_close_socket(socket_t sock) {
     bool ok = false, closed = false;
     ConnectionPool* pool = pool_;
     const bool last = left == 1 || (pool && pool->backlogged());
-    if (arrived) ok = process_request(stream, last, closed, nullptr);
+    RequestHead head;
+    bool refused = false;
+    if (arrived) {
+      readRequestHead(stream, head);
+      refused = !head.complete || head.refusal || head.lineTooLong;
+      tHead = &head;
+      HeadStream request(stream, head);
+      ok = process_request(request, last || refused, closed, nullptr);
+      tHead = nullptr;
+    }
     if (stream.timedOut()) {
       // An answered one had its line from the logger; a later request that
       // never began is only an idle keep-alive connection.
@@ -70,8 +92,20 @@ bool DeadlineServer::process_and_close_socket(socket_t sock) {
       break;
     }
     served = served || ok;
-    if (!arrived || !ok || closed || last) break;
-    start = Clock::now();
+    // After a refused or failed request, what else the client sent cannot
+    // be told apart from a next request, so nothing more is read as one.
+    // A missing file is the one error that says nothing about the client.
+    const int status = stream.answerStatus();
+    const bool trusted = arrived && ok && !refused && (status < 400 || status == 404);
+    if (trusted && !closed && !last) {
+      if (dropRequestBody(stream, head, payload_max_length_)) {
+        start = Clock::now();
+        continue;
+      }
+    } else if (stream.answered() && (!trusted || head.body != RequestHead::Body::None)) {
+      stream.drainBeforeClose(kDrainTime, kDrainLimit);
+    }
+    break;
   }
   tStream = nullptr;
   ::shutdown(sock, SHUT_RDWR);

@@ -37,6 +37,11 @@ class DeadlineServer : public httplib::Server {
   // request was cut short by its deadline. Its answer is the connection's
   // last.
   static bool requestTimedOut();
+  // From the pre-routing handler: the status its head's framing calls for
+  // instead of an answer (see RequestHead::refusal), or 0.
+  static int headRefusal();
+  // The request announces a body longer than the payload limit.
+  bool bodyTooLarge() const;
   // The client of the connection served on this thread; false outside one.
   // The library fills in a request's address only once its headers are
   // read, so an answer to broken or late headers needs this.

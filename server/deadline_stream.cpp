@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace pebbleway_server {
 
@@ -37,6 +39,8 @@ void DeadlineStream::beginRequest(Clock::time_point deadline) {
   deadline_ = deadline;
   timedOut_ = false;
   answered_ = false;
+  awaitingStatus_ = true;
+  status_ = 0;
 }
 
 int DeadlineStream::waitFor(short events, Clock::time_point until, bool stoppable) const {
@@ -95,8 +99,52 @@ ssize_t DeadlineStream::read(char* ptr, size_t size) {
   return static_cast<ssize_t>(n);
 }
 
+bool DeadlineStream::readLine(std::string& line, size_t limit) {
+  line.clear();
+  while (line.size() < limit) {
+    if (begin_ == end_ && fill() <= 0) return false;
+    const size_t take = std::min(end_ - begin_, limit - line.size());
+    const char* start = buffer_ + begin_;
+    const void* newline = std::memchr(start, '\n', take);
+    const size_t n = newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) + 1 : take;
+    line.append(start, n);
+    begin_ += n;
+    if (newline) return true;
+  }
+  return false;
+}
+
+bool DeadlineStream::skip(uint64_t size) {
+  while (size > 0) {
+    if (begin_ == end_ && fill() <= 0) return false;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(size, end_ - begin_));
+    begin_ += n;
+    size -= n;
+  }
+  return true;
+}
+
+void DeadlineStream::drainBeforeClose(Clock::duration time, size_t limit) {
+  ::shutdown(fd_, SHUT_WR);
+  const auto end = Clock::now() + time;
+  size_t dropped = end_ - begin_;
+  begin_ = end_ = 0;
+  while (dropped < limit && waitFor(POLLIN, end, true) > 0) {
+    const ssize_t n = ::recv(fd_, buffer_, sizeof buffer_, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+    if (n <= 0) return;
+    dropped += static_cast<size_t>(n);
+  }
+}
+
 ssize_t DeadlineStream::write(const char* ptr, size_t size) {
   answered_ = true;
+  // Interim answers (100 Continue) come first; the status that counts is
+  // the one after them.
+  if (awaitingStatus_ && size >= 12 && std::memcmp(ptr, "HTTP/1.", 7) == 0) {
+    status_ = std::atoi(std::string(ptr + 9, 3).c_str());
+    awaitingStatus_ = status_ < 200;
+  }
   const auto end = Clock::now() + writeTimeout_;
   size_t done = 0;
   while (done < size) {

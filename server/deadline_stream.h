@@ -8,7 +8,9 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 namespace pebbleway_server {
 
@@ -29,6 +31,20 @@ class DeadlineStream : public httplib::Stream {
   bool timedOut() const { return timedOut_; }
   // Something was written for the current request (an answer was sent).
   bool answered() const { return answered_; }
+  // The status of the answer written for the current request (the last
+  // one after any interim 1xx); 0 before one was written.
+  int answerStatus() const { return status_; }
+
+  // Takes one line, its '\n' included, without reading past it, so what
+  // follows stays for the next request. False when the line did not end
+  // within `limit` bytes (what came is in `line`), or the stream failed.
+  bool readLine(std::string& line, size_t limit);
+  // Reads and drops `size` bytes. False when they did not all come.
+  bool skip(uint64_t size);
+  // After the answer that ends the connection: reads and drops what the
+  // client still sends, for at most `time`, so closing with unread bytes
+  // does not reset the connection before the client has read its answer.
+  void drainBeforeClose(Clock::duration time, size_t limit);
 
   bool is_readable() const override;
   bool is_writable() const override;
@@ -52,6 +68,8 @@ class DeadlineStream : public httplib::Stream {
   Clock::time_point deadline_ = Clock::time_point::max();
   bool timedOut_ = false;
   bool answered_ = false;
+  bool awaitingStatus_ = true;
+  int status_ = 0;
   // Kept across requests on the connection, so pipelined bytes survive.
   char buffer_[4096];
   size_t begin_ = 0;

@@ -14,4 +14,9 @@ std::string pageFileName(int page);  // "page_N.txt"
 // The page number of a "/pages/page_N.txt" path.
 std::optional<int> pageOfPath(std::string_view path);
 
+// The page number of a page-link query as it arrived (not decoded, so
+// "%32%31" is no number). Exactly one parameter may be named page in any
+// case, and it must be spelled "page". Otherwise `why` says what is wrong.
+std::optional<int> pageOfQuery(std::string_view query, const char*& why);
+
 }  // namespace pebbleway_server

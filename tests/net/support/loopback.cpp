@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -89,6 +90,49 @@ RawAnswer rawRequest(int port, const std::string& method, const std::string& tar
   answer.headers = raw.substr(0, split);
   answer.body = raw.substr(split + 4);
   return answer;
+}
+
+RawExchange rawExchange(int port, const std::string& bytes, double seconds) {
+  RawExchange result;
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return result;
+  sockaddr_in addr = loopback(port);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return result;
+  }
+  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  std::string raw;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buf[8192];
+    const ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) {
+      result.closed = true;
+      break;
+    }
+    raw.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  for (;;) {
+    const size_t split = raw.find("\r\n\r\n");
+    if (raw.rfind("HTTP/1.", 0) != 0 || split == std::string::npos) break;
+    RawAnswer answer;
+    answer.status = std::atoi(raw.c_str() + 9);
+    answer.headers = raw.substr(0, split);
+    const size_t at = answer.headers.find("Content-Length: ");
+    const size_t length = at == std::string::npos ? 0 : std::stoul(answer.headers.substr(at + 16));
+    if (raw.size() < split + 4 + length) break;
+    answer.body = raw.substr(split + 4, length);
+    raw.erase(0, split + 4 + length);
+    result.answers.push_back(answer);
+  }
+  result.rest = raw;
+  return result;
 }
 
 ChildProcess::~ChildProcess() { stop(); }

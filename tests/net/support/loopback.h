@@ -22,6 +22,15 @@ struct RawAnswer {
 // One request on its own connection ("Connection: close"), 5 s at most.
 RawAnswer rawRequest(int port, const std::string& method, const std::string& target);
 
+// Bytes sent as they are on one connection, and the answers read back
+// until the server closes it or `seconds` pass.
+struct RawExchange {
+  std::vector<RawAnswer> answers;  // each with its Content-Length body
+  bool closed = false;             // the server closed the connection
+  std::string rest;                // bytes that did not form an answer
+};
+RawExchange rawExchange(int port, const std::string& bytes, double seconds);
+
 // A child process, ended and reaped when the object goes.
 class ChildProcess {
  public:

@@ -1,0 +1,163 @@
+#include "request_head.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "deadline_stream.h"
+
+namespace pebbleway_server {
+
+namespace {
+
+// A client may send a few empty lines between requests (some do after a
+// body); more than this is not a request.
+constexpr int kEmptyLinesBefore = 8;
+constexpr size_t kChunkLineLimit = 1024;
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::string trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  const size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+// The line without its end; a bare LF counts as CRLF.
+std::string content(const std::string& line) {
+  size_t end = line.size();
+  if (end > 0 && line[end - 1] == '\n') --end;
+  if (end > 0 && line[end - 1] == '\r') --end;
+  return line.substr(0, end);
+}
+
+bool parseDecimal(const std::string& text, uint64_t& value) {
+  if (text.empty() || text.size() > 18) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return true;
+}
+
+// Content-Length and Transfer-Encoding, as a server that answers them
+// alike must read them: a length must be one plain decimal number, a coding
+// "chunked", and one request may not carry both or either twice.
+void readFraming(const std::string& name, const std::string& value, int& lengths, int& codings,
+                 RequestHead& head) {
+  if (name == "content-length") {
+    ++lengths;
+    if (!parseDecimal(value, head.length)) head.refusal = 400;
+  } else if (name == "transfer-encoding") {
+    ++codings;
+    if (lower(value) != "chunked" && head.refusal == 0) head.refusal = 501;
+  }
+}
+
+}  // namespace
+
+void readRequestHead(DeadlineStream& stream, RequestHead& head) {
+  head = RequestHead{};
+  std::string line;
+  for (int skipped = 0;; ++skipped) {
+    if (!stream.readLine(line, kRequestLineLimit + 1)) {
+      if (line.size() > kRequestLineLimit) {
+        head.lineTooLong = true;
+        head.text = line + "\r\n\r\n";
+      } else {
+        head.text = line;
+      }
+      return;
+    }
+    if (!content(line).empty()) break;
+    if (skipped == kEmptyLinesBefore) return;
+  }
+  head.text = content(line) + "\r\n";
+
+  int lengths = 0, codings = 0;
+  for (;;) {
+    const size_t room = std::min(kHeaderLineLimit, kHeadLimit - std::min(kHeadLimit, head.text.size())) + 1;
+    if (!stream.readLine(line, room)) {
+      if (line.size() < room) {
+        head.text += line;  // cut short: the library answers what it can
+        return;
+      }
+      // Past a limit: answered with the request line alone.
+      head.refusal = 431;
+      head.text = head.text.substr(0, head.text.find("\r\n") + 2) + "\r\n";
+      head.complete = true;
+      return;
+    }
+    const std::string text = content(line);
+    head.text += text + "\r\n";
+    if (text.empty()) break;
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos)
+      readFraming(lower(trimmed(text.substr(0, colon))), trimmed(text.substr(colon + 1)), lengths, codings, head);
+  }
+  head.complete = true;
+  if (head.refusal == 0 && (lengths > 1 || codings > 1 || (lengths && codings))) head.refusal = 400;
+  if (codings) head.body = RequestHead::Body::Chunked;
+  else if (lengths && head.length > 0) head.body = RequestHead::Body::Length;
+}
+
+bool dropRequestBody(DeadlineStream& stream, const RequestHead& head, uint64_t limit) {
+  switch (head.body) {
+    case RequestHead::Body::None:
+      return true;
+    case RequestHead::Body::Length:
+      return head.length <= limit && stream.skip(head.length);
+    case RequestHead::Body::Chunked:
+      break;
+  }
+  uint64_t total = 0;
+  std::string line;
+  for (;;) {
+    if (!stream.readLine(line, kChunkLineLimit)) return false;
+    std::string size = content(line);
+    size = trimmed(size.substr(0, size.find(';')));
+    if (size.empty() || size.size() > 15 || size.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      return false;
+    const uint64_t chunk = std::stoull(size, nullptr, 16);
+    if (chunk == 0) break;
+    total += chunk;
+    if (total > limit || !stream.skip(chunk)) return false;
+    if (!stream.readLine(line, 3) || !content(line).empty()) return false;
+  }
+  // Trailer lines, up to the empty one.
+  for (int lines = 0; lines < 64; ++lines) {
+    if (!stream.readLine(line, kHeaderLineLimit)) return false;
+    if (content(line).empty()) return true;
+  }
+  return false;
+}
+
+HeadStream::HeadStream(DeadlineStream& connection, const RequestHead& head) : connection_(connection), head_(head) {}
+
+bool HeadStream::is_writable() const { return connection_.is_writable(); }
+
+ssize_t HeadStream::read(char* ptr, size_t size) {
+  if (at_ == head_.text.size()) return head_.complete ? 0 : -1;
+  const size_t n = std::min(size, head_.text.size() - at_);
+  std::memcpy(ptr, head_.text.data() + at_, n);
+  at_ += n;
+  return static_cast<ssize_t>(n);
+}
+
+ssize_t HeadStream::write(const char* ptr, size_t size) { return connection_.write(ptr, size); }
+
+void HeadStream::get_remote_ip_and_port(std::string& ip, int& port) const {
+  connection_.get_remote_ip_and_port(ip, port);
+}
+
+void HeadStream::get_local_ip_and_port(std::string& ip, int& port) const {
+  connection_.get_local_ip_and_port(ip, port);
+}
+
+socket_t HeadStream::socket() const { return connection_.socket(); }
+
+}  // namespace pebbleway_server
