@@ -5,6 +5,7 @@ namespace pebbleway_server {
 namespace {
 
 thread_local ConnectionPool::Clock::time_point tQueuedAt{};
+thread_local bool tRefusing = false;
 
 }  // namespace
 
@@ -15,9 +16,29 @@ ConnectionPool::ConnectionPool(size_t workers) {
 
 ConnectionPool::~ConnectionPool() { shutdown(); }
 
+void ConnectionPool::limitOpen(size_t maxOpen) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  maxOpen_ = maxOpen;
+}
+
+bool ConnectionPool::refusing() { return tRefusing; }
+
+size_t ConnectionPool::open() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return open_;
+}
+
 void ConnectionPool::enqueue(std::function<void()> job) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (open_ >= maxOpen_) {
+      lock.unlock();
+      tRefusing = true;
+      job();
+      tRefusing = false;
+      return;
+    }
+    ++open_;
     jobs_.push_back({Clock::now(), std::move(job)});
     noteBacklog();
   }
@@ -58,6 +79,8 @@ void ConnectionPool::work() {
     tQueuedAt = job.queued;
     job.run();
     tQueuedAt = {};
+    std::lock_guard<std::mutex> lock(mutex_);
+    --open_;
   }
 }
 

@@ -25,6 +25,14 @@ class ConnectionPool : public httplib::TaskQueue {
   ConnectionPool(const ConnectionPool&) = delete;
   ConnectionPool& operator=(const ConnectionPool&) = delete;
 
+  // At most `maxOpen` connections are queued or served at once; a job for
+  // one more runs at once on the calling (accepting) thread instead, where
+  // refusing() tells it to turn its connection away.
+  void limitOpen(size_t maxOpen);
+  static bool refusing();
+  // Connections queued or being served.
+  size_t open();
+
   void enqueue(std::function<void()> job) override;
   // Runs what is queued, then joins the workers.
   void shutdown() override;
@@ -48,6 +56,8 @@ class ConnectionPool : public httplib::TaskQueue {
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   size_t idle_ = 0;
+  size_t open_ = 0;
+  size_t maxOpen_ = static_cast<size_t>(-1);
   std::atomic<bool> backlogged_{false};
   bool stopping_ = false;
   std::vector<std::thread> workers_;

@@ -14,6 +14,7 @@
 
 #include "config_text.h"
 #include "deadline_server.h"
+#include "open_files.h"
 #include "page_name.h"
 #include "request_path.h"
 #include "web_files.h"
@@ -159,6 +160,10 @@ bool ContentServer::bind(std::string& error) {
   server_->setDeadlineLogger([this, allowance](const std::string& ip, int port) {
     log(ip + ":" + std::to_string(port) + " closed: no complete request within " + allowance);
   });
+  connectionCap_ = pebbleway_server::connectionCap(openFileLimit(), static_cast<size_t>(options_.threads));
+  server_->limitConnections(connectionCap_, [this](const std::string& ip, int port, size_t open) {
+    noteRefusal(ip, port, open);
+  });
   if (!options_.webDir.empty() && !mountWebBuild(*server_, options_.webDir, error)) return false;
 
   // The library listens with a backlog of 5; a burst of new clients beyond
@@ -248,6 +253,20 @@ std::string ContentServer::configAnswer() {
     return kEmptyConfig;
   }
   return text;
+}
+
+void ContentServer::noteRefusal(const std::string& ip, int port, size_t open) {
+  // Under a flood one line a second is enough to say what is going on.
+  const auto now = Clock::now();
+  std::lock_guard<std::mutex> lock(refusalMutex_);
+  ++refusedSinceLine_;
+  if (lastRefusalLine_ != Clock::time_point{} && now - lastRefusalLine_ < std::chrono::seconds(1)) return;
+  std::string line = ip + ":" + std::to_string(port) + " refused: " + std::to_string(open) +
+                     " connections open, the most the open-file limit allows";
+  if (refusedSinceLine_ > 1) line += " (" + std::to_string(refusedSinceLine_ - 1) + " more refused in the last second)";
+  refusedSinceLine_ = 0;
+  lastRefusalLine_ = now;
+  log(line);
 }
 
 void ContentServer::logRequest(const httplib::Request& req, const httplib::Response& res) {

@@ -4,6 +4,7 @@
 // directory; nothing outside it is ever opened. Every request gets one log
 // line, and so does a connection closed for not sending its request in
 // time.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -47,12 +48,15 @@ class ContentServer {
   bool isRunning() const;
 
   int port() const { return port_; }  // the bound port
+  // How many connections may be open at once (set by bind()).
+  size_t connectionCap() const { return connectionCap_; }
   const std::string& publicUrl() const { return publicUrl_; }
 
  private:
   void handlePageLink(const httplib::Request& req, httplib::Response& res);
   void handlePage(const httplib::Request& req, httplib::Response& res);
   void handleUpdateCheck(const httplib::Request& req, httplib::Response& res);
+  void noteRefusal(const std::string& ip, int port, size_t open);
   void logRequest(const httplib::Request& req, const httplib::Response& res);
   void log(const std::string& line);
   std::string pagePath(int page) const;
@@ -64,6 +68,10 @@ class ContentServer {
   std::mutex logMutex_;
   std::unique_ptr<DeadlineServer> server_;
   int port_ = 0;
+  size_t connectionCap_ = 0;
+  std::mutex refusalMutex_;
+  std::chrono::steady_clock::time_point lastRefusalLine_{};
+  size_t refusedSinceLine_ = 0;
   std::string publicUrl_;
 };
 

@@ -31,6 +31,7 @@ DeadlineServer::DeadlineServer(size_t workers, std::chrono::milliseconds request
     : requestTimeout_(requestTimeout) {
   new_task_queue = [this, workers] {
     auto* pool = new ConnectionPool(workers);
+    pool->limitOpen(maxOpen_);
     pool_ = pool;
     return pool;
   };
@@ -50,7 +51,30 @@ bool DeadlineServer::currentClient(std::string& ip, int& port) {
   return true;
 }
 
+void DeadlineServer::refuse(socket_t sock) {
+  // Written without waiting: the accepting thread must not be held up by
+  // the client it turns away.
+  static const char kAnswer[] =
+      "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: 32\r\n"
+      "Retry-After: 1\r\nConnection: close\r\n\r\n{\"error\":\"too many connections\"}";
+  ::send(sock, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (refusalLog_) {
+    DeadlineStream stream(sock, {}, {}, nullptr);
+    std::string ip;
+    int port = 0;
+    stream.get_remote_ip_and_port(ip, port);
+    ConnectionPool* pool = pool_;
+    refusalLog_(ip, port, pool ? pool->open() : 0);
+  }
+  ::shutdown(sock, SHUT_RDWR);
+  ::close(sock);
+}
+
 bool DeadlineServer::process_and_close_socket(socket_t sock) {
+  if (ConnectionPool::refusing()) {
+    refuse(sock);
+    return false;
+  }
   // Headers and body go out in separate writes; without this the body waits
   // for the client's delayed acknowledgement.
   int yes = 1;

@@ -32,6 +32,14 @@ class DeadlineServer : public httplib::Server {
   DeadlineServer(size_t workers, std::chrono::milliseconds requestTimeout);
 
   void setDeadlineLogger(DeadlineLogFn log) { deadlineLog_ = std::move(log); }
+  // At most `maxOpen` connections open at once; one more is answered 503
+  // and closed at once, and `log` is told (with the number open). Set
+  // before listening.
+  using RefusalLogFn = std::function<void(const std::string& ip, int port, size_t open)>;
+  void limitConnections(size_t maxOpen, RefusalLogFn log) {
+    maxOpen_ = maxOpen;
+    refusalLog_ = std::move(log);
+  }
 
   // From the error handler or logger of a request on this thread: the
   // request was cut short by its deadline. Its answer is the connection's
@@ -55,6 +63,9 @@ class DeadlineServer : public httplib::Server {
   // read while a connection is served, when the pool is alive.
   std::atomic<ConnectionPool*> pool_{nullptr};
   DeadlineLogFn deadlineLog_;
+  size_t maxOpen_ = static_cast<size_t>(-1);
+  RefusalLogFn refusalLog_;
+  void refuse(socket_t sock);
 };
 
 }  // namespace pebbleway_server

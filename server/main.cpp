@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "content_server.h"
+#include "open_files.h"
 #include "web_files.h"
 
 namespace {
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
+  const size_t openFiles = raiseOpenFileLimit();
+
   ContentServer server(options, [](const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
@@ -59,6 +62,9 @@ int main(int argc, char** argv) {
 
   std::printf("pebbleway-server: serving %s on %s:%d, pages at %s/pages/\n", options.pagesDir.c_str(),
               options.bind.c_str(), server.port(), server.publicUrl().c_str());
+  if (openFiles > 0)
+    std::printf("pebbleway-server: up to %zu connections at once (open-file limit %zu)\n", server.connectionCap(),
+                openFiles);
   if (!options.webDir.empty())
     std::printf("pebbleway-server: the game in the browser at %s/%s\n", server.publicUrl().c_str(), kWebPage);
   std::fflush(stdout);

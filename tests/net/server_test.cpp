@@ -4,7 +4,11 @@
 // request. Then the server's command line and the shipped nginx site.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -356,8 +360,9 @@ class ServerProcess : public ::testing::Test {
  protected:
   // Runs the server to completion when it refuses to start; returns its
   // exit code, or -1 when it kept running (then it is left running).
-  int run(std::vector<std::string> args) {
-    std::vector<std::string> argv = {PEBBLEWAY_SERVER_EXE};
+  int run(std::vector<std::string> args, std::vector<std::string> prefix = {}) {
+    std::vector<std::string> argv = prefix;
+    argv.push_back(PEBBLEWAY_SERVER_EXE);
     argv.insert(argv.end(), args.begin(), args.end());
     EXPECT_TRUE(process.start(argv, out(), err()));
     for (int i = 0; i < 500; ++i) {
@@ -400,6 +405,56 @@ TEST_F(ServerProcess, ServesOnAFreePortAndStopsOnTerm) {
   const std::string log = readFile(err());
   EXPECT_NE(log.find("\"GET /MiniGame/quarryservice/getpebbleway?page=21\" 200"), std::string::npos) << log;
   EXPECT_NE(log.find("\"GET /pages/page_22.txt\" 200"), std::string::npos) << log;
+}
+
+// The server run under open-file limits of soft:hard.
+std::vector<std::string> withOpenFiles(int soft, int hard) {
+  return {"/usr/bin/prlimit", "--nofile=" + std::to_string(soft) + ":" + std::to_string(hard)};
+}
+
+TEST_F(ServerProcess, TakesTheHardOpenFileLimit) {
+  if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit";
+  ASSERT_EQ(run({"--port", "0", "--pages", site.pages}, withOpenFiles(64, 300)), -1) << readFile(err());
+  const std::string limits = readFile("/proc/" + std::to_string(process.pid()) + "/limits");
+  EXPECT_TRUE(std::regex_search(limits, std::regex(R"(Max open files +300 +300 )"))) << limits;
+  EXPECT_NE(readFile(out()).find("open-file limit 300"), std::string::npos) << readFile(out());
+}
+
+TEST_F(ServerProcess, ConnectionsPastTheOpenFileLimitAreTurnedAwayAtOnce) {
+  if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit";
+  // 48 files leave room for 14 connections beside 2 workers; twice that
+  // many clients connect and send nothing.
+  ASSERT_EQ(run({"--port", "0", "--pages", site.pages, "--threads", "2", "--request-timeout", "2"},
+                withOpenFiles(48, 48)),
+            -1)
+      << readFile(err());
+  const int p = port();
+  std::vector<int> idle;
+  for (int i = 0; i < 28; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(p));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    idle.push_back(fd);
+  }
+  // A client past the cap hears so at once instead of waiting, unaccepted,
+  // behind the idle ones.
+  const auto asked = std::chrono::steady_clock::now();
+  const RawAnswer turnedAway = rawRequest(p, "GET", "/pages/page_21.txt");
+  EXPECT_EQ(turnedAway.status, 503) << turnedAway.headers;
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 1.0);
+  EXPECT_NE(readFile(err()).find(" refused: 14 connections open"), std::string::npos) << readFile(err());
+  for (int fd : idle) close(fd);
+  // Once they are gone, pages open again: no descriptor was short.
+  RawAnswer page;
+  for (int i = 0; i < 100 && page.status != 200; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    page = rawRequest(p, "GET", "/pages/page_21.txt");
+  }
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.body, fixturePage(21));
 }
 
 TEST_F(ServerProcess, DefaultPublicUrlIsLoopbackOnTheBoundPort) {
