@@ -137,6 +137,60 @@ TEST(WebServer, ServesThePageFilesWithTheirTypes) {
   EXPECT_EQ(missing->status, 404);
 }
 
+TEST(WebServer, PathsThatCouldNameAnotherFileAreRefused) {
+  Site site;
+  writeFile(site.root / "secret.txt", "outside the build");
+  Running run(optionsFor(site, true));
+  ASSERT_TRUE(run.bound) << run.error;
+  httplib::Client c = run.client();
+  struct Case {
+    const char* path;
+    int status;
+  };
+  const Case cases[] = {
+      // An encoded NUL cut the name short and the type came from the tail.
+      {"/pebbleway.html%00.wasm", 400},
+      {"/pebbleway.wasm%00", 400},
+      {"/%2e%2e/secret.txt", 400},
+      {"/..%2fsecret.txt", 400},
+      {"//pebbleway.html", 400},
+      {"/./pebbleway.html", 400},
+      {"/pebbleway%2ehtml", 200},
+      {"/pebbleway.html/", 404},
+      {"/nothing.wasm", 404},
+  };
+  for (const Case& k : cases) {
+    auto r = c.Get(k.path);
+    ASSERT_TRUE(r) << k.path;
+    EXPECT_EQ(r->status, k.status) << k.path;
+    if (k.status != 200) EXPECT_EQ(r->get_header_value("Content-Type"), "application/json") << k.path;
+  }
+}
+
+TEST(WebServer, ALargeFileArrivesWholeAndInRanges) {
+  Site site;
+  // Larger than any one piece it is sent in, with no two pieces alike.
+  std::string big(5 * 1024 * 1024 + 123, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 7919) >> 10);
+  writeFile(site.root / "web/pebbleway.data", big);
+  Running run(optionsFor(site, true));
+  ASSERT_TRUE(run.bound) << run.error;
+  httplib::Client c = run.client();
+  auto whole = c.Get("/pebbleway.data");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->status, 200);
+  EXPECT_EQ(whole->get_header_value("Content-Length"), std::to_string(big.size()));
+  EXPECT_TRUE(whole->body == big) << "the file arrived changed, " << whole->body.size() << " bytes";
+  auto part = c.Get("/pebbleway.data", {{"Range", "bytes=3000000-3100000"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_TRUE(part->body == big.substr(3000000, 100001)) << part->body.size() << " bytes";
+  auto head = c.Head("/pebbleway.data");
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->body, "");
+}
+
 TEST(WebServer, RootLeadsToThePageAndTheContentStaysAsItWas) {
   Site site;
   Running run(optionsFor(site, true));
