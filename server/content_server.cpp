@@ -151,8 +151,9 @@ bool ContentServer::bind(std::string& error) {
       return;
     }
     // Whatever else the client sent after a refused request is not read
-    // as a request of its own.
-    if (res.status != 404) res.set_header("Connection", "close");
+    // as a request of its own (see endsConnection in deadline_server.cpp).
+    if (res.status == 400 || res.status == 413 || res.status == 414 || res.status == 431 || res.status >= 500)
+      res.set_header("Connection", "close");
     if (res.body.empty()) res.set_content(std::string(R"({"error":")") + errorText(res.status) + "\"}", kJson);
   });
   server_->set_logger([this](const httplib::Request& q, const httplib::Response& r) { logRequest(q, r); });

@@ -23,6 +23,12 @@ thread_local const RequestHead* tHead = nullptr;
 constexpr auto kDrainTime = std::chrono::milliseconds(200);
 constexpr size_t kDrainLimit = 256 * 1024;
 
+// After these the client's framing, or the server, cannot be trusted with
+// another request on the connection; the nginx site closes after the same.
+bool endsConnection(int status) {
+  return status == 400 || status == 408 || status == 413 || status == 414 || status == 431 || status >= 500;
+}
+
 Clock::duration timeout(time_t sec, time_t usec) { return std::chrono::seconds(sec) + std::chrono::microseconds(usec); }
 
 }  // namespace
@@ -118,9 +124,7 @@ bool DeadlineServer::process_and_close_socket(socket_t sock) {
     served = served || ok;
     // After a refused or failed request, what else the client sent cannot
     // be told apart from a next request, so nothing more is read as one.
-    // A missing file is the one error that says nothing about the client.
-    const int status = stream.answerStatus();
-    const bool trusted = arrived && ok && !refused && (status < 400 || status == 404);
+    const bool trusted = arrived && ok && !refused && !endsConnection(stream.answerStatus());
     if (trusted && !closed && !last) {
       if (dropRequestBody(stream, head, payload_max_length_)) {
         start = Clock::now();

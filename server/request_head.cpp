@@ -79,13 +79,14 @@ void readRequestHead(DeadlineStream& stream, RequestHead& head) {
   head.text = content(line) + "\r\n";
 
   int lengths = 0, codings = 0;
-  for (;;) {
+  for (int lines = 0;; ++lines) {
     const size_t room = std::min(kHeaderLineLimit, kHeadLimit - std::min(kHeadLimit, head.text.size())) + 1;
-    if (!stream.readLine(line, room)) {
-      if (line.size() < room) {
-        head.text += line;  // cut short: the library answers what it can
-        return;
-      }
+    const bool read = stream.readLine(line, room);
+    if (!read && line.size() < room) {
+      head.text += line;  // cut short: the library answers what it can
+      return;
+    }
+    if (!read || (lines == kHeaderCountLimit && !content(line).empty())) {
       // Past a limit: answered with the request line alone.
       head.refusal = 431;
       head.text = head.text.substr(0, head.text.find("\r\n") + 2) + "\r\n";

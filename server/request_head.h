@@ -18,6 +18,8 @@ class DeadlineStream;
 inline constexpr size_t kRequestLineLimit = 8 * 1024;
 inline constexpr size_t kHeaderLineLimit = 8 * 1024;
 inline constexpr size_t kHeadLimit = 32 * 1024;
+// As many header lines as the nginx site takes.
+inline constexpr int kHeaderCountLimit = 1000;
 
 struct RequestHead {
   enum class Body { None, Length, Chunked };

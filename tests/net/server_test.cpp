@@ -236,8 +236,8 @@ TEST_P(Endpoints, PagesAreServedByteForByte) {
 }
 
 TEST_P(Endpoints, PathTricksNeverReachAFileOutsideThePages) {
-  // nginx tidies "." and ".." before it looks at a path, so its answer to
-  // some of these is 404 from the catch-all; either way nothing is served.
+  // Refused as a path in another spelling (400) or not there at all (404);
+  // either way nothing is served.
   for (const char* target :
        {"/pages/../secret.txt", "/pages/%2e%2e/secret.txt", "/pages/..%2fsecret.txt", "/pages/..%2Fsecret.txt",
         "/pages/page_21.txt/../../secret.txt", "/pages/../page_5.txt", "/pages/%2e%2e%2fpage_5.txt",

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -92,32 +93,12 @@ RawAnswer rawRequest(int port, const std::string& method, const std::string& tar
   return answer;
 }
 
-RawExchange rawExchange(int port, const std::string& bytes, double seconds) {
-  RawExchange result;
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return result;
-  sockaddr_in addr = loopback(port);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return result;
-  }
-  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-  std::string raw;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buf[8192];
-    const ssize_t n = recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) {
-      result.closed = true;
-      break;
-    }
-    raw.append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
+namespace {
+
+// The whole answers at the front of `raw`, each with its Content-Length
+// body; what follows them is left in `raw`.
+std::vector<RawAnswer> takeAnswers(std::string& raw) {
+  std::vector<RawAnswer> answers;
   for (;;) {
     const size_t split = raw.find("\r\n\r\n");
     if (raw.rfind("HTTP/1.", 0) != 0 || split == std::string::npos) break;
@@ -129,8 +110,47 @@ RawExchange rawExchange(int port, const std::string& bytes, double seconds) {
     if (raw.size() < split + 4 + length) break;
     answer.body = raw.substr(split + 4, length);
     raw.erase(0, split + 4 + length);
-    result.answers.push_back(answer);
+    answers.push_back(answer);
   }
+  return answers;
+}
+
+}  // namespace
+
+RawExchange rawExchange(int port, const std::string& bytes, double seconds, size_t expected) {
+  RawExchange result;
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return result;
+  sockaddr_in addr = loopback(port);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return result;
+  }
+  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  std::string raw;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  for (bool shortened = false;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buf[8192];
+    const ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) {
+      result.closed = true;
+      break;
+    }
+    raw.append(buf, static_cast<size_t>(n));
+    std::string copy = raw;
+    if (!shortened && expected > 0 && takeAnswers(copy).size() >= expected) {
+      // Long enough for an answer that should not come to show up.
+      end = std::min<Clock::time_point>(end, Clock::now() + std::chrono::milliseconds(300));
+      shortened = true;
+    }
+  }
+  close(fd);
+  result.answers = takeAnswers(raw);
   result.rest = raw;
   return result;
 }

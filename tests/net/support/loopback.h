@@ -23,13 +23,14 @@ struct RawAnswer {
 RawAnswer rawRequest(int port, const std::string& method, const std::string& target);
 
 // Bytes sent as they are on one connection, and the answers read back
-// until the server closes it or `seconds` pass.
+// until the server closes it or `seconds` pass; once `expected` answers
+// (when not 0) have come, only a moment more.
 struct RawExchange {
   std::vector<RawAnswer> answers;  // each with its Content-Length body
   bool closed = false;             // the server closed the connection
   std::string rest;                // bytes that did not form an answer
 };
-RawExchange rawExchange(int port, const std::string& bytes, double seconds);
+RawExchange rawExchange(int port, const std::string& bytes, double seconds, size_t expected = 0);
 
 // A child process, ended and reaped when the object goes.
 class ChildProcess {
