@@ -52,18 +52,6 @@ std::string printable(const std::string& text, size_t limit = 300) {
   return out;
 }
 
-bool readFile(const std::string& path, std::string& out) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  out = buffer.str();
-  return true;
-}
-
 // The nginx site answers the same words (nginx/pebbleway-endpoints.conf).
 const char* errorText(int status) {
   switch (status) {
@@ -75,6 +63,18 @@ const char* errorText(int status) {
     case 501: return "transfer coding not supported";
     default: return "bad request";
   }
+}
+
+bool readFile(const std::string& path, std::string& out) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return false;
+  out = buffer.str();
+  return true;
 }
 
 void badRequest(httplib::Response& res, const char* why) {
