@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/progress_rules.h"
 
 namespace core {
@@ -93,9 +95,16 @@ TEST(RouteWalkDirect, EditorRuleTakesAnyArrivalAtTheFinish) {
 }
 
 TEST(Progress, LevelMaxAndLastOfPage) {
-  EXPECT_EQ(levelMaxAfterWin(40, 40), 41);
-  EXPECT_EQ(levelMaxAfterWin(12, 41), 41);
-  EXPECT_EQ(levelMaxAfterWin(41, 41), 42);
+  constexpr int kTop = std::numeric_limits<int>::max();
+  struct Case {
+    int level, levelMax, want;
+  };
+  const Case cases[] = {
+      {40, 40, 41}, {12, 41, 41}, {41, 41, 42}, {kTop, kTop, kTop}, {kTop - 1, kTop - 1, kTop}, {5, kTop, kTop},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(levelMaxAfterWin(c.level, c.levelMax), c.want) << c.level << " won with level_max " << c.levelMax;
+  }
   EXPECT_TRUE(isLastLevelOfPage(40));
   EXPECT_FALSE(isLastLevelOfPage(41));
   EXPECT_TRUE(isLastLevelOfPage(420));
