@@ -1,8 +1,11 @@
 #include "core/level_pages.h"
 
+#include <array>
+
 #include <rapidjson/document.h>
 
 #include "core/core_log.h"
+#include "core/level_record.h"
 #include "json/bounded_parse.h"
 
 namespace core {
@@ -52,6 +55,30 @@ bool readPageEntries(std::string_view pageText, std::vector<PageEntry>& entries,
       e.data.assign(data->value.GetString(), data->value.GetStringLength());
     entries.push_back(std::move(e));
   }
+  return true;
+}
+
+bool isPlayablePage(std::string_view pageText, std::string* why, bool quiet) {
+  auto refuse = [&](const std::string& reason) {
+    if (why) *why = reason;
+    if (!quiet) logLine("level page refused: " + reason);
+    return false;
+  };
+  std::vector<PageEntry> entries;
+  std::string reason;
+  if (!readPageEntries(pageText, entries, &reason, true)) return refuse(reason);
+  // The game takes the first entry of an id, so a second one (broken or not)
+  // means the page is not what its maker meant.
+  std::array<bool, kLevelsPerPage + 1> seen{};
+  for (const PageEntry& e : entries) {
+    if (e.id < 1 || e.id > kLevelsPerPage) return refuse("entry id " + std::to_string(e.id) + " is not 1 to 20");
+    if (seen[e.id]) return refuse("id " + std::to_string(e.id) + " appears twice");
+    seen[e.id] = true;
+    if (!parseLevelRecord(e.data, &reason, true)) return refuse("id " + std::to_string(e.id) + ": " + reason);
+  }
+  for (int id = 1; id <= kLevelsPerPage; ++id)
+    if (!seen[id])
+      return refuse(std::to_string(entries.size()) + " of its 20 levels (id " + std::to_string(id) + " missing)");
   return true;
 }
 

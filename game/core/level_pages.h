@@ -47,5 +47,10 @@ struct PageEntry {
 };
 bool readPageEntries(std::string_view pageText, std::vector<PageEntry>& entries, std::string* why = nullptr,
                      bool quiet = false);
+// A page every level of which the game can play: the ids 1 to 20 once each,
+// every record accepted by parseLevelRecord. A downloaded page is stored for
+// good, and a stored one is played from, only when this holds. Anything else
+// is refused with the reason (logged unless quiet).
+bool isPlayablePage(std::string_view pageText, std::string* why = nullptr, bool quiet = false);
 
 }  // namespace core

@@ -1,11 +1,38 @@
 #include "net/page_check.h"
 
-#include <rapidjson/document.h>
+#include <rapidjson/encodings.h>
+#include <rapidjson/memorystream.h>
 
+#include "core/level_pages.h"
 #include "eng/base/log.h"
-#include "json/bounded_parse.h"
+#include "eng/platform/files.h"
 
 namespace net {
+
+namespace {
+
+// The page reader does not check the encoding, and the records' number rules
+// stop at the first byte that is not a digit, so bytes that are not UTF-8
+// would pass inside a record.
+bool isUtf8(std::string_view text) {
+  struct Drop {
+    void Put(char) {}
+  } out;
+  rapidjson::MemoryStream in(text.data(), text.size());
+  while (in.Tell() < text.size())
+    if (!rapidjson::UTF8<>::Validate(in, out)) return false;
+  return true;
+}
+
+std::string asideName(const std::string& path) {
+  eng::Files& files = eng::Files::instance();
+  for (int n = 1;; ++n) {
+    std::string name = path + ".broken-" + std::to_string(n);
+    if (!files.exists(name)) return name;
+  }
+}
+
+}  // namespace
 
 bool isLevelPage(std::string_view text) {
   // The JSON reader takes a zero byte for the end of the text, so a page with
@@ -14,23 +41,38 @@ bool isLevelPage(std::string_view text) {
     eng::log("Downloaded page holds a zero byte (%zu bytes)", text.size());
     return false;
   }
-  // A JSON text is UTF-8; a page with bytes that are not is damaged.
-  rapidjson::Document doc;
-  const json::ParseOutcome parsed = json::parse<rapidjson::kParseValidateEncodingFlag>(doc, text);
-  if (!parsed.ok()) {
-    eng::log("Downloaded page is not JSON (%s at %zu, %zu bytes)", parsed.reason(), parsed.offset, text.size());
+  if (!isUtf8(text)) {
+    eng::log("Downloaded page is not UTF-8 text (%zu bytes)", text.size());
     return false;
   }
-  if (!doc.IsObject()) {
-    eng::log("Downloaded page is not a JSON object (%zu bytes)", text.size());
-    return false;
-  }
-  auto list = doc.FindMember("list");
-  if (list == doc.MemberEnd() || !list->value.IsArray()) {
-    eng::log("Downloaded page has no \"list\" array (%zu bytes)", text.size());
+  std::string why;
+  if (!core::isPlayablePage(text, &why, true)) {
+    eng::log("Downloaded page is not a playable level page: %s (%zu bytes)", why.c_str(), text.size());
     return false;
   }
   return true;
+}
+
+bool keepStoredPage(const std::string& path) {
+  eng::Files& files = eng::Files::instance();
+  if (!files.exists(path)) return false;
+  if (files.isDirectory(path)) {
+    // Not ours to move; storing the download over it fails and says so.
+    eng::log("Stored page %s is a directory, not a page", path.c_str());
+    return false;
+  }
+  const std::string text = files.readText(path);
+  std::string why;
+  if (core::isPlayablePage(text, &why, true)) return true;
+  const std::string aside = asideName(path);
+  if (files.writeText(aside, text) && files.remove(path)) {
+    eng::log("Stored page %s is not playable (%s): moved aside as %s, it is downloaded again", path.c_str(),
+             why.c_str(), aside.c_str());
+  } else {
+    eng::log("Stored page %s is not playable (%s) and could not be moved aside; it is downloaded again",
+             path.c_str(), why.c_str());
+  }
+  return false;
 }
 
 }  // namespace net

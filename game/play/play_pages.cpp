@@ -1,5 +1,6 @@
 // Level pages: the packaged pages are read at once; a later page must have
-// been stored in the writable directory. The next page is fetched quietly
+// been stored in the writable directory, and one stored there that is not
+// playable is set aside and fetched again. The next page is fetched quietly
 // ahead of time (page 21 from the last packaged page on).
 #include <memory>
 
@@ -44,7 +45,7 @@ void PlayScreen::getLinkData(int newLevel, bool showUi, bool play) {
     return;
   }
   const int page = core::pageOfLevel(newLevel);
-  if (eng::Files::instance().exists(storedPagePath(page))) {
+  if (net::keepStoredPage(storedPagePath(page))) {
     if (play) {
       readData(newLevel);
       getLinkData1(page + 1);
@@ -55,7 +56,7 @@ void PlayScreen::getLinkData(int newLevel, bool showUi, bool play) {
 }
 
 void PlayScreen::getLinkData1(int page) {
-  if (eng::Files::instance().exists(storedPagePath(page))) return;
+  if (net::keepStoredPage(storedPagePath(page))) return;
   requestPageLink(page, false, -1, false);
 }
 
@@ -119,7 +120,7 @@ void PlayScreen::downloadData(const std::string& url, bool showUi, int page, int
 }
 
 void PlayScreen::loadDataSuccess(const std::string& response, bool showUi, int page, int lvl, bool play) {
-  // A stored page is used for good: store only what reads as a page.
+  // A stored page is used for good: store only a page of playable levels.
   if (!net::isLevelPage(response)) {
     eng::log("page %d: the server's answer is not a level page; nothing stored", page);
     loadDataFailed(showUi, page, lvl, play);

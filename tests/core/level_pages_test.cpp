@@ -124,5 +124,66 @@ TEST_F(PageTest, FormattedPagesReadBack) {
   EXPECT_EQ(formatPage({}), "{\"list\":[\n\n]}");
 }
 
+// A playable 4 x 4 record: the top row from the start to the finish.
+const char* const kRecord = ";4;68,12,12,72,0,0,0,0,0,0,0,0,0,0,0,0;0,1,2,3;2,5,5,0;68,12,12,72";
+
+std::vector<std::string> twenty() { return std::vector<std::string>(kLevelsPerPage, kRecord); }
+std::string withRecord(int id, const std::string& record) {
+  std::vector<std::string> records = twenty();
+  records[id - 1] = record;
+  return formatPage(records);
+}
+// The page text with every "id":N written as "id":"N".
+std::string idsAsStrings(std::string text) {
+  for (size_t at = 0; (at = text.find("\"id\":", at)) != std::string::npos;) {
+    at += 5;
+    text.insert(at, "\"");
+    at = text.find(',', at);
+    text.insert(at, "\"");
+  }
+  return text;
+}
+
+// Pages that read as JSON with a list but would leave levels without a board.
+TEST_F(PageTest, OnlyAPageOfTwentyPlayableLevelsIsPlayable) {
+  const std::string full = formatPage(twenty());
+  const std::string body = full.substr(std::string("{\"list\":[\n").size());
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* why;  // part of the reason; nullptr when playable
+  };
+  const Case cases[] = {
+      {"twenty playable levels", full, nullptr},
+      {"other members and blanks around", " {\"v\":2,\"list\":[" + body.substr(0, body.size() - 2) + "]}\n", nullptr},
+      {"an item that is no entry is passed over", "{\"list\":[7,\n" + body, nullptr},
+      {"empty list", "{\"list\":[]}", "0 of its 20 levels"},
+      {"five entries", formatPage(std::vector<std::string>(5, kRecord)), "5 of its 20 levels (id 6 missing)"},
+      {"ids as strings", idsAsStrings(full), "0 of its 20 levels"},
+      {"size 6", withRecord(7, ";6;68,12,12,72;0,1;2,0;68,72"), "id 7: board size 6"},
+      {"too few cells", withRecord(20, ";4;68,12,12,72;0,1,2,3;2,5,5,0;68,12,12,72"), "id 20: 4 cell codes"},
+      {"too few fields", withRecord(3, ";4;1,2"), "id 3: fewer than six fields"},
+      {"broken duplicate of id 1 first", "{\"list\":[{\"id\":1,\"data\":\";4;1\"},\n" + body, "id 1: fewer"},
+      {"broken duplicate of id 1 last", full.substr(0, full.size() - 3) + ",{\"id\":1,\"data\":\";4;1\"}]}",
+       "id 1 appears twice"},
+      {"id 21", full.substr(0, full.size() - 3) + ",{\"id\":21,\"data\":\"" + kRecord + "\"}]}",
+       "entry id 21 is not 1 to 20"},
+      {"cut short", full.substr(0, full.size() / 2), "not JSON"},
+      {"not a page", "{\"list\":{}}", "no \"list\" array"},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    std::string why;
+    EXPECT_EQ(isPlayablePage(c.text, &why), c.why == nullptr) << c.name;
+    if (!c.why) continue;
+    EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
+    ASSERT_EQ(log.size(), 1u) << c.name;
+    EXPECT_NE(log[0].find(why), std::string::npos) << c.name;
+    log.clear();
+    isPlayablePage(c.text, nullptr, true);
+    EXPECT_TRUE(log.empty()) << c.name << " quiet";
+  }
+}
+
 }  // namespace
 }  // namespace core

@@ -253,13 +253,17 @@ TEST_F(EditorEndToEnd, AuthorAPackPlayItAndShipIt) {
   ASSERT_TRUE(setup);
   EXPECT_EQ(levels::solve(setup->board).minMoves, 2);
 
-  // And the game itself plays it: with the export as page 21 and level 421
+  // And the game itself plays it: as level 421 of a stored page (the game
+  // plays only whole pages, so shipped levels fill the rest) with 421
   // unlocked, the play screen builds it, and solving it unlocks level 422.
+  std::vector<std::string> page21;
+  for (const core::PageEntry& e : page) page21.push_back(e.data);
+  page21[0] = data;
   auto game = [&](const std::string& name, const std::string& script) {
     const std::string gameDir = base + name;
     fs::remove_all(gameDir);
     fs::create_directories(gameDir);
-    std::ofstream(gameDir + "/page_21.txt") << exported;
+    std::ofstream(gameDir + "/page_21.txt") << core::formatPage(page21);
     std::ofstream(base + name + ".txt") << script;
     std::string out;
     EXPECT_EQ(run(std::string(PEBBLEWAY_EXE) + " --headless --seed 11 --writable " + gameDir +

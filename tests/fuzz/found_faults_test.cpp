@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/core_log.h"
+#include "core/level_pages.h"
 #include "core/level_record.h"
 #include "eng/app/script_reader.h"
 #include "eng/base/log.h"
@@ -94,7 +95,8 @@ TEST_F(Quiet, TextsThatAreNotUtf8AreRefused) {
   auto config = net::parseUpdateConfig("{\"text\":\"C\xc3\xb3 b\xe1\xba\xa3n m\xe1\xbb\x9bi\"}");
   ASSERT_TRUE(config);
   EXPECT_EQ(config->text, "C\xc3\xb3 b\xe1\xba\xa3n m\xe1\xbb\x9bi");
-  EXPECT_TRUE(net::isLevelPage("{\"list\":[],\"note\":\"\xc3\xa9\"}"));
+  const std::string page = core::formatPage(std::vector<std::string>(20, ";4;0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0;0;2;0"));
+  EXPECT_TRUE(net::isLevelPage("{\"note\":\"\xc3\xa9\"," + page.substr(1)));
 }
 
 }  // namespace

@@ -57,5 +57,18 @@ TEST(CommittedPages, GeneratorReproducesTheFirstServerPages) {
   EXPECT_EQ(pageText(pages[1]), committed("server/pages", 22));
 }
 
+// The game plays and stores only pages that pass this check; every shipped
+// and served page must.
+TEST(CommittedPages, EveryPageIsPlayable) {
+  for (int p = 0; p < core::kPackagedPages; ++p) {
+    std::string why;
+    EXPECT_TRUE(core::isPlayablePage(committed("assets/particle", p), &why, true)) << "packaged page " << p << ": " << why;
+  }
+  for (int p = 21; p <= 60; ++p) {
+    std::string why;
+    EXPECT_TRUE(core::isPlayablePage(committed("server/pages", p), &why, true)) << "server page " << p << ": " << why;
+  }
+}
+
 }  // namespace
 }  // namespace levels

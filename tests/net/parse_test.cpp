@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level_pages.h"
 #include "eng/base/log.h"
 #include "json/bounded_parse.h"
 #include "net/content_paths.h"
@@ -112,26 +113,34 @@ TEST_F(AnswerParsing, BadPageLinksAreLoggedWithoutControlCharacters) {
   EXPECT_TRUE(lines.empty()) << "a page that is not ready yet is not an error";
 }
 
-TEST_F(AnswerParsing, DownloadedPageMustBeAnObjectWithAList) {
+// What makes a page playable is the level reader's own check (tested with
+// it); here the answers of a server, whole.
+TEST_F(AnswerParsing, DownloadedPageMustHoldTwentyPlayableLevels) {
+  const std::string full = core::formatPage(std::vector<std::string>(
+      20, ";4;68,12,12,72,0,0,0,0,0,0,0,0,0,0,0,0;0,1,2,3;2,5,5,0;68,12,12,72"));
   struct Case {
     std::string text;
     bool page;
   };
   const std::vector<Case> cases = {
-      {R"({"list":[{"id":1,"data":"1;2;4"}]})", true},
-      {R"({"list":[]})", true},
-      {" {\"other\":1,\"list\":[]}\n", true},
+      {full, true},
+      {" {\"other\":1," + full.substr(1) + "\n", true},
+      {R"({"list":[{"id":1,"data":"1;2;4"}]})", false},
+      {R"({"list":[]})", false},
       {R"({"list":{}})", false},
       {R"({"list":"[]"})", false},
       {R"({"lists":[]})", false},
       {R"([{"id":1}])", false},
-      {R"({"list":[)", false},
+      {full.substr(0, full.size() - 1), false},
       {"<html><body>Service Unavailable</body></html>", false},
       {"", false},
-      {std::string("{\"list\":[]}\0junk", 16), false},
+      {full + std::string("\0junk", 5), false},
   };
-  for (const Case& c : cases) EXPECT_EQ(net::isLevelPage(c.text), c.page) << c.text;
-  EXPECT_FALSE(lines.empty());
+  for (const Case& c : cases) {
+    lines.clear();
+    EXPECT_EQ(net::isLevelPage(c.text), c.page) << c.text;
+    EXPECT_EQ(lines.empty(), c.page) << c.text << ": a refused page says why";
+  }
 }
 
 TEST_F(AnswerParsing, UpdateConfigMembers) {

@@ -1,6 +1,7 @@
 // The real executable against the real content server on loopback: from
 // "level_max" 421 on an empty install, page 21 comes down while level 420
-// is played, and the next start opens 421 at once and fetches page 22.
+// is played, and the next start opens 421 at once and fetches page 22; a
+// stored page damaged later is fetched again.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -109,6 +110,16 @@ TEST(DownloadFlow, PagesPast420ArriveFromTheContentServer) {
   EXPECT_EQ(storeGet(w, "level_dang_choi"), "421");
   ASSERT_TRUE(fs::exists(fs::path(w) / "page_22.txt")) << second.output;
   EXPECT_EQ(readAll(fs::path(w) / "page_22.txt"), readAll(pages / "page_22.txt"));
+
+  // Third start with page 21 cut short on disk: it is set aside, fetched
+  // again, and 421 is played from the fresh copy.
+  const std::string page21 = readAll(pages / "page_21.txt");
+  std::ofstream(fs::path(w) / "page_21.txt", std::ios::trunc) << page21.substr(0, page21.size() / 2);
+  RunResult third = runGame(common.str());
+  ASSERT_EQ(third.status, 0) << third.output;
+  EXPECT_EQ(readAll(fs::path(w) / "page_21.txt"), page21) << third.output;
+  EXPECT_EQ(readAll(fs::path(w) / "page_21.txt.broken-1"), page21.substr(0, page21.size() / 2));
+  EXPECT_EQ(storeGet(w, "level_dang_choi"), "421");
   fs::remove_all(dir);
 }
 

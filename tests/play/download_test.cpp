@@ -164,6 +164,51 @@ TEST_F(DownloadTest, AnAnswerThatIsNotAPageIsNeverStored) {
   }
 }
 
+// A page stored before the check was strict, or cut short on disk, showed
+// an empty board on every start, and was never fetched again.
+TEST_F(DownloadTest, AStoredPageThatIsNotPlayableIsSetAsideAndFetchedAgain) {
+  const std::string good = pageOf(20);
+  const struct Case {
+    const char* name;
+    std::string stored;
+  } cases[] = {
+      {"cut short", good.substr(0, good.size() / 2)},
+      {"empty file", ""},
+      {"empty list", R"({"list":[]})"},
+      {"five levels", pageOf(5)},
+  };
+  ContentStub server;
+  usePort(server.port);
+  int aside = 0;
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir + "/page_23.txt");
+    std::ofstream(dir + "/page_22.txt") << c.stored;
+    screen->getLinkData(440, false, true);
+    screen->getLinkData(441, true, true);
+    ASSERT_TRUE(until([&] { return screen->level == 441; })) << c.name;
+    EXPECT_EQ(stored(22), server.pageBody) << c.name;
+    EXPECT_EQ(screen->boardSize, 4) << c.name;
+    // Set aside whole, never deleted; each damaged copy gets a name of its own.
+    std::ifstream old(dir + "/page_22.txt.broken-" + std::to_string(++aside));
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>()), c.stored)
+        << c.name;
+    // The prefetch of page 23 ends before the next case.
+    ASSERT_TRUE(until([&] { return pageStored(23); })) << c.name;
+  }
+  EXPECT_EQ(dialogOf<DialogDownloadFaile>(), nullptr);
+}
+
+TEST_F(DownloadTest, QuietPrefetchReplacesAStoredPageThatIsNotPlayable) {
+  ContentStub server;
+  usePort(server.port);
+  std::ofstream(dir + "/page_23.txt") << pageOf(5);
+  screen->getLinkData1(23);
+  ASSERT_TRUE(until([&] { return stored(23) == server.pageBody; }));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/page_23.txt.broken-1"));
+  EXPECT_EQ(dialogOf<DialogDownloadFaile>(), nullptr);
+  EXPECT_FALSE(Progress::isShowing);
+}
+
 TEST_F(DownloadTest, QuietPrefetchFailsSilently) {
   ContentStub server;
   server.linkOverride = "not json";

@@ -59,7 +59,8 @@ class PlayTest : public ::testing::Test {
     Res::getInstance()->joinSoundThread();
   }
 
-  // Records of levels 421, 422, ... (page 21 in the writable directory).
+  // Records of levels 421, 422, ... (page 21 in the writable directory; the
+  // last one repeats to fill the page).
   virtual std::vector<std::string> records() const { return {}; }
   // Runs before the screen is pushed (store values, insets).
   virtual void beforeScreen() { eng::Store::instance().setBool("key_policy_x", true); }
@@ -74,7 +75,11 @@ class PlayTest : public ::testing::Test {
     eng::Files::instance().setWritablePath(dir);
     ASSERT_TRUE(eng::Store::instance().open(dir + "/store.db"));
     std::vector<std::string> recs = records();
-    if (!recs.empty()) std::ofstream(dir + "/page_21.txt") << core::formatPage(recs);
+    // The game plays a stored page only when all twenty levels are there.
+    if (!recs.empty()) {
+      recs.resize(core::kLevelsPerPage, recs.back());
+      std::ofstream(dir + "/page_21.txt") << core::formatPage(recs);
+    }
     setSoundOutput(&sound);
     Toast::resetForTests();
     eng::seedSharedRandom(1234);

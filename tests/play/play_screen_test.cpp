@@ -423,10 +423,10 @@ TEST_F(PlayBoardTest, TheSoundButtonTwiceReturnsToItsStart) {
 
 TEST_F(PlayBoardTest, AMissingRecordBuildsNothing) {
   build(421);
-  screen->readData(430);  // page 21 holds four levels only
+  screen->readData(441);  // page 22 is not stored
   EXPECT_TRUE(screen->boxes.empty());
   EXPECT_EQ(screen->ball, nullptr);
-  EXPECT_EQ(eng::Store::instance().getInt("level_dang_choi", 0), 430);
+  EXPECT_EQ(eng::Store::instance().getInt("level_dang_choi", 0), 441);
   // Gestures and checks on an empty board do nothing.
   down({500, 500});
   up({500, 500});

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "app/settings.h"
+#include "core/level_pages.h"
 #include "eng/app/director.h"
 #include "eng/base/log.h"
 #include "eng/net/http.h"
@@ -41,8 +42,17 @@ namespace fs = std::filesystem;
 using reliability::HostileServer;
 using Conn = HostileServer::Connection;
 
-const std::string kGoodPage =
-    "{\"list\":[\n{\"id\":1,\"data\":\";4;68,12,12,72,0,0,0,0,0,0,0,0,0,0,0,0;0,1,2,3;2,5,5,0;68,12,12,72\"}\n]}";
+const char* const kLevel = ";4;68,12,12,72,0,0,0,0,0,0,0,0,0,0,0,0;0,1,2,3;2,5,5,0;68,12,12,72";
+const std::string kGoodPage = core::formatPage(std::vector<std::string>(20, kLevel));
+// JSON with a list, but not twenty playable levels: stored, each would show
+// an empty board on every later start.
+const std::string kEmptyListPage = "{\"list\":[]}";
+const std::string kFiveLevelsPage = core::formatPage(std::vector<std::string>(5, kLevel));
+const std::string kSizeSixPage = [] {
+  std::string page = kGoodPage;
+  return page.replace(page.find("\";4;"), 4, "\";6;");
+}();
+const std::string kBrokenDuplicatePage = kGoodPage.substr(0, kGoodPage.size() - 3) + ",{\"id\":1,\"data\":\"x\"}]}";
 constexpr int kPage = 23;
 
 // Frames on the fake clock until done or the wall-clock limit; how many and
@@ -260,6 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"page_not_utf8", linkTo("/page"), reply(200, kNotUtf8Page), nullptr, Case::Failed},
         Case{"page_no_list", linkTo("/page"), reply(200, "{\"lists\":[]}"), nullptr, Case::Failed},
         Case{"page_deep_nesting", linkTo("/page"), reply(200, kDeepPage), nullptr, Case::Failed},
+        Case{"page_empty_list", linkTo("/page"), reply(200, kEmptyListPage), nullptr, Case::Failed},
+        Case{"page_five_levels", linkTo("/page"), reply(200, kFiveLevelsPage), nullptr, Case::Failed},
+        Case{"page_size_six", linkTo("/page"), reply(200, kSizeSixPage), nullptr, Case::Failed},
+        Case{"page_broken_duplicate", linkTo("/page"), reply(200, kBrokenDuplicatePage), nullptr, Case::Failed},
         Case{"page_500", linkTo("/page"), reply(500, kGoodPage), nullptr, Case::Failed},
         Case{"page_301", linkTo("/page"), reply(301, "", "Location: /other\r\n"), reply(200, kGoodPage),
              Case::Failed},
@@ -355,6 +369,8 @@ INSTANTIATE_TEST_SUITE_P(
         GameCase{{"page_not_utf8", linkTo("/page"), reply(200, kNotUtf8Page), nullptr, Case::Failed}, kConnectionText},
         GameCase{{"link_deep_nesting", reply(200, kDeepLink), nullptr, nullptr, Case::Failed}, kConnectionText},
         GameCase{{"page_deep_nesting", linkTo("/page"), reply(200, kDeepPage), nullptr, Case::Failed},
+                 kConnectionText},
+        GameCase{{"page_five_levels", linkTo("/page"), reply(200, kFiveLevelsPage), nullptr, Case::Failed},
                  kConnectionText},
         GameCase{{"page_301", linkTo("/page"), reply(301, "", "Location: /other\r\n"), reply(200, kGoodPage),
                   Case::Failed},

@@ -44,8 +44,9 @@ std::string readFile(const std::string& path) {
 std::string fixturePage(int page) {
   std::string text = "{\"list\":[\n";
   for (int id = 1; id <= 20; ++id) {
-    text += "{\"id\":" + std::to_string(id) + ",\"data\":\"" + std::to_string(page) + ";" + std::to_string(id) +
-            ";4;0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0\"}";
+    // Playable, and different for every page and id.
+    text += "{\"id\":" + std::to_string(id) + ",\"data\":\";4;" + std::to_string(page) + "," + std::to_string(id) +
+            ",0,0,0,0,0,0,0,0,0,0,0,0,0,0;0,1;2,0;0,0\"}";
     text += id < 20 ? ",\n" : "\n";
   }
   return text + "]}";
