@@ -19,6 +19,29 @@ bool insideWritable(const std::string& name) {
   return true;
 }
 
+// An extracted sound stays only as a file of exactly the size the index
+// gives; one cut short, garbage of another length, a stray empty file or an
+// empty directory in its place is made again. A directory with something in
+// it is not ours to clear: that sound is left out (logged).
+enum class Existing { Keep, Write, Blocked };
+Existing checkExisting(const std::string& target, const std::string& name, long long declared) {
+  auto& files = eng::Files::instance();
+  if (!files.exists(target)) return Existing::Write;
+  if (files.isDirectory(target)) {
+    if (files.remove(target)) {
+      eng::log("sound %s: an empty directory stood in its place; extracted again", name.c_str());
+      return Existing::Write;
+    }
+    eng::log("sound %s: a directory stands in its place; the sound is left out", name.c_str());
+    return Existing::Blocked;
+  }
+  const long long size = files.size(target);
+  if (size == declared) return Existing::Keep;
+  eng::log("sound %s: the extracted file has %lld bytes, the index gives %lld; extracted again", name.c_str(), size,
+           declared);
+  return Existing::Write;
+}
+
 // The container's bytes, or false (logged) when it is not packaged.
 bool readContainer(const std::string& path, const std::string& forSound, std::vector<unsigned char>& bytes) {
   auto& files = eng::Files::instance();
@@ -38,7 +61,7 @@ bool extractStandalone(const DataResZip& e, const std::string& writable) {
     return true;
   }
   std::string target = joinWritable(writable, e.name);
-  if (files.exists(target) && files.size(target) >= e.size) return true;
+  if (checkExisting(target, e.name, e.size) != Existing::Write) return true;
   std::vector<unsigned char> data;
   for (std::size_t i = 0; i < e.parts.size() && i < e.offsets.size(); ++i) {
     std::vector<unsigned char> container;
@@ -51,6 +74,10 @@ bool extractStandalone(const DataResZip& e, const std::string& writable) {
     }
     data.insert(data.end(), container.begin() + offset, container.end());
   }
+  // Written all the same (the sound may still play), but it is made again on
+  // every start until the pack agrees with itself.
+  if (static_cast<long long>(data.size()) != e.size)
+    eng::log("sound %s: its slices hold %zu bytes, the index gives %d", e.name.c_str(), data.size(), e.size);
   if (!files.writeBytes(target, data.data(), data.size())) {
     eng::log("can not open file %s", e.name.c_str());
     return false;
@@ -99,6 +126,6 @@ void saveSoundFile(const std::string& writable, const std::string& name, const u
     return;
   }
   std::string target = joinWritable(writable, name);
-  if (files.exists(target)) return;
+  if (checkExisting(target, name, static_cast<long long>(length)) != Existing::Write) return;
   files.writeBytes(target, bytes, length);
 }

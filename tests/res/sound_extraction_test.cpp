@@ -1,6 +1,8 @@
 // Sound extraction against hand-made sound pack indexes and containers.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "eng/base/log.h"
 #include "eng/platform/files.h"
 #include "fixture.h"
@@ -73,35 +75,70 @@ TEST_F(Extraction, KindOneRecordsOfOneContainerAreAllWritten) {
   EXPECT_EQ(out("sound/b.mp3"), b);
 }
 
-TEST_F(Extraction, ExistingFilesAreKeptOrRewrittenByKind) {
+// Only the size in the index tells a good extracted sound from a damaged
+// one; a file of the right size is trusted (there is no checksum to ask).
+TEST_F(Extraction, ExistingFilesOfAnotherSizeAreExtractedAgain) {
   Bytes x = fixture::makeSound(30, 1), y = fixture::makeSound(30, 2);
   container("x1.dat", Bytes(x.begin(), x.begin() + 12));
   container("x2.dat", Bytes(x.begin() + 12, x.end()));
   container("y.dat", y);
+  const Bytes none;
   struct Case {
     const char* name;
-    Bytes existing;
+    std::optional<Bytes> existing;  // nullopt: an empty directory in its place
+    const Bytes& want;
     bool rewritten;
   };
-  std::vector<Case> cases = {
-      {"sound/short.mp3", Bytes(29, 0xAA), true},      // standalone, one byte short
-      {"sound/full.mp3", Bytes(30, 0xBB), false},      // standalone, declared size
-      {"sound/long.mp3", Bytes(31, 0xCC), false},      // standalone, longer
-      {"sound/shared.mp3", Bytes(2, 0xDD), false},     // container sound, any size
-      {"sound/empty.mp3", Bytes(5, 0xEE), false},      // kind 0 declares 0 bytes
+  const std::vector<Case> cases = {
+      {"sound/short.mp3", Bytes(29, 0xAA), x, true},       // standalone, one byte short
+      {"sound/full.mp3", Bytes(30, 0xBB), x, false},       // standalone, declared size
+      {"sound/long.mp3", Bytes(31, 0xCC), x, true},        // standalone, garbage of another length
+      {"sound/zero.mp3", Bytes{}, x, true},                // standalone, zero length
+      {"sound/dir.mp3", std::nullopt, x, true},            // standalone, a directory
+      {"sound/shared.mp3", Bytes(2, 0xDD), y, true},       // container sound, short
+      {"sound/same.mp3", Bytes(30, 0xD0), y, false},       // container sound, declared size
+      {"sound/shared_dir.mp3", std::nullopt, y, true},     // container sound, a directory
+      {"sound/empty.mp3", Bytes(5, 0xEE), none, true},     // kind 0 declares 0 bytes
+      {"sound/still_empty.mp3", Bytes{}, none, false},     // and an empty file is that
   };
-  for (const auto& c : cases) fixture::writeFile(writable / c.name, c.existing);
+  for (const auto& c : cases) {
+    if (c.existing) fixture::writeFile(writable / c.name, *c.existing);
+    else fs::create_directories(writable / c.name);
+  }
   std::vector<pack::SoundSlice> sliced = {{0, "x1.dat"}, {0, "x2.dat"}};
   ASSERT_TRUE(extract({{2, 3, 30, "sound/short.mp3", sliced},
                        {2, 4, 30, "sound/full.mp3", sliced},
                        {2, 5, 30, "sound/long.mp3", sliced},
-                       {1, 6, 30, "sound/shared.mp3", {{0, "y.dat"}}},
-                       {0, 7, 0, "sound/empty.mp3", {}}}));
+                       {2, 6, 30, "sound/zero.mp3", sliced},
+                       {2, 7, 30, "sound/dir.mp3", sliced},
+                       {1, 8, 30, "sound/shared.mp3", {{0, "y.dat"}}},
+                       {1, 9, 30, "sound/same.mp3", {{0, "y.dat"}}},
+                       {1, 10, 30, "sound/shared_dir.mp3", {{0, "y.dat"}}},
+                       {0, 11, 0, "sound/empty.mp3", {}},
+                       {0, 12, 0, "sound/still_empty.mp3", {}}}));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.rewritten) EXPECT_EQ(out(c.name), x);
-    else EXPECT_EQ(out(c.name), c.existing);
+    ASSERT_TRUE(fs::is_regular_file(writable / c.name));
+    EXPECT_EQ(out(c.name), c.rewritten ? c.want : *c.existing);
   }
+  EXPECT_TRUE(logged("sound/long.mp3: the extracted file has 31 bytes, the index gives 30"));
+  EXPECT_TRUE(logged("sound/dir.mp3: an empty directory stood in its place"));
+}
+
+TEST_F(Extraction, ADirectoryHoldingFilesIsLeftAndTheOtherSoundsGoOn) {
+  container("y.dat", fixture::makeSound(9, 4));
+  fixture::writeFile(writable / "sound/held.mp3/keep.txt", Bytes(3, 1));
+  fixture::writeFile(writable / "sound/held2.mp3/keep.txt", Bytes(3, 2));
+  ASSERT_TRUE(extract({{0, 1, 0, "sound/held.mp3", {}},
+                       {0, 2, 0, "sound/after.mp3", {}},
+                       {1, 3, 9, "sound/held2.mp3", {{0, "y.dat"}}},
+                       {1, 4, 9, "sound/y.mp3", {{0, "y.dat"}}}}));
+  EXPECT_EQ(out("sound/held.mp3/keep.txt"), Bytes(3, 1));
+  EXPECT_EQ(out("sound/held2.mp3/keep.txt"), Bytes(3, 2));
+  EXPECT_TRUE(fs::is_regular_file(writable / "sound/after.mp3"));
+  EXPECT_EQ(out("sound/y.mp3"), fixture::makeSound(9, 4));
+  EXPECT_TRUE(logged("sound/held.mp3: a directory stands in its place"));
+  EXPECT_TRUE(logged("sound/held2.mp3: a directory stands in its place"));
 }
 
 TEST_F(Extraction, MissingFilesAreWrittenWithoutLeftovers) {
