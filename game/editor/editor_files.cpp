@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 #include "core/record_text.h"
 #include "eng/base/log.h"
@@ -101,6 +102,46 @@ std::string packExportText(const std::vector<std::string>& levelFileTexts) {
 }
 
 std::string exportPath(const std::string& pack) { return files().writablePath() + "export/pack_" + pack + ".txt"; }
+
+bool isWriteTemporaryName(const std::string& name) {
+  static const std::string kMark = ".tmp-";
+  constexpr size_t kRandom = 6;  // what mkstemp puts for XXXXXX
+  if (name.size() < 1 + 1 + kMark.size() + kRandom || name[0] != '.') return false;
+  const size_t mark = name.size() - kRandom - kMark.size();
+  if (name.compare(mark, kMark.size(), kMark) != 0) return false;
+  for (size_t i = mark + kMark.size(); i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+int removeStaleTemporaries(const std::string& dir, std::chrono::seconds olderThan) {
+  // The file layer has no modification times; the age is asked here directly.
+  namespace fs = std::filesystem;
+  int removed = 0;
+  const auto now = fs::file_time_type::clock::now();
+  for (const std::string& entry : files().list(dir)) {
+    if (!isWriteTemporaryName(entry)) continue;
+    const std::string path = dir + "/" + entry;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec))) continue;
+    const auto changed = fs::last_write_time(path, ec);
+    if (ec || now - changed < olderThan) continue;
+    if (files().remove(path)) {
+      eng::log("editor: removed %s, left by a write that never finished", path.c_str());
+      ++removed;
+    }
+  }
+  return removed;
+}
+
+void removeEditorLeftovers(const std::string& group) {
+  const std::string exportDir = files().writablePath() + "export";
+  if (files().isDirectory(exportDir)) removeStaleTemporaries(exportDir);
+  const std::string dir = groupDir(group);
+  if (!files().isDirectory(dir)) return;
+  for (const std::string& entry : files().list(dir))
+    if (files().isDirectory(dir + "/" + entry)) removeStaleTemporaries(dir + "/" + entry);
+}
 
 bool writePackExport(const std::string& pack, const std::string& text) {
   const std::string dir = files().writablePath() + "export";

@@ -3,6 +3,7 @@
 // directory: map/<group>/<pack>/<n>.txt, one file per level. Pack and level
 // names are the decimal digits of the directory or file names found there,
 // in the order the directory listing gives them.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,17 @@ std::string exportPath(const std::string& pack);
 // Writes the export text atomically, creating the export directory; false
 // (logged) when it could not be written.
 bool writePackExport(const std::string& pack, const std::string& text);
+
+// Whether name is one of the file layer's write temporaries:
+// "." + target name + ".tmp-" + six letters or digits.
+bool isWriteTemporaryName(const std::string& name);
+// Removes the write temporaries in dir that have not changed for olderThan
+// (younger ones may belong to a write going on in another process this
+// instant), each with a log line; other files are never touched. Returns how
+// many were removed.
+int removeStaleTemporaries(const std::string& dir, std::chrono::seconds olderThan = std::chrono::minutes(1));
+// At the editor's start: what killed exports and level saves left behind in
+// the export directory and in every pack directory of the group.
+void removeEditorLeftovers(const std::string& group);
 
 }  // namespace editor

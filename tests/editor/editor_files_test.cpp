@@ -2,6 +2,7 @@
 // level file, in a writable directory of their own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -158,6 +159,57 @@ TEST_F(EditorFiles, AWriteOverwritesAndAFailedWriteKeepsTheOldFile) {
   EXPECT_TRUE(fs::is_directory(blocked + "/inside"));
   // A pack directory that is gone cannot be written.
   EXPECT_FALSE(editor::writeLevelFile(editor::levelPath("1", "9", 1), "lost"));
+}
+
+// Killed exports and saves leave the file layer's temporaries behind; the
+// editor's start removes those that nothing can be writing any more.
+TEST_F(EditorFiles, StaleWriteTemporariesAndNothingElseAreRemoved) {
+  struct Case {
+    const char* name;
+    bool ours;
+    std::chrono::seconds age;
+    bool removed;
+  };
+  const Case cases[] = {
+      {".pack_1.txt.tmp-a1B2c3", true, std::chrono::minutes(5), true},
+      {".3.txt.tmp-ZZZZZZ", true, std::chrono::seconds(61), true},
+      {".pack_2.txt.tmp-x9y8z7", true, std::chrono::seconds(5), false},  // another process may be writing it
+      {".pack_3.txt.tmp-abc", false, std::chrono::minutes(5), false},    // not six random characters
+      {".pack_3.txt.tmp-abc-ef", false, std::chrono::minutes(5), false},
+      {"pack_4.txt.tmp-abcdef", false, std::chrono::minutes(5), false},  // not hidden
+      {"..tmp-abcdef", false, std::chrono::minutes(5), false},           // no target name
+      {".notes", false, std::chrono::minutes(5), false},
+      {"pack_1.txt", false, std::chrono::minutes(5), false},
+  };
+  const std::string dir = root + "/export";
+  fs::create_directories(dir);
+  for (const Case& c : cases) {
+    EXPECT_EQ(editor::isWriteTemporaryName(c.name), c.ours) << c.name;
+    write(std::string("export/") + c.name, "x");
+    fs::last_write_time(dir + "/" + c.name, fs::file_time_type::clock::now() - c.age);
+  }
+  // A directory of that name is not a temporary file.
+  fs::create_directories(dir + "/.pack_5.txt.tmp-dddddd/in");
+  fs::last_write_time(dir + "/.pack_5.txt.tmp-dddddd", fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  EXPECT_EQ(editor::removeStaleTemporaries(dir), 2);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(dir + "/" + c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::exists(dir + "/.pack_5.txt.tmp-dddddd/in"));
+}
+
+TEST_F(EditorFiles, LeftoversAreSweptFromTheExportAndEveryPackFolder) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+  for (const char* rel : {"export/.pack_1.txt.tmp-aaaaaa", "map/1/1/.2.txt.tmp-bbbbbb", "map/1/7/.1.txt.tmp-cccccc",
+                          "map/1/1/1.txt", "export/pack_1.txt", ".page_22.txt.tmp-dddddd"}) {
+    write(rel, "x");
+    fs::last_write_time(root + "/" + rel, old);
+  }
+  editor::removeEditorLeftovers("1");
+  EXPECT_FALSE(fs::exists(root + "/export/.pack_1.txt.tmp-aaaaaa"));
+  EXPECT_FALSE(fs::exists(root + "/map/1/1/.2.txt.tmp-bbbbbb"));
+  EXPECT_FALSE(fs::exists(root + "/map/1/7/.1.txt.tmp-cccccc"));
+  EXPECT_TRUE(fs::exists(root + "/map/1/1/1.txt"));
+  EXPECT_TRUE(fs::exists(root + "/export/pack_1.txt"));
+  EXPECT_TRUE(fs::exists(root + "/.page_22.txt.tmp-dddddd")) << "outside the editor's folders";
 }
 
 }  // namespace
