@@ -5,13 +5,11 @@
 
 namespace core {
 
-// "level_max" after solving level: one above the best level solved. A stored
-// value at the top of int (edited or damaged store) stays there rather than
-// wrapping to a negative level.
-constexpr int levelMaxAfterWin(int level, int levelMax) {
-  if (level < levelMax) return levelMax;
-  return level < std::numeric_limits<int>::max() ? level + 1 : level;
-}
+// The level after level. The top of int has none and stays where it is: a
+// store edited or damaged to hold it must not wrap to a negative level.
+constexpr int levelAfter(int level) { return level < std::numeric_limits<int>::max() ? level + 1 : level; }
+// "level_max" after solving level: one above the best level solved.
+constexpr int levelMaxAfterWin(int level, int levelMax) { return level >= levelMax ? levelAfter(level) : levelMax; }
 // The last level of a page ends the page's run in the level-complete dialog.
 constexpr bool isLastLevelOfPage(int level) { return level % 20 == 0; }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bridge/game_helper.h"
+#include "core/progress_rules.h"
 #include "dialogs/confirm_hook.h"
 #include "dialogs/dialog_kit.h"
 #include "dialogs/play_screen_calls.h"
@@ -108,7 +109,7 @@ void DialogWinGame::leave() {
 void DialogWinGame::onNextLevel() {
   playClick();
   eng::RefPtr<DialogWinGame> keep(this);
-  level += 1;
+  level = core::levelAfter(level);
   load_(level, lastOfPage, true);
   dialogs::showConfirmDialog(1);
   leave();

@@ -7,6 +7,7 @@
 #include "app/progress.h"
 #include "app/settings.h"
 #include "core/level_pages.h"
+#include "core/progress_rules.h"
 #include "dialogs/dialog_download_faile.h"
 #include "eng/base/log.h"
 #include "eng/platform/files.h"
@@ -144,4 +145,4 @@ void PlayScreen::loadDataFailed(bool showUi, int page, int, bool) {
   if (showUi) showFailure(kConnectionText, 0);
 }
 
-void PlayScreen::onClickRedownloadData() { getLinkData(level + 1, true, true); }
+void PlayScreen::onClickRedownloadData() { getLinkData(core::levelAfter(level), true, true); }

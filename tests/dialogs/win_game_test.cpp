@@ -1,5 +1,6 @@
 // The level-complete dialog: the rating word, the stars, the opening
 // sequence and what each way out asks of the play screen.
+#include <limits>
 #include <string>
 
 #include "dialog_fixture.h"
@@ -93,7 +94,10 @@ TEST_F(WinGameTest, NextLevelLoadsTheFollowingLevelAndCountsTowardsTheRating) {
     int level;
     bool lastOfPage;
     const char* load;
-  } cases[] = {{5, false, "load 6 play"}, {20, true, "load 21 ui play"}, {420, true, "load 421 ui play"}};
+  } cases[] = {{5, false, "load 6 play"},
+               {20, true, "load 21 ui play"},
+               {420, true, "load 421 ui play"},
+               {std::numeric_limits<int>::max(), false, "load 2147483647 play"}};  // no level after the top
   for (const Case& c : cases) {
     events.clear();
     sound.calls.clear();
