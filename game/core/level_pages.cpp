@@ -1,6 +1,7 @@
 #include "core/level_pages.h"
 
 #include <array>
+#include <limits>
 
 #include <rapidjson/document.h>
 
@@ -19,6 +20,32 @@ int idOfLevel(int level) {
 
 std::string packagedPagePath(int page) { return "particle/page_" + std::to_string(page) + ".txt"; }
 std::string storedPageSuffix(int page) { return "/page_" + std::to_string(page) + ".txt"; }
+
+int storedPageOfName(std::string_view name) {
+  constexpr std::string_view kHead = "page_", kTail = ".txt";
+  if (name.size() <= kHead.size() + kTail.size() || name.substr(0, kHead.size()) != kHead ||
+      name.substr(name.size() - kTail.size()) != kTail)
+    return -1;
+  const std::string_view digits = name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
+  if (digits.size() > 1 && digits[0] == '0') return -1;
+  long long page = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    page = page * 10 + (c - '0');
+    if (page > std::numeric_limits<int>::max()) return -1;
+  }
+  return static_cast<int>(page);
+}
+
+int levelToOpen(int levelMax, const std::vector<int>& storedPages) {
+  if (levelMax <= kPackagedLevels) return levelMax;
+  const int top = pageOfLevel(levelMax);
+  int best = -1;
+  for (int p : storedPages)
+    if (p >= kPackagedPages && p <= top && p > best) best = p;
+  if (best == top) return levelMax;
+  return best < 0 ? kPackagedLevels : (best + 1) * kLevelsPerPage;
+}
 
 PageLocation locateLevel(int level) {
   PageLocation loc;

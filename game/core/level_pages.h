@@ -28,6 +28,14 @@ int idOfLevel(int level);
 PageLocation locateLevel(int level);
 std::string packagedPagePath(int page);
 std::string storedPageSuffix(int page);
+// The page of a stored page's file name ("page_21.txt" -> 21, as
+// storedPageSuffix writes it: no sign, no leading zero); -1 for any other
+// name.
+int storedPageOfName(std::string_view name);
+// The level a start opens for level_max: level_max itself when its page is
+// packaged or among storedPages, else the last level of the highest stored
+// page below it, else the last packaged level.
+int levelToOpen(int levelMax, const std::vector<int>& storedPages);
 
 // The "data" of the first entry of "list" whose "id" is id; empty when the
 // page is not JSON, has no list or no such entry (logged).

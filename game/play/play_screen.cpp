@@ -144,9 +144,11 @@ void PlayScreen::closePlc() {
 }
 
 void PlayScreen::getLevelPlay() {
-  level = eng::Store::instance().getInt(kKeyLevelMax, 1);
-  while (level > core::kPackagedLevels) {
-    if (eng::Files::instance().exists(storedPagePath(core::pageOfLevel(level)))) break;
-    --level;
-  }
+  // One listing of the folder, not a look per level below level_max: an
+  // edited level_max near the top of int walked two billion of them.
+  eng::Files& files = eng::Files::instance();
+  std::vector<int> stored;
+  for (const std::string& name : files.list(files.writablePath()))
+    if (const int page = core::storedPageOfName(name); page >= 0) stored.push_back(page);
+  level = core::levelToOpen(eng::Store::instance().getInt(kKeyLevelMax, 1), stored);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "core/core_log.h"
@@ -40,6 +41,40 @@ TEST(LevelPages, LevelToPageMapping) {
   }
   EXPECT_EQ(locateLevel(0).page, -1);
   EXPECT_EQ(locateLevel(-5).page, -1);
+}
+
+TEST(LevelPages, StoredPageNamesAreTheOnesTheGameWrites) {
+  const std::pair<const char*, int> kNames[] = {
+      {"page_21.txt", 21},   {"page_0.txt", 0},    {"page_2147483647.txt", 2147483647},
+      {"page_2147483648.txt", -1}, {"page_021.txt", -1}, {"page_-3.txt", -1}, {"page_.txt", -1},
+      {"page_21.txt.broken-1", -1}, {".page_21.txt.tmp-abcdef", -1}, {"page_2x.txt", -1}, {"store.db", -1},
+  };
+  for (auto [name, page] : kNames) EXPECT_EQ(storedPageOfName(name), page) << name;
+}
+
+// The start opens the highest level the player may play whose page is at
+// hand; an edited level_max at the top of int once walked every level below.
+TEST(LevelPages, TheLevelToOpenHasItsPageAtHand) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  struct Case {
+    int levelMax;
+    std::vector<int> stored;
+    int open;
+  };
+  const Case cases[] = {
+      {1, {}, 1},
+      {420, {}, 420},
+      {421, {}, 420},
+      {437, {21}, 437},
+      {455, {21}, 440},
+      {455, {21, 22}, 455},
+      {500, {21, 23, 30, 2, 0}, 480},
+      {kTop, {}, 420},
+      {kTop, {21, 40}, 820},
+      {kTop, {pageOfLevel(kTop)}, kTop},
+      {0, {21}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(levelToOpen(c.levelMax, c.stored), c.open) << c.levelMax;
 }
 
 TEST_F(PageTest, FindsTheFirstEntryWithTheId) {

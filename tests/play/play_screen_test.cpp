@@ -1,6 +1,7 @@
 // The play screen in-process: gestures, the locked board, the ball's run with
 // its stars and spiral, the characters' closing scene and the hints.
 #include <cmath>
+#include <limits>
 
 #include "app/menu_item_label_ex.h"
 #include "dialogs/dialog_policy.h"
@@ -465,6 +466,22 @@ class HighLevelTest : public PlayTest {
     eng::Store::instance().setInt("level_max", 425);
   }
 };
+
+class TopLevelTest : public PlayTest {
+ protected:
+  std::vector<std::string> records() const override { return {kDragBoard}; }
+  void beforeScreen() override {
+    eng::Store::instance().setBool("key_policy_x", true);
+    eng::Store::instance().setInt("level_max", std::numeric_limits<int>::max());
+  }
+};
+
+TEST_F(TopLevelTest, ALevelMaxAtTheTopOfIntOpensTheLastStoredPage) {
+  EXPECT_EQ(screen->level, 440);
+  EXPECT_EQ(screen->boardSize, 4);
+  ASSERT_NE(screen->levelLabel, nullptr);
+  EXPECT_EQ(screen->levelLabel->getString(), "LEVEL 440");
+}
 
 TEST_F(HighLevelTest, WithoutPage21TheGameOpensLevel420) {
   EXPECT_EQ(screen->level, 420);
