@@ -1,5 +1,7 @@
 #include "play/play_screen.h"
 
+#include <algorithm>
+
 #include "app/my_app.h"
 #include "core/core_log.h"
 #include "core/level_pages.h"
@@ -10,6 +12,7 @@
 #include "eng/platform/store.h"
 #include "eng/render/sprite.h"
 #include "eng/time/action.h"
+#include "net/page_check.h"
 #include "play/move_sprite.h"
 #include "play/play_art.h"
 #include "play/stone_box_model.h"
@@ -144,11 +147,24 @@ void PlayScreen::closePlc() {
 }
 
 void PlayScreen::getLevelPlay() {
+  const int levelMax = eng::Store::instance().getInt(kKeyLevelMax, 1);
   // One listing of the folder, not a look per level below level_max: an
   // edited level_max near the top of int walked two billion of them.
   eng::Files& files = eng::Files::instance();
   std::vector<int> stored;
   for (const std::string& name : files.list(files.writablePath()))
     if (const int page = core::storedPageOfName(name); page >= 0) stored.push_back(page);
-  level = core::levelToOpen(eng::Store::instance().getInt(kKeyLevelMax, 1), stored);
+  // Highest first. A stored page that is not playable is set aside here and
+  // counts as missing, as a page never fetched does: the quiet fetch ahead
+  // brings it again.
+  std::sort(stored.rbegin(), stored.rend());
+  std::vector<int> playable;
+  for (int page : stored) {
+    if (page < core::kPackagedPages || page > core::pageOfLevel(levelMax)) continue;
+    if (net::keepStoredPage(storedPagePath(page))) {
+      playable.push_back(page);
+      break;
+    }
+  }
+  level = core::levelToOpen(levelMax, playable);
 }

@@ -111,15 +111,15 @@ TEST(DownloadFlow, PagesPast420ArriveFromTheContentServer) {
   ASSERT_TRUE(fs::exists(fs::path(w) / "page_22.txt")) << second.output;
   EXPECT_EQ(readAll(fs::path(w) / "page_22.txt"), readAll(pages / "page_22.txt"));
 
-  // Third start with page 21 cut short on disk: it is set aside, fetched
-  // again, and 421 is played from the fresh copy.
+  // Third start with page 21 cut short on disk: it counts as missing, so 420
+  // opens as on the first start, and page 21 is set aside and fetched again.
   const std::string page21 = readAll(pages / "page_21.txt");
   std::ofstream(fs::path(w) / "page_21.txt", std::ios::trunc) << page21.substr(0, page21.size() / 2);
   RunResult third = runGame(common.str());
   ASSERT_EQ(third.status, 0) << third.output;
   EXPECT_EQ(readAll(fs::path(w) / "page_21.txt"), page21) << third.output;
   EXPECT_EQ(readAll(fs::path(w) / "page_21.txt.broken-1"), page21.substr(0, page21.size() / 2));
-  EXPECT_EQ(storeGet(w, "level_dang_choi"), "421");
+  EXPECT_EQ(storeGet(w, "level_dang_choi"), "420");
   fs::remove_all(dir);
 }
 

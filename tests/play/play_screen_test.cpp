@@ -483,6 +483,25 @@ TEST_F(TopLevelTest, ALevelMaxAtTheTopOfIntOpensTheLastStoredPage) {
   EXPECT_EQ(screen->levelLabel->getString(), "LEVEL 440");
 }
 
+// Page 22 stored with nothing playable: the start takes it for missing.
+class BrokenStoredPageTest : public PlayTest {
+ protected:
+  std::vector<std::string> records() const override { return {kDragBoard}; }
+  void beforeScreen() override {
+    eng::Store::instance().setBool("key_policy_x", true);
+    eng::Store::instance().setInt("level_max", 445);
+    std::ofstream(dir + "/page_22.txt") << R"({"list":[]})";
+  }
+};
+
+TEST_F(BrokenStoredPageTest, TheStartOpensTheLastPlayablePageAndSetsTheBrokenOneAside) {
+  EXPECT_EQ(screen->level, 440);
+  EXPECT_EQ(screen->boardSize, 4);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/page_22.txt"));
+  std::ifstream aside(dir + "/page_22.txt.broken-1");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>()), R"({"list":[]})");
+}
+
 TEST_F(HighLevelTest, WithoutPage21TheGameOpensLevel420) {
   EXPECT_EQ(screen->level, 420);
   EXPECT_FALSE(screen->boxes.empty());
