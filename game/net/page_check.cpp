@@ -1,5 +1,9 @@
 #include "net/page_check.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <rapidjson/encodings.h>
 #include <rapidjson/memorystream.h>
 
@@ -56,21 +60,18 @@ bool isLevelPage(std::string_view text) {
 bool keepStoredPage(const std::string& path) {
   eng::Files& files = eng::Files::instance();
   if (!files.exists(path)) return false;
-  if (files.isDirectory(path)) {
-    // Not ours to move; storing the download over it fails and says so.
-    eng::log("Stored page %s is a directory, not a page", path.c_str());
-    return false;
-  }
-  const std::string text = files.readText(path);
+  const std::string text = files.isDirectory(path) ? std::string() : files.readText(path);
   std::string why;
   if (core::isPlayablePage(text, &why, true)) return true;
+  // Renamed, not copied: a file that could not be read, or a directory in
+  // the page's place, keeps all it holds.
   const std::string aside = asideName(path);
-  if (files.writeText(aside, text) && files.remove(path)) {
+  if (std::rename(path.c_str(), aside.c_str()) == 0) {
     eng::log("Stored page %s is not playable (%s): moved aside as %s, it is downloaded again", path.c_str(),
              why.c_str(), aside.c_str());
   } else {
-    eng::log("Stored page %s is not playable (%s) and could not be moved aside; it is downloaded again",
-             path.c_str(), why.c_str());
+    eng::log("Stored page %s is not playable (%s) and could not be moved aside (%s); it is downloaded again",
+             path.c_str(), why.c_str(), std::strerror(errno));
   }
   return false;
 }

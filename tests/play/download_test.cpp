@@ -170,26 +170,35 @@ TEST_F(DownloadTest, AStoredPageThatIsNotPlayableIsSetAsideAndFetchedAgain) {
   const std::string good = pageOf(20);
   const struct Case {
     const char* name;
-    std::string stored;
+    std::string stored;  // as a file inside a directory of the page's name when directory
+    bool directory = false;
   } cases[] = {
       {"cut short", good.substr(0, good.size() / 2)},
       {"empty file", ""},
       {"empty list", R"({"list":[]})"},
       {"five levels", pageOf(5)},
+      {"a directory", "kept", true},
   };
   ContentStub server;
   usePort(server.port);
   int aside = 0;
   for (const Case& c : cases) {
     std::filesystem::remove(dir + "/page_23.txt");
-    std::ofstream(dir + "/page_22.txt") << c.stored;
-    screen->getLinkData(440, false, true);
+    std::filesystem::remove(dir + "/page_22.txt");
+    if (c.directory) {
+      std::filesystem::create_directory(dir + "/page_22.txt");
+      std::ofstream(dir + "/page_22.txt/inside") << c.stored;
+    } else {
+      std::ofstream(dir + "/page_22.txt") << c.stored;
+    }
+    screen->readData(440);
     screen->getLinkData(441, true, true);
     ASSERT_TRUE(until([&] { return screen->level == 441; })) << c.name;
     EXPECT_EQ(stored(22), server.pageBody) << c.name;
     EXPECT_EQ(screen->boardSize, 4) << c.name;
     // Set aside whole, never deleted; each damaged copy gets a name of its own.
-    std::ifstream old(dir + "/page_22.txt.broken-" + std::to_string(++aside));
+    const std::string asideName = dir + "/page_22.txt.broken-" + std::to_string(++aside);
+    std::ifstream old(c.directory ? asideName + "/inside" : asideName);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>()), c.stored)
         << c.name;
     // The prefetch of page 23 ends before the next case.
