@@ -2,6 +2,7 @@
 
 #include "app/my_app.h"
 #include "editor/editor_entry.h"
+#include "editor/editor_files.h"
 #include "eng/app/director.h"
 #include "eng/app/view.h"
 #include "eng/audio/audio.h"
@@ -31,6 +32,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
   MyApp* app = MyApp::getInstance();
   director.runWithScene(app);
   launched_ = true;
+  // Exports and level saves killed mid-write leave temporaries that nothing
+  // else removes; the game and the editor share the folders.
+  editor::removeEditorLeftovers(editor::kGroupName);
   app->startApp(!startInEditor_);
   if (startInEditor_) editor::startEditor();
   return true;

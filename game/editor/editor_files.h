@@ -51,8 +51,8 @@ bool isWriteTemporaryName(const std::string& name);
 // instant), each with a log line; other files are never touched. Returns how
 // many were removed.
 int removeStaleTemporaries(const std::string& dir, std::chrono::seconds olderThan = std::chrono::minutes(1));
-// At the editor's start: what killed exports and level saves left behind in
-// the export directory and in every pack directory of the group.
+// At start: what killed exports and level saves left behind in the export
+// directory and in every pack directory of the group.
 void removeEditorLeftovers(const std::string& group);
 
 }  // namespace editor

@@ -162,7 +162,7 @@ TEST_F(EditorFiles, AWriteOverwritesAndAFailedWriteKeepsTheOldFile) {
 }
 
 // Killed exports and saves leave the file layer's temporaries behind; the
-// editor's start removes those that nothing can be writing any more.
+// start removes those that nothing can be writing any more.
 TEST_F(EditorFiles, StaleWriteTemporariesAndNothingElseAreRemoved) {
   struct Case {
     const char* name;

@@ -1,8 +1,8 @@
 // A level save killed inside its write leaves the file layer's temporary in
 // the pack folder. The editor must not take it for a level: not in the level
 // list (whose length also numbers the next new level), not in the export.
-// A killed pack export leaves one in the export folder; the editor's next
-// start removes both kinds once they are stale.
+// A killed pack export leaves one in the export folder; the next start, of
+// the game or the editor, removes both kinds once they are stale.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -77,47 +77,50 @@ std::vector<std::string> hiddenFiles(const std::string& folder) {
 TEST(EditorAfterKilledExport, TheNextStartRemovesTheStaleTemporaries) {
   const std::string assets = std::string(PEBBLEWAY_BINARY_DIR) + "/assets";
   if (!fs::is_directory(assets + "/datar")) GTEST_SKIP() << "the build has not made " << assets;
-  const std::string dir = reliability::freshDir("editor-export-leftover");
-  const std::string writable = dir + "/writable";
-  const std::string exportDir = writable + "/export";
-  const std::string pack = writable + "/map/1/1";
-  fs::create_directories(exportDir);
-  fs::create_directories(pack);
-  eng::Files::instance().setWritablePath(writable);
-  ASSERT_TRUE(editor::writePackExport("1", "{\"list\":[\n\n]}"));
+  for (const bool editorStart : {true, false}) {
+    SCOPED_TRACE(editorStart ? "the editor starts" : "the game starts");
+    const std::string dir = reliability::freshDir(editorStart ? "export-leftover-editor" : "export-leftover-game");
+    const std::string writable = dir + "/writable";
+    const std::string exportDir = writable + "/export";
+    const std::string pack = writable + "/map/1/1";
+    fs::create_directories(exportDir);
+    fs::create_directories(pack);
+    eng::Files::instance().setWritablePath(writable);
+    ASSERT_TRUE(editor::writePackExport("1", "{\"list\":[\n\n]}"));
 
-  // An export of pack 2 killed the moment its temporary shows up.
-  const pid_t pid = fork();
-  if (pid == 0) {
-    editor::writePackExport("2", std::string(64 << 20, ' '));
-    _exit(0);
+    // An export of pack 2 killed the moment its temporary shows up.
+    const pid_t pid = fork();
+    if (pid == 0) {
+      editor::writePackExport("2", std::string(64 << 20, ' '));
+      _exit(0);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (hiddenFiles(exportDir).empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    const std::vector<std::string> killed = hiddenFiles(exportDir);
+    ASSERT_EQ(killed.size(), 1u) << "the export was not caught before its rename";
+    const std::vector<std::string> save = killInsideWrite(pack);
+    ASSERT_EQ(save.size(), 1u);
+    // Both from a run long gone; and one that a running editor writes now.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    fs::last_write_time(exportDir + "/" + killed[0], old);
+    fs::last_write_time(pack + "/" + save[0], old);
+    reliability::writeFile(exportDir + "/.pack_3.txt.tmp-Now123", "being written");
+
+    reliability::writeFile(dir + "/script.txt", "wait 0.5\n");
+    std::vector<std::string> args{"--headless", "--size", "216x384", "--assets", assets, "--writable", writable,
+                                  "--store-set", "key_policy_x=true", "--script", dir + "/script.txt"};
+    if (editorStart) args.push_back("--editor");
+    reliability::GameRun run = reliability::runGame(args, dir, 60, reliability::editorEnvironment());
+    ASSERT_TRUE(run.exited) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(hiddenFiles(exportDir), std::vector<std::string>{".pack_3.txt.tmp-Now123"}) << run.output;
+    EXPECT_TRUE(hiddenFiles(pack).empty()) << run.output;
+    EXPECT_EQ(reliability::readFile(exportDir + "/pack_1.txt"), "{\"list\":[\n\n]}");
+    EXPECT_NE(run.output.find("left by a write that never finished"), std::string::npos) << run.output;
   }
-  const auto start = std::chrono::steady_clock::now();
-  while (hiddenFiles(exportDir).empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  const std::vector<std::string> killed = hiddenFiles(exportDir);
-  ASSERT_EQ(killed.size(), 1u) << "the export was not caught before its rename";
-  const std::vector<std::string> save = killInsideWrite(pack);
-  ASSERT_EQ(save.size(), 1u);
-  // Both from a run long gone; and one that a running editor writes now.
-  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(10);
-  fs::last_write_time(exportDir + "/" + killed[0], old);
-  fs::last_write_time(pack + "/" + save[0], old);
-  reliability::writeFile(exportDir + "/.pack_3.txt.tmp-Now123", "being written");
-
-  reliability::writeFile(dir + "/script.txt", "wait 0.5\n");
-  reliability::GameRun run = reliability::runGame(
-      {"--headless", "--size", "216x384", "--assets", assets, "--writable", writable, "--editor", "--script",
-       dir + "/script.txt"},
-      dir, 60, reliability::editorEnvironment());
-  ASSERT_TRUE(run.exited) << run.output;
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(hiddenFiles(exportDir), std::vector<std::string>{".pack_3.txt.tmp-Now123"}) << run.output;
-  EXPECT_TRUE(hiddenFiles(pack).empty()) << run.output;
-  EXPECT_EQ(reliability::readFile(exportDir + "/pack_1.txt"), "{\"list\":[\n\n]}");
-  EXPECT_NE(run.output.find("left by a write that never finished"), std::string::npos) << run.output;
 }
 
 }  // namespace
