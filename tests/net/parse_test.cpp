@@ -176,13 +176,16 @@ TEST_F(AnswerParsing, UpdateConfigMembers) {
 TEST_F(AnswerParsing, DeepNestingIsRefusedWithALogLine) {
   struct Reader {
     const char* name;
-    const char* open;  // a valid answer up to a member's value, one level deep
+    std::string open;  // a valid answer up to a member's value, one level deep
     std::function<bool(const std::string&)> reads;
   };
+  const std::string page = core::formatPage(std::vector<std::string>(
+      20, ";4;68,12,12,72,0,0,0,0,0,0,0,0,0,0,0,0;0,1,2,3;2,5,5,0;68,12,12,72"));
   const std::vector<Reader> readers = {
       {"page link", R"({"data":"http://h/p.txt","x":)",
        [](const std::string& t) { return net::parsePageLink(t).kind == PageLink::Kind::Url; }},
-      {"page check", R"({"list":[],"x":)", [](const std::string& t) { return net::isLevelPage(t); }},
+      {"page check", page.substr(0, page.size() - 1) + R"(,"x":)",
+       [](const std::string& t) { return net::isLevelPage(t); }},
       {"update check", R"({"link":"https://store/app","x":)",
        [](const std::string& t) { return net::parseUpdateConfig(t).has_value(); }},
   };
