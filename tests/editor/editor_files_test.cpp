@@ -127,7 +127,9 @@ TEST(EditorLevelFile, ReadsBackOnlyAWholeBoardOfAnEditorSize) {
     const auto board = editor::readLevelFileBoard(c.text, &why);
     EXPECT_EQ(board ? board->size : 0, c.size) << c.text;
     EXPECT_EQ(why, c.why) << c.text;
-    if (board) EXPECT_EQ(board->cells.size(), static_cast<size_t>(c.size * c.size)) << c.text;
+    if (board) {
+      EXPECT_EQ(board->cells.size(), static_cast<size_t>(c.size * c.size)) << c.text;
+    }
   }
 }
 

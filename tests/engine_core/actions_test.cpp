@@ -115,15 +115,15 @@ TEST_P(ActionEndState, LandsExactlyOnTheTarget) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ActionEndState,
     ::testing::Values(
-        EndStateCase{"move by", [] -> eng::Action* { return eng::MoveBy::create(0.5f, {5, -5}); }, 15, 5, 2, 350, 200},
-        EndStateCase{"bezier to", [] -> eng::Action* { return eng::BezierTo::create(0.5f, {{0, 300}, {300, 0}, {40, 50}}); }, 40, 50, 2, 350, 200},
-        EndStateCase{"bezier by", [] -> eng::Action* { return eng::BezierBy::create(0.5f, {{0, 300}, {300, 0}, {40, 50}}); }, 50, 60, 2, 350, 200},
-        EndStateCase{"scale by", [] -> eng::Action* { return eng::ScaleBy::create(0.5f, 1.5f); }, 10, 10, 3, 350, 200},
+        EndStateCase{"move by", []() -> eng::Action* { return eng::MoveBy::create(0.5f, {5, -5}); }, 15, 5, 2, 350, 200},
+        EndStateCase{"bezier to", []() -> eng::Action* { return eng::BezierTo::create(0.5f, {{0, 300}, {300, 0}, {40, 50}}); }, 40, 50, 2, 350, 200},
+        EndStateCase{"bezier by", []() -> eng::Action* { return eng::BezierBy::create(0.5f, {{0, 300}, {300, 0}, {40, 50}}); }, 50, 60, 2, 350, 200},
+        EndStateCase{"scale by", []() -> eng::Action* { return eng::ScaleBy::create(0.5f, 1.5f); }, 10, 10, 3, 350, 200},
         // rotate-to turns the short way: 350 to 10 passes through 360
-        EndStateCase{"rotate to", [] -> eng::Action* { return eng::RotateTo::create(0.5f, 10); }, 10, 10, 2, 370, 200},
-        EndStateCase{"fade out", [] -> eng::Action* { return eng::FadeOut::create(0.5f); }, 10, 10, 2, 350, 0},
-        EndStateCase{"fade in", [] -> eng::Action* { return eng::FadeIn::create(0.5f); }, 10, 10, 2, 350, 255},
-        EndStateCase{"fade to", [] -> eng::Action* { return eng::FadeTo::create(0.5f, 17); }, 10, 10, 2, 350, 17}),
+        EndStateCase{"rotate to", []() -> eng::Action* { return eng::RotateTo::create(0.5f, 10); }, 10, 10, 2, 370, 200},
+        EndStateCase{"fade out", []() -> eng::Action* { return eng::FadeOut::create(0.5f); }, 10, 10, 2, 350, 0},
+        EndStateCase{"fade in", []() -> eng::Action* { return eng::FadeIn::create(0.5f); }, 10, 10, 2, 350, 255},
+        EndStateCase{"fade to", []() -> eng::Action* { return eng::FadeTo::create(0.5f, 17); }, 10, 10, 2, 350, 17}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name) if (ch == ' ') ch = '_';
