@@ -58,8 +58,12 @@ TEST_F(FillDraw, OpaqueQuadsCoverExactlyTheirPixels) {
         EXPECT_TRUE(render_test::near(got, k.c, 0)) << "inside at " << x << "," << y << " from corner " << first
                                                     << ": " << str(got);
       }
-      if (x1 + 1 < 1080) EXPECT_TRUE(render_test::near(atPixel(x1 + 1, y0), clear, 0)) << "right of the rectangle";
-      if (y1 + 1 < 1920) EXPECT_TRUE(render_test::near(atPixel(x0, y1 + 1), clear, 0)) << "below the rectangle";
+      if (x1 + 1 < 1080) {
+        EXPECT_TRUE(render_test::near(atPixel(x1 + 1, y0), clear, 0)) << "right of the rectangle";
+      }
+      if (y1 + 1 < 1920) {
+        EXPECT_TRUE(render_test::near(atPixel(x0, y1 + 1), clear, 0)) << "below the rectangle";
+      }
     }
   }
 }

@@ -19,77 +19,13 @@
 #include <thread>
 #include <vector>
 
+#include "shared/xvfb_server.h"
+
 extern char** environ;
 
 namespace {
 
-std::string findProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    std::string p = dir + "/" + name;
-    if (access(p.c_str(), X_OK) == 0) return p;
-  }
-  return "";
-}
-
-// Starts Xvfb on a display it picks itself; stops it when destroyed.
-class Xvfb {
- public:
-  bool start(const std::string& program) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {program, "-displayfd", fd, "-screen", "0", "1280x1280x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-      close(fds[0]);
-      pid_ = -1;
-      return false;
-    }
-    // Xvfb writes the display number once it accepts clients.
-    std::string number;
-    char c;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    while (std::chrono::steady_clock::now() < deadline) {
-      ssize_t n = read(fds[0], &c, 1);
-      if (n == 1) {
-        if (c == '\n') break;
-        number += c;
-      } else if (n == 0) {
-        break;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-    }
-    close(fds[0]);
-    display_ = number.empty() ? "" : ":" + number;
-    return !display_.empty();
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-    }
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
+using test_support::findProgram;
 
 struct ProbeRun {
   int exitCode = -1;
@@ -151,10 +87,9 @@ SDL_Color pixel(SDL_Surface* s, int x, int y) {
 }
 
 TEST(Window, OpensDrawsTakesInputResizesAndClosesCleanly) {
-  std::string xvfb = findProgram("Xvfb");
-  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-  Xvfb server;
-  ASSERT_TRUE(server.start(xvfb)) << "Xvfb did not start";
+  if (findProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+  test_support::XvfbServer server;
+  ASSERT_TRUE(server.start()) << "Xvfb did not start";
 
   std::string dir = std::string(PEBBLEWAY_BINARY_DIR) + "/tmp-render-window";
   std::filesystem::remove_all(dir);

@@ -289,8 +289,12 @@ TEST(FilesOutput, WritesThroughWhatStandsAtTheTarget) {
     LogCapture logs;
     EXPECT_EQ(files.writeOutput(target, "{\"kind\": 1}\n"), c.written);
     EXPECT_EQ(kindOf(target), c.node) << "the target was replaced";
-    if (reader) EXPECT_EQ(reader->take(), "{\"kind\": 1}\n");
-    if (!c.written) EXPECT_TRUE(logs.contains(target)) << "no log line";
+    if (reader) {
+      EXPECT_EQ(reader->take(), "{\"kind\": 1}\n");
+    }
+    if (!c.written) {
+      EXPECT_TRUE(logs.contains(target)) << "no log line";
+    }
     EXPECT_EQ(files.list(tmp.path()), std::vector<std::string>{"out.json"}) << "a temporary was left";
   }
 }
@@ -349,7 +353,9 @@ TEST(FilesWrite, DataFilesRefuseWhatIsNoFileAndLinksOutOfTheWritableFolder) {
     LogCapture logs;
     EXPECT_EQ(files.writeText(target, "new data"), c.written);
     EXPECT_EQ(kindOf(target), before) << "what stood there was replaced";
-    if (!c.written) EXPECT_TRUE(logs.contains(target)) << "no log line";
+    if (!c.written) {
+      EXPECT_TRUE(logs.contains(target)) << "no log line";
+    }
   }
   EXPECT_EQ(slurpFile(tmp / "outside/secret.txt"), "keep me");
   EXPECT_EQ(files.readText(writable + "/pages/page_3.txt"), "new data");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game_process.h"
+#include "shared/xvfb_server.h"
 
 namespace {
 
@@ -36,45 +37,6 @@ bool wchanNamesKnown(pid_t pid) {
   const std::string wchan = reliability::readFile("/proc/" + std::to_string(pid) + "/wchan");
   return !wchan.empty() && wchan != "0";
 }
-
-// An X server of its own for the window case; stopped when destroyed.
-class Xvfb {
- public:
-  // False when Xvfb is not installed or does not start.
-  bool start() {
-    int fds[2];
-    if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 2);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1000x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // Xvfb writes its display number once it takes clients.
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    display_ = number.empty() ? "" : ":" + number;
-    return !display_.empty();
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 // Waits until `ready` holds or `seconds` pass.
 bool waitFor(const std::function<bool()>& ready, double seconds) {
@@ -100,8 +62,8 @@ TEST(StopSignal, EndsTheGamePromptlyInEveryStateAndLeavesTheStoreIntact) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Xvfb x;
-    if (c.state == State::Window && !x.start()) {
+    test_support::XvfbServer x;
+    if (c.state == State::Window && !x.start("800x1000x24")) {
       std::printf("skipping %s: no Xvfb\n", c.what);
       continue;
     }
