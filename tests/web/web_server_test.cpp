@@ -163,7 +163,9 @@ TEST(WebServer, PathsThatCouldNameAnotherFileAreRefused) {
     auto r = c.Get(k.path);
     ASSERT_TRUE(r) << k.path;
     EXPECT_EQ(r->status, k.status) << k.path;
-    if (k.status != 200) EXPECT_EQ(r->get_header_value("Content-Type"), "application/json") << k.path;
+    if (k.status != 200) {
+      EXPECT_EQ(r->get_header_value("Content-Type"), "application/json") << k.path;
+    }
   }
 }
 
