@@ -15,7 +15,7 @@
 #include <random>
 #include <vector>
 
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/base/ref.h"
 #include "eng/base/ref_ptr.h"
 #include "eng/render/renderer.h"

@@ -20,7 +20,7 @@
 #include "app/my_app.h"
 #include "core/level_pages.h"
 #include "eng/app/director.h"
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/base/random.h"
 #include "eng/event/touch.h"
 #include "eng/scene/layer.h"

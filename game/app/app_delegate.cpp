@@ -4,7 +4,7 @@
 #include "editor/editor_entry.h"
 #include "editor/editor_files.h"
 #include "eng/app/director.h"
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/audio/audio.h"
 #include "eng/platform/store.h"
 #include "eng/time/actions.h"

@@ -9,7 +9,7 @@
 #include "bridge/game_helper.h"
 #include "bridge/remote_version.h"
 #include "eng/app/director.h"
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/platform/store.h"
 #include "res/res.h"
 

@@ -8,7 +8,7 @@
 #include "bridge/game_helper.h"
 #include "dialogs/common_dialog2.h"
 #include "dialogs/confirm_hook.h"
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/platform/store.h"
 #include "net/content_paths.h"
 #include "net/data_loader.h"

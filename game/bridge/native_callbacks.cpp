@@ -4,7 +4,7 @@
 
 #include "bridge/adv_helper.h"
 #include "bridge/fir_helper.h"
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/base/log.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/scene/node.h"
 
 std::int64_t Util::systemCurrentMilisecond() {

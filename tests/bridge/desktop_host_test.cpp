@@ -18,7 +18,7 @@
 #include "bridge/game_helper.h"
 #include "bridge_fixture.h"
 #include "eng/app/surface.h"
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/event/event_dispatcher.h"
 #include "eng/render/layer_color.h"
 #include "eng/render/label.h"

@@ -6,7 +6,7 @@
 #include "bridge/game_helper.h"
 #include "bridge/native_callbacks.h"
 #include "bridge_fixture.h"
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "fake_ads_host.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "dialogs/dialog_show_video.h"
 #include "dialogs/dialog_win_game.h"
 #include "eng/app/surface.h"
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "res/my_sprite.h"
 
 namespace {

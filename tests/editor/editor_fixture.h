@@ -11,7 +11,7 @@
 #include "app/my_app.h"
 #include "app/toast.h"
 #include "eng/app/director.h"
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/base/log.h"
 #include "eng/platform/files.h"
 #include "eng/platform/store.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "eng/app/director.h"
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/base/ref.h"
 #include "eng/render/renderer.h"
 #include "eng/scene/scene.h"

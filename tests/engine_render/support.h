@@ -13,7 +13,7 @@
 
 #include "eng/app/director.h"
 #include "eng/app/surface.h"
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/base/log.h"
 #include "eng/event/event_dispatcher.h"
 #include "eng/platform/files.h"

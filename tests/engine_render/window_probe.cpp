@@ -8,7 +8,7 @@
 
 #include "eng/app/application.h"
 #include "eng/app/director.h"
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/event/event_dispatcher.h"
 #include "eng/render/layer_color.h"
 #include "eng/scene/scene.h"

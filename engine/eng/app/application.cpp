@@ -19,7 +19,7 @@
 #include "eng/app/sdl_keys.h"
 #include "eng/app/stop_signals.h"
 #include "eng/app/surface.h"
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/audio/audio.h"
 #include "eng/base/log.h"
 #include "eng/net/http.h"

@@ -15,7 +15,7 @@
 #include "eng/app/script.h"
 #include "eng/app/sdl_keys.h"
 #include "eng/app/surface.h"
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/audio/audio.h"
 #include "eng/base/log.h"
 #include "eng/net/http.h"

@@ -24,6 +24,7 @@ void Director::replaceScene(Scene* scene) {
     old->cleanup();
   }
   scene_ = scene;
+  EventDispatcher::instance().setSceneRoot(scene_.get());
   if (scene_) {
     scene_->onEnter();
     scene_->onEnterTransitionDidFinish();
@@ -93,7 +94,7 @@ void Director::dispatchInput() {
 
 void Director::mainLoop(float dt) {
   ++frames_;
-  totalTime_ += dt;
+  advanceEngineTime(dt);
   dispatchInput();
   // Hooks may remove themselves; iterate over a copy of the ids.
   std::vector<int> ids;
@@ -118,12 +119,13 @@ void Director::reset() {
     scene_->cleanup();
     scene_.reset();
   }
+  EventDispatcher::instance().setSceneRoot(nullptr);
   input_.clear();
   touches_.clear();
   ActionManager::instance().clear();
   Scheduler::instance().clear();
   AutoreleasePool::instance().drain();
-  totalTime_ = 0;
+  resetEngineTime();
   frames_ = 0;
   ending_ = false;
   animating_ = true;

@@ -11,6 +11,7 @@
 #include "eng/base/geometry.h"
 #include "eng/base/ref_ptr.h"
 #include "eng/event/touch.h"
+#include "eng/time/clock.h"
 
 namespace eng {
 
@@ -41,7 +42,7 @@ class Director {
   void mainLoop(float dt);
   uint64_t getFrameCount() const { return frames_; }
   // Seconds of engine time since start (fake in headless runs).
-  double getTotalTime() const { return totalTime_; }
+  double getTotalTime() const { return engineTime(); }
 
   // Called once a frame before actions (e.g. HTTP completions).
   int addFrameHook(std::function<void()> hook);
@@ -69,7 +70,6 @@ class Director {
 
   RefPtr<Scene> scene_;
   double interval_ = 1.0 / 60;
-  double totalTime_ = 0;
   uint64_t frames_ = 0;
   bool ending_ = false;
   bool animating_ = true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "eng/app/director.h"
 #include "eng/scene/node.h"
 #include "eng/scene/scene.h"
 
@@ -85,7 +84,7 @@ bool EventDispatcher::hasListener(const EventListener* listener) const {
 std::vector<EventListener*> EventDispatcher::ordered(bool touch) const {
   std::unordered_map<const Node*, int> order;
   int next = 0;
-  if (Node* scene = Director::instance().getRunningScene()) numberNodes(scene, order, next);
+  if (sceneRoot_) numberNodes(sceneRoot_, order, next);
 
   struct Item {
     EventListener* l;

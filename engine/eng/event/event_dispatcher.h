@@ -33,6 +33,9 @@ class EventDispatcher {
   void keyReleased(KeyCode key);
 
   void setEnabled(bool on) { enabled_ = on; }
+  // The scene whose drawing order ranks scene-graph listeners; the director
+  // sets it when it changes scenes (not owned).
+  void setSceneRoot(Node* root) { sceneRoot_ = root; }
 
  private:
   enum class Phase { Moved, Ended, Cancelled };
@@ -43,6 +46,7 @@ class EventDispatcher {
   std::vector<RefPtr<EventListener>> listeners_;
   uint64_t counter_ = 0;
   bool enabled_ = true;
+  Node* sceneRoot_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #include "eng/render/layer_color.h"
 
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/render/renderer.h"
 #include "eng/render/sprite.h"
 

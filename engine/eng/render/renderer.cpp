@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/render/texture.h"
 #include "eng/scene/scene.h"
 

@@ -1,6 +1,6 @@
 #include "eng/scene/layer.h"
 
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 #include "eng/event/event_dispatcher.h"
 
 namespace eng {

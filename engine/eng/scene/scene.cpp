@@ -1,6 +1,6 @@
 #include "eng/scene/scene.h"
 
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 
 namespace eng {
 

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "eng/app/director.h"
 
 namespace eng {
 
@@ -16,6 +15,8 @@ int64_t wallMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
+
+std::atomic<double> gEngineTime{0};
 
 std::atomic<int64_t>& startMs() {
   static std::atomic<int64_t> start{wallMs()};
@@ -30,7 +31,11 @@ void setEngineClockStart(std::optional<int64_t> ms) { startMs() = ms ? *ms : wal
 
 int64_t engineClockMs() {
   if (gSource == ClockSource::Wall) return wallMs();
-  return startMs() + static_cast<int64_t>(std::llround(Director::instance().getTotalTime() * 1000.0));
+  return startMs() + static_cast<int64_t>(std::llround(engineTime() * 1000.0));
 }
+
+double engineTime() { return gEngineTime.load(); }
+void advanceEngineTime(double dt) { gEngineTime.store(gEngineTime.load() + dt); }
+void resetEngineTime() { gEngineTime.store(0); }
 
 }  // namespace eng

@@ -20,4 +20,11 @@ void setEngineClockStart(std::optional<int64_t> ms);
 // Milliseconds since the Unix epoch, from the chosen source.
 int64_t engineClockMs();
 
+// Seconds of engine frames since the start (or the last reset). The director
+// advances it once a frame; what times itself in frames (scroll flings, the
+// headless clock) reads it.
+double engineTime();
+void advanceEngineTime(double dt);
+void resetEngineTime();
+
 }  // namespace eng

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eng/app/director.h"
+#include "eng/time/clock.h"
 #include "eng/event/event_dispatcher.h"
 #include "eng/render/renderer.h"
 #include "eng/ui/hit_test.h"
@@ -151,7 +151,7 @@ bool ScrollView::onTouchBegan(Touch* touch) {
   touchMoved_ = false;
   touchStartLocal_ = lastLocal_ = convertToNodeSpace(touch->getLocation());
   offsetAtStart_ = getContentOffset();
-  lastMoveTime_ = Director::instance().getTotalTime();
+  lastMoveTime_ = engineTime();
   velocity_ = Vec2();
   return true;
 }
@@ -167,7 +167,7 @@ void ScrollView::onTouchMoved(Touch* touch) {
     lastLocal_ = touchStartLocal_;
   }
   Vec2 step = restrict(local - lastLocal_);
-  double now = Director::instance().getTotalTime();
+  double now = engineTime();
   double dt = now - lastMoveTime_;
   if (dt > 0) {
     velocity_ = velocity_ * 0.2f + step * static_cast<float>(0.8 / dt);
@@ -181,7 +181,7 @@ void ScrollView::onTouchEnded(Touch* touch) {
   if (touch->getId() != trackedTouch_) return;
   trackedTouch_ = -1;
   dragging_ = false;
-  double pause = Director::instance().getTotalTime() - lastMoveTime_;
+  double pause = engineTime() - lastMoveTime_;
   if (touchMoved_ && pause <= kGlideMaxPause && velocity_.length() >= kGlideStartSpeed) {
     gliding_ = true;
     schedule([this](float dt) { glide(dt); }, 0, kGlideKey);

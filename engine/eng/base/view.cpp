@@ -1,4 +1,4 @@
-#include "eng/app/view.h"
+#include "eng/base/view.h"
 
 #include <cctype>
 #include <cstdlib>
