@@ -10,8 +10,6 @@ Progress* Progress::mInstance = nullptr;
 bool Progress::isShowing = false;
 
 namespace {
-constexpr int kBlankImage = 2;
-constexpr int kSpinnerImage = 56;  // "setting/Loading.png"
 constexpr int64_t kTimeoutMs = 20001;
 }  // namespace
 
@@ -21,13 +19,13 @@ bool Progress::init() {
   auto* shade = eng::LayerColor::create(eng::Color4B{0, 0, 0, 120}, 1080, 1920);
   shade->setPosition(0, 0);
   addChild(shade);
-  eng::Sprite* holder = MySprite::create(kBlankImage);
+  eng::Sprite* holder = MySprite::create(Img::Transparent);
   MyApp* app = MyApp::getInstance();
   holder->setScaleX(app->bgScaleX);
   holder->setScaleY(app->bgScaleY);
   holder->setPosition(540, 960);
   addChild(holder);
-  spinner = MySprite::create(kSpinnerImage);
+  spinner = MySprite::create(Img::Spinner);
   spinner->setScale(0.5f);
   spinner->setPosition(1, 1);
   holder->addChild(spinner);

@@ -5,7 +5,6 @@
 #include "res/my_sprite.h"
 
 namespace {
-constexpr int kLogoImage = 23;  // "gameplay/logo.png"
 }
 
 SplashScreen* SplashScreen::create() {
@@ -19,7 +18,7 @@ BaseLayer* SplashScreen::onCreateLayer() {
   auto* background = eng::LayerColor::create(eng::Color4B{45, 32, 67, 255}, 1080, 1920);
   background->setPosition(0, 0);
   layer->addChild(background);
-  eng::Sprite* logo = MySprite::create(kLogoImage);
+  eng::Sprite* logo = MySprite::create(Img::Logo);
   logo->setPosition(540, 960);
   layer->addChild(logo);
   layer->runAction(eng::Sequence::create(eng::DelayTime::create(1.5f), eng::CallFunc::create([this] { finisSplash(); })));

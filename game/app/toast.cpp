@@ -12,7 +12,6 @@ bool Toast::mIsShowing = false;
 std::deque<Toast*> Toast::mListWait4Show;
 
 namespace {
-constexpr int kBackgroundImage = 0;  // "common/bg_black_round.png"
 }
 
 void Toast::show(eng::Node* scene, const std::string& text, float duration) {
@@ -45,7 +44,7 @@ void Toast::display() {
     h = std::trunc(label->getContentSize().height * label->getScaleY() + 40);
     w = 1000;
   }
-  eng::Node* background = MySprite::createUiScale(eng::Rect(5, 5, 2, 2), kBackgroundImage);
+  eng::Node* background = MySprite::createUiScale(eng::Rect(5, 5, 2, 2), Img::RoundPanel);
   if (!background) background = eng::Node::create();
   background->setContentSize({w, h});
   background->setAnchorPoint({0, 0});

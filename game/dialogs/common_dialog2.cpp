@@ -34,7 +34,7 @@ void CommonDialog2::build(const std::string& title, const std::string& message, 
                           const std::string& secondCaption) {
   setAnchorPoint({0.5f, 0.5f});
 
-  panel = picture(kImagePopup, {0, 0, 771, 875});
+  panel = picture(Img::PopupSheet, {0, 0, 771, 875});
   panel->setAnchorPoint({0, 0});
   panel->setPosition(0, 0);
   addChild(panel);
@@ -43,9 +43,9 @@ void CommonDialog2::build(const std::string& title, const std::string& message, 
   addChild(menu);
 
   // Each button carries its caption at (134, 58), the middle of its picture lowered by 2.
-  firstButton = button(kImageButtons, kYesRect, firstCaption, 60, 2, [this](eng::Ref*) { press(first_); });
+  firstButton = button(Img::Buttons, kYesRect, firstCaption, 60, 2, [this](eng::Ref*) { press(first_); });
   firstButton->setPosition(570, 160);
-  secondButton = button(kImageButtons, kNoRect, secondCaption, 60, 2, [this](eng::Ref*) { press(second_); });
+  secondButton = button(Img::Buttons, kNoRect, secondCaption, 60, 2, [this](eng::Ref*) { press(second_); });
   secondButton->setPosition(210, 160);
   menu->addChild(firstButton);
   menu->addChild(secondButton);
@@ -69,12 +69,12 @@ void CommonDialog2::build(const std::string& title, const std::string& message, 
     panel->addChild(messageLabel);
   }
 
-  divider = picture(kImageMenuPopup, {0, 1104, 632, 132});
+  divider = picture(Img::MenuPopup, {0, 1104, 632, 132});
   divider->setPosition(385.5f, dividerY);
   panel->addChild(divider);
 
   // The ribbon keeps to the upper edge (y = 815 on the standard panel).
-  ribbon = picture(kImageAtlas, kRibbonRect);
+  ribbon = picture(Img::PlaySheet, kRibbonRect);
   ribbon->setAnchorPoint({0.5f, 0.5f});
   ribbon->setScale(1.7f);
   ribbon->setPosition(385.5f, top + 82);

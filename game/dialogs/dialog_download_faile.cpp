@@ -44,9 +44,9 @@ void DialogDownloadFaile::build() {
     panel->addChild(messageLabel);
   }
 
-  yesButton = button(kImageButtons, kYesRect, "Yes", 60, 5, [this](eng::Ref*) { onYesClick(); });
+  yesButton = button(Img::Buttons, kYesRect, "Yes", 60, 5, [this](eng::Ref*) { onYesClick(); });
   yesButton->setPosition(kW / 2 + 180, kH / 2 - 120);
-  noButton = button(kImageButtons, kNoRect, "No", 60, 5, [this](eng::Ref*) { onNoClick(); });
+  noButton = button(Img::Buttons, kNoRect, "No", 60, 5, [this](eng::Ref*) { onNoClick(); });
   noButton->setPosition(kW / 2 - 180, kH / 2 - 120);
   menu->addChild(yesButton);
   menu->addChild(noButton);

@@ -13,19 +13,19 @@ namespace {
 constexpr int kCaptionTag = 0xCA7;
 }
 
-void playClick() { playSoundEffect(Res::getFullPathSound(kSoundClick).c_str()); }
+void playClick() { playSoundEffect(Res::getFullPathSound(Snd::Click).c_str()); }
 
-eng::Sprite* picture(int index, const eng::Rect& rect) {
-  if (MySprite::getTexttureCacle(index)) return MySprite::create(index, rect);
+eng::Sprite* picture(Img image, const eng::Rect& rect) {
+  if (MySprite::getTexttureCacle(image)) return MySprite::create(image, rect);
   eng::Sprite* empty = eng::Sprite::create();
   empty->setContentSize(rect.size);
   return empty;
 }
 
-void setPicture(eng::Sprite* sprite, int index, const eng::Rect& rect) {
+void setPicture(eng::Sprite* sprite, Img image, const eng::Rect& rect) {
   if (!sprite) return;
-  if (MySprite::getTexttureCacle(index)) {
-    MySprite::setTextureWithRect(sprite, index, rect);
+  if (MySprite::getTexttureCacle(image)) {
+    MySprite::setTextureWithRect(sprite, image, rect);
   } else {
     sprite->setContentSize(rect.size);
   }
@@ -37,7 +37,7 @@ eng::Label* text(const std::string& s, const char* font, float size, eng::Color3
   return label;
 }
 
-eng::MenuItemLabel* button(int image, const eng::Rect& rect, const std::string& caption, float fontSize,
+eng::MenuItemLabel* button(Img image, const eng::Rect& rect, const std::string& caption, float fontSize,
                            float captionDrop, eng::MenuItem::Callback callback) {
   eng::Sprite* face = picture(image, rect);
   if (fontSize > 0) {
@@ -66,7 +66,7 @@ SmallPanel buildSmallPanel(eng::Node* dialog) {
   Util::reScaleSprite(dialog);
   dialog->setContentSize({kSmallPanelW, kSmallPanelH});
   dialog->setPosition(540, 960);
-  eng::Sprite* panel = picture(kImagePopup, {772, 0, kSmallPanelW, kSmallPanelH});
+  eng::Sprite* panel = picture(Img::PopupSheet, {772, 0, kSmallPanelW, kSmallPanelH});
   panel->setContentSize({kSmallPanelW, kSmallPanelH});
   panel->setPosition(kSmallPanelW / 2, kSmallPanelH / 2);
   dialog->addChild(panel);

@@ -10,6 +10,7 @@
 #include "eng/render/sprite.h"
 #include "eng/ui/menu.h"
 #include "eng/ui/menu_item.h"
+#include "res/asset_list.h"
 
 namespace dialog_kit {
 
@@ -19,16 +20,6 @@ inline const char* const kFontTitle = "fonts/SAF.otf";
 inline const char* const kFontBody = "fonts/arial.ttf";
 inline const char* const kFontHeading = "fonts/UTM HelveBold.ttf";
 
-// Image indices and the sound every button plays.
-inline constexpr int kImageBlank = 2;
-inline constexpr int kImageComplete = 10;
-inline constexpr int kImagePopup = 11;
-inline constexpr int kImageButtons = 18;
-inline constexpr int kImageAtlas = 21;
-inline constexpr int kImageMenuPopup = 24;
-inline constexpr int kSoundClick = 3;
-inline constexpr int kSoundWin = 5;
-
 // Shared rectangles.
 inline const eng::Rect kRibbonRect{120, 576, 238, 83};
 inline const eng::Rect kYesRect{806, 122, 268, 120};
@@ -36,19 +27,19 @@ inline const eng::Rect kNoRect{804, 243, 268, 120};
 
 void playClick();
 
-// A sprite of `rect` of image `index`. Without the picture (logged by the
+// A sprite of `rect` of picture `image`. Without the picture (logged by the
 // loader) an empty sprite of the rectangle's size takes its place, so the
 // layout around it stays the same.
-eng::Sprite* picture(int index, const eng::Rect& rect);
-// Shows another rectangle of image `index` on an existing sprite.
-void setPicture(eng::Sprite* sprite, int index, const eng::Rect& rect);
+eng::Sprite* picture(Img image, const eng::Rect& rect);
+// Shows another rectangle of picture `image` on an existing sprite.
+void setPicture(eng::Sprite* sprite, Img image, const eng::Rect& rect);
 
 // A TTF label in `color`, or null when the font cannot be opened (logged).
 eng::Label* text(const std::string& s, const char* font, float size, eng::Color3B color = kTextColor);
 
-// A menu item showing `rect` of image `image` with `caption` centred on it,
+// A menu item showing `rect` of picture `image` with `caption` centred on it,
 // `captionDrop` below the centre (a zero font size means no caption).
-eng::MenuItemLabel* button(int image, const eng::Rect& rect, const std::string& caption, float fontSize,
+eng::MenuItemLabel* button(Img image, const eng::Rect& rect, const std::string& caption, float fontSize,
                            float captionDrop, eng::MenuItem::Callback callback);
 // The caption label of a button made above (null without one).
 eng::Label* buttonCaption(eng::MenuItemLabel* item);

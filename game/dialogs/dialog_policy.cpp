@@ -39,7 +39,7 @@ void DialogPolicy::build() {
   setContentSize({kW, kH});
   setPosition(540, 960);
 
-  eng::Node* panel = MySprite::createUiScale(kImagePopup, {0, 0, 771, 875}, {385, 110, 1, 5});
+  eng::Node* panel = MySprite::createUiScale(Img::PopupSheet, {0, 0, 771, 875}, {385, 110, 1, 5});
   if (!panel) panel = eng::Node::create();
   panel->setAnchorPoint({0.5f, 0.5f});
   panel->setContentSize({kW, kH});
@@ -49,7 +49,7 @@ void DialogPolicy::build() {
   menu->setPosition(0, 0);
   addChild(menu, 2);
 
-  eng::Sprite* ribbon = picture(kImageAtlas, kRibbonRect);
+  eng::Sprite* ribbon = picture(Img::PlaySheet, kRibbonRect);
   ribbon->setAnchorPoint({0.5f, 0.5f});
   ribbon->setScale(1.5f);
   ribbon->setPosition(420, 865);
@@ -59,7 +59,7 @@ void DialogPolicy::build() {
     panel->addChild(title);
   }
 
-  acceptButton = button(kImageButtons, kYesRect, "ACCEPT", 50, 5, [this](eng::Ref*) { onAcceptClick(); });
+  acceptButton = button(Img::Buttons, kYesRect, "ACCEPT", 50, 5, [this](eng::Ref*) { onAcceptClick(); });
   acceptButton->setPosition(420, 137.5f);
   menu->addChild(acceptButton);
 

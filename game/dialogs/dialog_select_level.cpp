@@ -77,7 +77,7 @@ void DialogSelectLevel::build() {
   for (int r = 0; r < 5; ++r) {
     for (int c = 1; c <= 4; ++c) {
       int k = 4 * r + c;
-      eng::Sprite* face = picture(kImagePopup, kCellLocked);
+      eng::Sprite* face = picture(Img::PopupSheet, kCellLocked);
       auto* cell = eng::MenuItemLabel::create(face, [this, k](eng::Ref*) { playGame(k); });
       face->setTag(kCellTag);
       cell->setPosition(125 + 250 * (c - 1), 1375 - 240 * r);
@@ -88,22 +88,22 @@ void DialogSelectLevel::build() {
   }
   refillCells();
 
-  eng::Sprite* footer = picture(kImageAtlas, {0, 97, 1026, 236});
+  eng::Sprite* footer = picture(Img::PlaySheet, {0, 97, 1026, 236});
   footer->setAnchorPoint({0.5f, 0.5f});
   footer->setOpacity(100);
   footer->setPosition(500, 140);
   addChild(footer);
 
-  backButton = button(kImageButtons, {806, 0, 268, 120}, "", 0, 0, [this](eng::Ref*) { backPage(); });
+  backButton = button(Img::Buttons, {806, 0, 268, 120}, "", 0, 0, [this](eng::Ref*) { backPage(); });
   backButton->setPosition(225, 150);
-  nextButton = button(kImageButtons, {537, 0, 268, 120}, "", 0, 0, [this](eng::Ref*) { nextPage(); });
+  nextButton = button(Img::Buttons, {537, 0, 268, 120}, "", 0, 0, [this](eng::Ref*) { nextPage(); });
   nextButton->setPosition(775, 150);
   pagingMenu->addChild(backButton);
   pagingMenu->addChild(nextButton);
 
-  backShade = picture(kImageButtons, {1075, 122, 268, 120});
+  backShade = picture(Img::Buttons, {1075, 122, 268, 120});
   backShade->setPosition(225, 150);
-  nextShade = picture(kImageButtons, {1075, 0, 268, 120});
+  nextShade = picture(Img::Buttons, {1075, 0, 268, 120});
   nextShade->setPosition(775, 150);
   addChild(backShade, 5);
   addChild(nextShade, 5);
@@ -116,7 +116,7 @@ void DialogSelectLevel::fillCell(eng::MenuItemLabel* cell, int n) {
   int m = levelMax();
   const eng::Rect& rect = n == m ? kCellCurrent : (n < m ? kCellDone : kCellLocked);
   auto* face = static_cast<eng::Sprite*>(cell->getChildByTag(kCellTag));
-  setPicture(face, kImagePopup, rect);
+  setPicture(face, Img::PopupSheet, rect);
   cell->removeChildByTag(kStarsTag);
   eng::Size size = rect.size;
 
@@ -129,11 +129,11 @@ void DialogSelectLevel::fillCell(eng::MenuItemLabel* cell, int n) {
   char key[32];
   std::snprintf(key, sizeof key, "level_%d", n);
   int got = eng::Store::instance().getInt(key, 0);
-  eng::Sprite* stars = picture(kImageBlank, {0, 0, size.width, size.height});
+  eng::Sprite* stars = picture(Img::Transparent, {0, 0, size.width, size.height});
   stars->setContentSize(size);
   stars->setPosition(size.width / 2, size.height / 2);
   for (int j = 0; j < 3; ++j) {
-    eng::Sprite* star = picture(kImagePopup, j < got ? kStarFull : kStarEmpty);
+    eng::Sprite* star = picture(Img::PopupSheet, j < got ? kStarFull : kStarEmpty);
     star->setPosition(50 + 50 * j, size.height / 2 - 50);
     stars->addChild(star);
   }

@@ -54,7 +54,7 @@ void DialogWinGame::build() {
   setContentSize({kW, kH});
   setPosition(540, 960);
 
-  panel = picture(kImagePopup, {0, 0, 771, 875});
+  panel = picture(Img::PopupSheet, {0, 0, 771, 875});
   panel->setContentSize({kW, kH});
   panel->setPosition(kW / 2, kH / 2);
   addChild(panel);
@@ -62,7 +62,7 @@ void DialogWinGame::build() {
   menu->setPosition(0, 0);
   addChild(menu, 2);
 
-  eng::Sprite* ribbon = picture(kImageAtlas, kRibbonRect);
+  eng::Sprite* ribbon = picture(Img::PlaySheet, kRibbonRect);
   ribbon->setAnchorPoint({0.5f, 0.5f});
   ribbon->setScale(1.7f);
   ribbon->setPosition(kW / 2, kH - 10);
@@ -74,19 +74,19 @@ void DialogWinGame::build() {
 
   const float starX[3] = {135, 385, 635};
   for (int k = 0; k < 3; ++k) {
-    starSprites[k] = picture(kImageComplete, stars > k ? kStarFull : kStarEmpty);
+    starSprites[k] = picture(Img::WinSheet, stars > k ? kStarFull : kStarEmpty);
     starSprites[k]->setPosition(starX[k], kH - 220);
     panel->addChild(starSprites[k]);
   }
 
-  nextButton = button(kImageComplete, {0, 0, 268, 121}, "", 0, 0, [this](eng::Ref*) { onNextLevel(); });
+  nextButton = button(Img::WinSheet, {0, 0, 268, 121}, "", 0, 0, [this](eng::Ref*) { onNextLevel(); });
   nextButton->setPosition(kW / 2 + 180, kH - 700);
-  replayButton = button(kImageComplete, {268, 0, 268, 121}, "", 0, 0, [this](eng::Ref*) { onReplayGame(); });
+  replayButton = button(Img::WinSheet, {268, 0, 268, 121}, "", 0, 0, [this](eng::Ref*) { onReplayGame(); });
   replayButton->setPosition(kW / 2 - 180, kH - 700);
   menu->addChild(nextButton);
   menu->addChild(replayButton);
 
-  ratingWord = picture(kImageComplete, ratingWordRect(stars, playTime));
+  ratingWord = picture(Img::WinSheet, ratingWordRect(stars, playTime));
   ratingWord->setPosition(kW / 2, kH - 425);
   ratingWord->setOpacity(0);
   panel->addChild(ratingWord);
@@ -98,7 +98,7 @@ void DialogWinGame::build() {
 
 void DialogWinGame::onEnter() {
   BaseDialog::onEnter();
-  winSound = playSoundEffect(Res::getFullPathSound(kSoundWin).c_str());
+  winSound = playSoundEffect(Res::getFullPathSound(Snd::Fanfare).c_str());
 }
 
 void DialogWinGame::leave() {

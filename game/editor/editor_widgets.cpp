@@ -37,7 +37,7 @@ eng::TableViewCell* makeNameCell(eng::TableView* table, const std::string& name)
     return cell;
   }
   eng::TableViewCell* cell = eng::TableViewCell::create();
-  if (eng::NineSliceSprite* face = MySprite::createUiScale(eng::Rect(15, 10, 10, 15), 3)) {
+  if (eng::NineSliceSprite* face = MySprite::createUiScale(eng::Rect(15, 10, 10, 15), Img::AcceptButton)) {
     face->setContentSize(eng::Size(500, 100));
     face->setPosition(250, 60);
     cell->addChild(face);

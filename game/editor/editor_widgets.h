@@ -8,6 +8,7 @@
 #include "eng/render/label.h"
 #include "eng/ui/menu_item.h"
 #include "eng/ui/table_view.h"
+#include "res/asset_list.h"
 
 namespace editor {
 
@@ -21,7 +22,7 @@ inline constexpr int kCellLabelTag = 1;
 eng::Label* makeLabel(const std::string& text, const char* font, float size, eng::Color4B color = {255, 255, 255, 255});
 
 struct ButtonStyle {
-  int image = 3;
+  Img image = Img::AcceptButton;
   eng::Rect capInsets{15, 15, 10, 10};
   eng::Size size{300, 100};
   const char* font = kFontArial;

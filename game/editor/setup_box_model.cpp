@@ -4,7 +4,6 @@
 #include "res/my_sprite.h"
 
 namespace {
-constexpr int kImgBlockTool = 17;  // "gameplay/block_tool.png"
 }
 
 SetupBoxModel* SetupBoxModel::create(int slot) {
@@ -12,7 +11,7 @@ SetupBoxModel* SetupBoxModel::create(int slot) {
   box->init();
   box->autorelease();
   box->paletteIndex = slot;
-  MySprite::setTextureWithRect(box, kImgBlockTool, getRectImg(slot));
+  MySprite::setTextureWithRect(box, Img::ToolTiles, getRectImg(slot));
   return box;
 }
 

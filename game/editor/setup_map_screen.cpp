@@ -26,10 +26,6 @@
 
 namespace {
 
-constexpr int kImgTransparent = 2;
-constexpr int kImgButton = 7;      // "common/bt_huy.png"
-constexpr int kImgBlockTool = 17;  // "gameplay/block_tool.png"
-constexpr int kImgBoard = 25;      // "gameplay/nen.png"
 constexpr float kPaletteZoneTop = 980;
 constexpr float kLift = 300;  // a dragged palette box floats above the finger
 constexpr const char* kReadFail = "=-=-=-=-=-=-=- read data fail =-==-=-=-=-=-=-=-=";
@@ -55,7 +51,7 @@ SetupMapScreen* SetupMapScreen::create(const std::string& levelPath, int levelId
 
 BaseLayer* SetupMapScreen::onCreateLayer() {
   BaseLayer* layer = BaseScreen::onCreateLayer();
-  eng::Sprite* fit = MySprite::create(kImgTransparent);
+  eng::Sprite* fit = MySprite::create(Img::Transparent);
   Util::reScaleSprite(fit);
   MyApp::getInstance()->bgScaleX = fit->getScaleX();
   MyApp::getInstance()->bgScaleY = fit->getScaleY();
@@ -68,7 +64,7 @@ BaseLayer* SetupMapScreen::onCreateLayer() {
   touchFrame->setContentSize(eng::Size(1000, 1000));
   touchFrame->setPosition(0, 880);
   layer->addChild(touchFrame);
-  boardFrame = MySprite::create(kImgBoard);
+  boardFrame = MySprite::create(Img::Board);
   boardFrame->setAnchorPoint({0.5f, 1.0f});
   boardFrame->setPosition(540, 1920);
   layer->addChild(boardFrame);
@@ -201,7 +197,7 @@ void SetupMapScreen::drawMenuButton() {
   menu->setAnchorPoint({0, 0});
   menu->setPosition(0, 0);
   editor::ButtonStyle style;
-  style.image = kImgButton;
+  style.image = Img::CancelButton;
   style.size = eng::Size(180, 90);
   style.font = editor::kFontBold;
   style.fontSize = 35;
@@ -304,7 +300,7 @@ void SetupMapScreen::onTouchEnded(eng::Touch*, eng::Event*) {
     target->changeTypeBox(type, fixed);
     // Retyping keeps the picture when only the fixed flag changes; the
     // author must still see whether the box can move.
-    if (sameType) MySprite::setTextureWithRect(target, kImgBlockTool, StoneBoxModel::getRectImg(type, fixed));
+    if (sameType) MySprite::setTextureWithRect(target, Img::ToolTiles, StoneBoxModel::getRectImg(type, fixed));
     target->setVisible(true);
     cellCodes[cell] = code;
   } else {

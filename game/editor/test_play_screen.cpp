@@ -26,11 +26,6 @@
 
 namespace {
 
-constexpr int kImgTransparent = 2;
-constexpr int kImgBackground = 12;  // "gameplay/bg.jpg"
-constexpr int kImgBall = 13;        // "gameplay/bi.png"
-constexpr int kImgHint = 20;        // "gameplay/hint.png"
-constexpr int kImgBoard = 25;       // "gameplay/nen.png"
 constexpr const char* kStoreKey = "LEVEL_INSTANCE_PLAY";
 constexpr const char* kReadFail = "=-=-=-=-=-=-=- read data fail =-==-=-=-=-=-=-=-=";
 // Touches are taken inside this part of the screen only (bounds included).
@@ -51,11 +46,11 @@ TestPlayScreen* TestPlayScreen::create() {
 BaseLayer* TestPlayScreen::onCreateLayer() {
   BaseLayer* layer = BaseScreen::onCreateLayer();
   MyApp* app = MyApp::getInstance();
-  eng::Sprite* fit = MySprite::create(kImgTransparent);
+  eng::Sprite* fit = MySprite::create(Img::Transparent);
   Util::reScaleSprite(fit);
   app->bgScaleX = fit->getScaleX();
   app->bgScaleY = fit->getScaleY();
-  eng::Sprite* background = MySprite::create(kImgBackground);
+  eng::Sprite* background = MySprite::create(Img::Background);
   background->setPosition(540, 960);
   layer->addChild(background);
 
@@ -105,7 +100,7 @@ void TestPlayScreen::readData(int) {
   if (!board) return;
   board->removeAllChildren();
   // The board's own picture, so that the author sees where the empty cells are.
-  if (eng::Sprite* frame = MySprite::create(kImgBoard)) {
+  if (eng::Sprite* frame = MySprite::create(Img::Board)) {
     frame->setPosition(490, 492.5f);
     board->addChild(frame, 0);
   }
@@ -148,7 +143,7 @@ void TestPlayScreen::readData(int) {
     if (c == 64 || c == 66 || c == 68 || c == 70) startSide = (c - 64) / 2;
     if (c == 72 || c == 74 || c == 76 || c == 78) finishSide = (c - 72) / 2;
   }
-  ball = MySprite::create(kImgBall);
+  ball = MySprite::create(Img::Ball);
   ball->setScale(boardScale);
   ball->setPosition(ballStart);
   board->addChild(ball, 10);
@@ -360,7 +355,7 @@ void TestPlayScreen::showHint(int) {
     const int cell = hintRoute[i];
     if (cell < 0 || cell >= boardSize * boardSize) continue;
     const int shape = i < hintShapes.size() ? hintShapes[i] : -1;
-    eng::Sprite* sprite = MySprite::create(kImgHint, getRectHint(shape));
+    eng::Sprite* sprite = MySprite::create(Img::Hint, getRectHint(shape));
     sprite->setPosition(cellCentre(cell));
     sprite->setScale(boardScale);
     sprite->setOpacity(0);

@@ -8,10 +8,10 @@ namespace play_art {
 
 eng::Sprite* blankSprite() {
   eng::Sprite* s = eng::Sprite::create();
-  if (eng::Texture* t = MySprite::getTexttureCacle(kImgTransparent)) s->setContentSize(t->getContentSize());
+  if (eng::Texture* t = MySprite::getTexttureCacle(Img::Transparent)) s->setContentSize(t->getContentSize());
   return s;
 }
 
-unsigned playEffect(int index, bool loop) { return playSoundEffect(Res::getFullPathSound(index).c_str(), loop); }
+unsigned playEffect(Snd sound, bool loop) { return playSoundEffect(Res::getFullPathSound(sound).c_str(), loop); }
 
 }  // namespace play_art

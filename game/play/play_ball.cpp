@@ -80,7 +80,7 @@ core::Vec2I PlayScreen::convertCorner(int entry, int exit) {
 
 void PlayScreen::runParticleEndBox() {
   if (!hasLevel() || !board) return;
-  eng::Texture* brick = MySprite::getTexttureCacle(kImgBrick);
+  eng::Texture* brick = MySprite::getTexttureCacle(Img::BrickBurst);
   for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
     if (codes[i] <= 0 || std::find(route.begin(), route.end(), i) != route.end()) continue;
     StoneBoxModel* tile = boxes[i];
@@ -131,7 +131,7 @@ void PlayScreen::partListMove() {
       });
   root()->addChild(runner);
   runner->startAni();
-  rollSoundId = static_cast<int>(play_art::playEffect(kSoundRoll, true));
+  rollSoundId = static_cast<int>(play_art::playEffect(Snd::BallRoll, true));
 }
 
 void PlayScreen::cbAniCenter(int index) {
@@ -140,7 +140,7 @@ void PlayScreen::cbAniCenter(int index) {
   if (!tile->hasStar || tile->starCollected || !tile->starSprite) return;
   tile->starCollected = true;
   tile->reMoveAni();
-  play_art::playEffect(kSoundStar);
+  play_art::playEffect(Snd::Star);
 
   MyApp* app = MyApp::getInstance();
   const float T = app->safeTop, SX = app->bgScaleX, SY = app->bgScaleY;
@@ -156,7 +156,7 @@ void PlayScreen::cbAniCenter(int index) {
   star->removeFromParentAndCleanup(false);
   star->setRotation(0);
   star->setVisible(true);
-  MySprite::setTextureWithRect(star, kImgAtlas, {358, 577, 92, 96});
+  MySprite::setTextureWithRect(star, Img::PlaySheet, {358, 577, 92, 96});
   star->setPosition(p);
   board->addChild(star, kStarBoardZ);
 
@@ -171,7 +171,7 @@ void PlayScreen::cbAniCenter(int index) {
   star->runAction(starFlight(p, target, F));
   tile->starGone = true;
 
-  eng::Texture* glow = MySprite::getTexttureCacle(kImgComplete);
+  eng::Texture* glow = MySprite::getTexttureCacle(Img::WinSheet);
   eng::ParticleSystem* trail = glow ? eng::ParticleSystem::createWithTexture(kStarParticle, glow, {0, 120, 150, 159})
                                     : eng::ParticleSystem::create(kStarParticle);
   if (trail) {
@@ -188,7 +188,7 @@ void PlayScreen::moveLastBox() {
   halfCell = boardScale * core::kCellPitch * kSpiralRadiusFactor;
   if (rollSoundId > 0) stopSoundEff(static_cast<unsigned>(rollSoundId));
   rollSoundId = -1;
-  play_art::playEffect(kSoundSpiral);
+  play_art::playEffect(Snd::BallArrive);
 }
 
 void PlayScreen::onUpdate(float) {

@@ -21,7 +21,10 @@ const char* const kEntrances[] = {"xuathien", "xuathien2", "xuathien3", "xuathie
 const char* const kHumanIdles[] = {"idle", "idle3", "idle2"};
 const char* const kMonsterIdles[] = {"idle", "idle2", "idle4", "idle5"};
 
-void randomSound(int lo, int hi) { play_art::playEffect(eng::randomInt(lo, hi)); }
+// One of the sounds from `first` to `last`, both included.
+void randomSound(Snd first, Snd last) {
+  play_art::playEffect(Snd(eng::randomInt(assetIndex(first), assetIndex(last))));
+}
 }  // namespace
 
 void PlayScreen::createHumanAnim(const std::string& name) { replaceCharacter(true, name); }
@@ -63,11 +66,11 @@ void PlayScreen::startAni() {
   createCenAnim(kEntrances[eng::randomInt(0, 2)]);
   if (eng::Node* r = root()) {
     r->runAction(eng::Sequence::create(eng::CallFunc::create([this] {
-                                         randomSound(10, 13);
+                                         randomSound(Snd::HumanHello1, Snd::HumanHello4);
                                          showIconTalk(1);
                                        }),
                                        eng::DelayTime::create(1.3f), eng::CallFunc::create([this] {
-                                         randomSound(22, 26);
+                                         randomSound(Snd::MonsterHello1, Snd::MonsterHello5);
                                          showIconTalk(0);
                                        })));
   }
@@ -92,12 +95,12 @@ void PlayScreen::runAniWithName(bool human, int idleMode) {
     if (!r) return;
     r->runAction(eng::Sequence::create(eng::CallFunc::create([this] {
                                          createHumanAnim("win");
-                                         randomSound(6, 9);
+                                         randomSound(Snd::HumanLaugh1, Snd::HumanLaugh4);
                                          showIconTalk(1);
                                        }),
                                        eng::DelayTime::create(1.2f), eng::CallFunc::create([this] {
                                          createCenAnim(eng::randomInt(0, 1) == 0 ? "thua" : "thua2");
-                                         randomSound(18, 21);
+                                         randomSound(Snd::MonsterLose1, Snd::MonsterLose4);
                                          showIconTalk(0);
                                        })));
     return;
@@ -107,7 +110,7 @@ void PlayScreen::runAniWithName(bool human, int idleMode) {
     const int k = longWait ? eng::randomInt(0, 2) : eng::randomInt(0, 1);
     createHumanAnim(kHumanIdles[k]);
     if (k == 2 && monsterSkeleton && monsterSkeleton->getCurrentAnimationName(0) == "idle5") {
-      randomSound(14, 17);
+      randomSound(Snd::MonsterLaugh1, Snd::MonsterLaugh4);
       showIconTalk(0);
     }
   } else {

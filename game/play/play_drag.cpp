@@ -77,7 +77,7 @@ void PlayScreen::swapBox(core::Vec2I cell) {
   boxes[from] = empty;
   codes = b.codes;
   touchedIndex = index;
-  play_art::playEffect(play_art::kSoundSwap);
+  play_art::playEffect(Snd::Slide);
 }
 
 void PlayScreen::updateMatrix() {

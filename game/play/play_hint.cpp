@@ -36,7 +36,7 @@ void PlayScreen::clickShowHint() {
     return;
   }
   if (DialogShowVideo* d = DialogShowVideo::create()) d->show();
-  playEffect(kSoundClick);
+  playEffect(Snd::Click);
 }
 
 void PlayScreen::clickShowAds() {
@@ -58,7 +58,7 @@ void PlayScreen::showHint(int) {
       const int cell = hintRoute[i];
       if (cell < 0 || cell >= boardSize * boardSize) continue;  // a bad record draws no piece there
       const int shape = i < hintShapes.size() ? hintShapes[i] : -1;
-      eng::Sprite* s = MySprite::create(kImgHint, getRectHint(shape));
+      eng::Sprite* s = MySprite::create(Img::Hint, getRectHint(shape));
       s->setScale(scale);
       s->setPosition(convertIdxToPos({cell / boardSize, cell % boardSize}));
       s->setOpacity(0);

@@ -69,7 +69,7 @@ void PlayScreen::resetGame() {
   if (!board) return;
   board->stopAllActions();
   board->removeAllChildren();
-  eng::Sprite* back = MySprite::create(kImgBoardBack);
+  eng::Sprite* back = MySprite::create(Img::Board);
   back->setAnchorPoint({0.5f, 0.5f});
   back->setPosition(490, 492.5f);
   board->addChild(back);
@@ -116,11 +116,11 @@ void PlayScreen::readData(int newLevel) {
   ball->setPosition(ballStart);
   board->addChild(ball, 2);
   eng::Vec2 mid(ball->getContentSize().width / 2, ball->getContentSize().height / 2);
-  eng::Sprite* shell = MySprite::create(kImgBall2);
+  eng::Sprite* shell = MySprite::create(Img::BallShell);
   shell->setScale(0.9f);
   shell->setPosition(mid);
   ball->addChild(shell, 1);
-  eng::Sprite* spin = MySprite::create(kImgBall1);
+  eng::Sprite* spin = MySprite::create(Img::BallSpin);
   spin->setScale(0.9f);
   spin->setPosition(mid);
   spin->setTag(kBallSpinTag);

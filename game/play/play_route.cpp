@@ -27,7 +27,7 @@ void PlayScreen::checkFinishGame() {
   route = check.route;
   if (!check.solved) return;
 
-  play_art::playEffect(eng::randomInt(28, 30));
+  play_art::playEffect(Snd(eng::randomInt(assetIndex(Snd::Route1), assetIndex(Snd::Route3))));
   showIconTalk(1);
   playMs = Util::systemCurrentMilisecond() - startTimeMs;
   disableControl();

@@ -27,7 +27,7 @@ constexpr int kFireFrames = 23;
 const eng::Rect kSoundOnRect(0, 244, 176, 111);
 const eng::Rect kSoundOffRect(175, 244, 177, 111);
 
-eng::Sprite* atlas(const eng::Rect& r) { return MySprite::create(kImgAtlas, r); }
+eng::Sprite* atlas(const eng::Rect& r) { return MySprite::create(Img::PlaySheet, r); }
 
 eng::Node* place(eng::Node* parent, eng::Node* n, eng::Vec2 anchor, eng::Vec2 pos, int z, bool fit) {
   n->setAnchorPoint(anchor);
@@ -56,7 +56,7 @@ void PlayScreen::drawDisplay(BaseLayer* root) {
   MyApp* app = MyApp::getInstance();
   const float T = app->safeTop, B = app->safeBottom, SX = app->bgScaleX, SY = app->bgScaleY;
 
-  eng::Sprite* bg = MySprite::create(kImgBackground);
+  eng::Sprite* bg = MySprite::create(Img::Background);
   bg->setPosition(540, 960);
   root->addChild(bg);
 
@@ -66,12 +66,12 @@ void PlayScreen::drawDisplay(BaseLayer* root) {
   // Without a top inset the corner pieces of the main atlas sit flush with the edge.
   const bool flush = T < 10;
   const float cornerY = flush ? 1920 - T : 1920 - T + 10;
-  eng::Sprite* left = flush ? atlas({0, 877, 190, 354}) : MySprite::create(kImgCorners, {0, 0, 184, 364});
-  eng::Sprite* right = flush ? atlas({192, 877, 199, 279}) : MySprite::create(kImgCorners, {184, 0, 200, 361});
+  eng::Sprite* left = flush ? atlas({0, 877, 190, 354}) : MySprite::create(Img::Corners, {0, 0, 184, 364});
+  eng::Sprite* right = flush ? atlas({192, 877, 199, 279}) : MySprite::create(Img::Corners, {184, 0, 200, 361});
   place(bg, left, {0, 1}, {0, cornerY}, 0, true);
   place(bg, right, {1, 1}, {1080, cornerY}, 0, true);
 
-  if (eng::NineSliceSprite* bar = MySprite::createUiScale(kImgAtlas, {595, 333, 105, 316}, {10, 10, 10, 10})) {
+  if (eng::NineSliceSprite* bar = MySprite::createUiScale(Img::PlaySheet, {595, 333, 105, 316}, {10, 10, 10, 10})) {
     bar->setContentSize({105, (432 - T) / SY});
     place(bg, bar, {0.5f, 1}, {540, 1920 - T}, 0, true);
   }
@@ -114,7 +114,7 @@ void PlayScreen::drawDisplay(BaseLayer* root) {
   }
 
   for (int i = 0; i < 2; ++i) {
-    eng::Sprite* icon = MySprite::create(kImgTalk);
+    eng::Sprite* icon = MySprite::create(Img::TalkIcon);
     icon->setFlippedX(i == 1);
     icon->setVisible(false);
     place(bg, icon, {0.5f, 0.5f}, {i == 0 ? 955.0f : 125.0f, 1464 + 270 * SY}, 0, true);
@@ -148,7 +148,7 @@ void PlayScreen::createMenuLayer(BaseLayer* root) {
   root->addChild(menu, 1);
 
   auto button = [&](const eng::Rect& rect, void (PlayScreen::*action)()) {
-    eng::Sprite* face = MySprite::create(kImgButtons, rect);
+    eng::Sprite* face = MySprite::create(Img::Buttons, rect);
     auto* item = MenuItemLabelEx::create(face, [this, action](eng::Ref*) { (this->*action)(); });
     Util::reScaleSprite(item);
     item->setScale(item->getScaleX(), item->getScaleY());
@@ -184,14 +184,14 @@ void PlayScreen::settingSound() {
   eng::Store& store = eng::Store::instance();
   auto* face = soundButton ? dynamic_cast<eng::Sprite*>(soundButton->getFace()) : nullptr;
   if (store.getBool(kKeySoundEffect, true)) {
-    if (face) MySprite::setTextureWithRect(face, kImgButtons, kSoundOffRect);
+    if (face) MySprite::setTextureWithRect(face, Img::Buttons, kSoundOffRect);
     store.setBool(kKeySoundEffect, false);
     stopSoundEffect();
   } else {
     // The switch goes on first: effects are silent while it is off, and
     // this tap is meant to be heard.
     store.setBool(kKeySoundEffect, true);
-    playEffect(kSoundClick);
-    if (face) MySprite::setTextureWithRect(face, kImgButtons, kSoundOnRect);
+    playEffect(Snd::Click);
+    if (face) MySprite::setTextureWithRect(face, Img::Buttons, kSoundOnRect);
   }
 }

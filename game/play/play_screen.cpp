@@ -39,7 +39,7 @@ PlayScreen::~PlayScreen() { detachPageRequests(); }
 
 eng::Node* PlayScreen::root() const { return layer ? static_cast<eng::Node*>(layer) : building_; }
 
-void PlayScreen::playEffect(int sound) const { play_art::playEffect(sound); }
+void PlayScreen::playEffect(Snd sound) const { play_art::playEffect(sound); }
 
 BaseLayer* PlayScreen::onCreateLayer() {
   BaseLayer* l = BaseScreen::onCreateLayer();
@@ -132,12 +132,12 @@ void PlayScreen::showAdsFull(bool, int newLevel, int flag) {
 }
 
 void PlayScreen::showListLevel() {
-  playEffect(kSoundClick);
+  playEffect(Snd::Click);
   if (DialogSelectLevel* d = DialogSelectLevel::create()) d->show();
 }
 
 void PlayScreen::replayGame() {
-  playEffect(kSoundClick);
+  playEffect(Snd::Click);
   onShowAds(kContinueKind, 1, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "core/vec2i.h"
 #include "eng/base/geometry.h"
 #include "play/adv_delegate.h"
+#include "res/asset_list.h"
 
 namespace eng {
 class Layer;
@@ -186,7 +187,7 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   // The layer being built or shown: actions and characters live on it.
   eng::Node* root() const;
   bool hasLevel() const { return boardSize > 0 && static_cast<int>(boxes.size()) == boardSize * boardSize; }
-  void playEffect(int sound) const;
+  void playEffect(Snd sound) const;
   // Page requests still running stop reporting to this screen.
   void detachPageRequests();
   core::Board boardValue() const;

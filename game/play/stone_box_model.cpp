@@ -10,9 +10,7 @@
 #include "res/my_sprite.h"
 
 namespace {
-constexpr int kImgBlock = 16;
-constexpr int kImgBlockTool = 17;
-constexpr int kImgBeltFirst = 27;  // five belt frames, 27..31
+const Img kBeltFrames[] = {Img::Belt1, Img::Belt2, Img::Belt3, Img::Belt4, Img::Belt5};
 constexpr int kStarZ = 10;
 constexpr int kBeltZ = 3;
 constexpr const char* kStarJson = "spine/star/star_2.json";
@@ -50,7 +48,7 @@ void StoneBoxModel::initBox() {
     setTexture(static_cast<eng::Texture*>(nullptr));
     setTextureRect(getRectImg(type, fixed));
   } else {
-    MySprite::setTextureWithRect(this, kImgBlock, getRectImg(type, fixed));
+    MySprite::setTextureWithRect(this, Img::Tiles, getRectImg(type, fixed));
   }
   if (hasStar) {
     starSprite = play_art::blankSprite();
@@ -69,8 +67,8 @@ void StoneBoxModel::addSpriteFrame() {
   belt->setRotation(kRotation[type - 2]);
   addChild(belt, kBeltZ);
   eng::Animation* animation = eng::Animation::create();
-  for (int i = 0; i < 5; ++i) {
-    if (eng::SpriteFrame* f = MySprite::createSpriteFrame(kImgBeltFirst + i, eng::Rect(0, 0, 245, 245))) {
+  for (Img frame : kBeltFrames) {
+    if (eng::SpriteFrame* f = MySprite::createSpriteFrame(frame, eng::Rect(0, 0, 245, 245))) {
       animation->addSpriteFrame(f);
     }
   }
@@ -93,7 +91,7 @@ void StoneBoxModel::createStarAnimation(const std::string& name) {
     dropSkeleton();
     starSkeleton = eng::SkeletonAnimation::createWithJsonFile(kStarJson, kStarAtlas, 1.0f);
     // An older tile atlas without the copy keeps the page's own picture.
-    eng::Texture* tiles = MySprite::getTexttureCacle(kImgBlock);
+    eng::Texture* tiles = MySprite::getTexttureCacle(Img::Tiles);
     if (starSkeleton->hasSkeleton() && tiles && tiles->getPixelsHigh() >= kStarPageInTiles.maxY())
       starSkeleton->setPageTexture(0, tiles, kStarPageInTiles);
     eng::Size s = starSprite->getContentSize();
@@ -121,13 +119,13 @@ void StoneBoxModel::changeDirection(int newType) {
   int turned = core::changeDirection(type);
   if (turned == type) return;
   type = turned;
-  MySprite::setTextureWithRect(this, kImgBlock, getRectImg(type, fixed));
+  MySprite::setTextureWithRect(this, Img::Tiles, getRectImg(type, fixed));
 }
 
 void StoneBoxModel::changeTypeBox(int newType, int newFixed) {
   if (newType == type) return;
   type = newType;
-  MySprite::setTextureWithRect(this, kImgBlockTool, getRectImg(newType, newFixed));
+  MySprite::setTextureWithRect(this, Img::ToolTiles, getRectImg(newType, newFixed));
 }
 
 bool StoneBoxModel::checkIn(int dir) const { return core::checkIn(type, dir); }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "res/asset_list.h"
 #include "res/data_res_zip.h"
 
 class Res {
@@ -22,6 +23,7 @@ class Res {
   static std::string getString(int index);
   // The extracted sound file: writable directory, "/", the table entry.
   static std::string getFullPathSound(int index);
+  static std::string getFullPathSound(Snd snd) { return getFullPathSound(assetIndex(snd)); }
 
   void loadZipString();
   void loadZipFromBinary();
