@@ -1,6 +1,7 @@
-// The game's own packed assets, when the build has made them (target
-// packed_assets): every image index yields a picture that decodes, and the
-// texts are all there.
+// The game's list of pictures and sounds, and the game's own packed assets
+// when the build has made them (target packed_assets): every image index
+// holds the listed picture and it decodes, every listed sound is packed, and
+// the texts are all there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "decode.h"
 #include "eng/base/log.h"
 #include "fixture.h"
+#include "res/asset_list.h"
 #include "res/image_pack.h"
 #include "res/res_default.h"
 #include "res/sound_pack.h"
@@ -18,6 +20,28 @@
 namespace {
 
 const std::string kAssets = PEBBLEWAY_BINARY_DIR "/assets";
+
+// Two entries of one path would share one texture-cache key, and the path
+// lookup would only ever find the first.
+TEST(AssetList, EveryPathIsListedOnce) {
+  struct Case {
+    const char* what;
+    const asset_list::Entry* entries;
+    std::size_t count;
+  };
+  const Case cases[] = {
+      {"images", asset_list::kImages, std::size(asset_list::kImages)},
+      {"sounds", asset_list::kSounds, std::size(asset_list::kSounds)},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, const char*> seen;
+    for (std::size_t i = 0; i < c.count; ++i) {
+      auto [at, fresh] = seen.emplace(c.entries[i].path, c.entries[i].name);
+      EXPECT_TRUE(fresh) << c.what << ": " << c.entries[i].name << " and " << at->second << " are both "
+                         << c.entries[i].path;
+    }
+  }
+}
 
 class GameAssets : public ::testing::Test {
  protected:
@@ -35,6 +59,7 @@ TEST_F(GameAssets, EveryImageIndexDecodes) {
     const auto& e = *entries[std::size_t(i)];
     SCOPED_TRACE(ResDefault::R_Img[i]);
     std::string path = ResDefault::R_Img[i];
+    EXPECT_EQ(e.name, path) << "the pack holds another picture at this index";
     int type = path.ends_with(".jpg") ? 2 : 1;
     if (e.size == 0) {
       // A plain file, unless the pictures were not generated in this build.
@@ -66,6 +91,14 @@ TEST_F(GameAssets, EverySoundRecordNamesATableSound) {
   auto pack = parseSoundPack(fixture::readFile(kAssets + "/datar/dat246s1.dat"), "sounds");
   std::set<std::string> table(ResDefault::R_Sound, ResDefault::R_Sound + ResDefault::kSoundCount);
   for (const auto& e : pack.entries) EXPECT_TRUE(table.count(e->name)) << e->name;
+}
+
+TEST_F(GameAssets, EveryListedSoundIsPacked) {
+  auto pack = parseSoundPack(fixture::readFile(kAssets + "/datar/dat246s1.dat"), "sounds");
+  std::set<std::string> packed;
+  for (const auto& e : pack.entries) packed.insert(e->name);
+  for (const asset_list::Entry& sound : asset_list::kSounds)
+    EXPECT_TRUE(packed.count(sound.path)) << sound.name << " (" << sound.path << ") has no record in the pack";
 }
 
 }  // namespace
