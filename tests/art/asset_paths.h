@@ -13,9 +13,9 @@ std::string sourceDir();
 /// The asset table, loaded once; a broken table fails the calling test.
 const art::AssetTable& table();
 
-/// The game's image table, index order (57 paths).
+/// The game's image table, index order, from the game's own list.
 const std::vector<std::string>& gameImageTable();
-/// The game's sound table, index order (31 paths).
+/// The game's sound table, index order, from the game's own list.
 const std::vector<std::string>& gameSoundTable();
 
 std::string readFile(const std::string& path);

@@ -33,7 +33,7 @@ class BackgroundScreen : public BaseScreen {
   }
   BaseLayer* onCreateLayer() override {
     BaseLayer* layer = BaseScreen::onCreateLayer();
-    eng::Sprite* bg = MySprite::create(12);  // "gameplay/bg.jpg"
+    eng::Sprite* bg = MySprite::create(Img::Background);
     bg->setPosition(540, 960);
     layer->addChild(bg);
     return layer;
