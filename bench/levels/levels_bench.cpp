@@ -11,7 +11,7 @@
 #include "core/level_record.h"
 #include "generator.h"
 #include "page_files.h"
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ void solveAll(benchmark::State& state, const std::string& dir, size_t expected, 
     states = 0;
     for (size_t i = 0; i < boards.size(); ++i) {
       const auto t0 = std::chrono::steady_clock::now();
-      levels::SolveResult r = levels::solve(boards[i]);
+      solver::SolveResult r = solver::solve(boards[i]);
       best[i] = std::min(best[i], std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-      if (r.status != levels::SolveStatus::Solved) state.SkipWithError("a committed level did not solve");
+      if (r.status != solver::SolveStatus::Solved) state.SkipWithError("a committed level did not solve");
       states += r.states;
       benchmark::DoNotOptimize(r.minMoves);
     }

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "flow_script.h"
-#include "solver.h"
+#include "solver/solver.h"
 
 extern char** environ;
 
@@ -45,12 +45,12 @@ bool writeScript(const fs::path& dir, std::string& problem) {
   BoardPlace place;
   for (int level = 1; level <= 3; ++level) {
     core::Board board = boardOfRecord(packagedRecord(level));
-    levels::SolveResult solved = levels::solve(board);
-    if (board.n == 0 || solved.status != levels::SolveStatus::Solved) {
+    solver::SolveResult solved = solver::solve(board);
+    if (board.n == 0 || solved.status != solver::SolveStatus::Solved) {
       problem = "level " + std::to_string(level) + " does not solve";
       return false;
     }
-    for (const levels::Move& m : solved.moves) s << moveLines(place, board.n, m);
+    for (const solver::Move& m : solved.moves) s << moveLines(place, board.n, m);
     s << "wait 8\ntap " << kNextX << " " << kNextY << "\nwait 1.5\n";
   }
   s << "stats " << (dir / "stats.json").string() << "\n";

@@ -1,7 +1,7 @@
 #include "editor/solve_check.h"
 
 #include "core/board.h"
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace editor {
 
@@ -13,14 +13,14 @@ constexpr size_t kMaxStates = 3000000;
 
 std::string minimalMovesText(int boardSize, const std::vector<int>& cellCodes) {
   const core::Board board = core::Board::fromCodes(boardSize, cellCodes);
-  levels::SolveLimits limits;
+  solver::SolveLimits limits;
   limits.maxStates = kMaxStates;
-  const levels::SolveResult result = levels::solve(board, limits);
+  const solver::SolveResult result = solver::solve(board, limits);
   switch (result.status) {
-    case levels::SolveStatus::Solved: return "Minimal moves: " + std::to_string(result.minMoves);
-    case levels::SolveStatus::Unsolvable: return "No solution";
-    case levels::SolveStatus::LimitReached: return "Minimal moves: unknown (search too large)";
-    case levels::SolveStatus::BadBoard: break;
+    case solver::SolveStatus::Solved: return "Minimal moves: " + std::to_string(result.minMoves);
+    case solver::SolveStatus::Unsolvable: return "No solution";
+    case solver::SolveStatus::LimitReached: return "Minimal moves: unknown (search too large)";
+    case solver::SolveStatus::BadBoard: break;
   }
   return "No solution (the board can not be read)";
 }

@@ -20,7 +20,7 @@
 #include "core/level_pages.h"
 #include "core/level_record.h"
 #include "core/level_setup.h"
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace {
 
@@ -251,7 +251,7 @@ TEST_F(EditorEndToEnd, AuthorAPackPlayItAndShipIt) {
   std::mt19937 rng(3);
   const auto setup = core::setupLevel(data, rng);
   ASSERT_TRUE(setup);
-  EXPECT_EQ(levels::solve(setup->board).minMoves, 2);
+  EXPECT_EQ(solver::solve(setup->board).minMoves, 2);
 
   // And the game itself plays it: as level 421 of a stored page (the game
   // plays only whole pages, so shipped levels fill the rest) with 421

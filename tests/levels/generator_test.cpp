@@ -10,7 +10,7 @@
 #include "level_rng.h"
 #include "scramble.h"
 #include "solved_layout.h"
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace levels {
 namespace {
@@ -69,7 +69,7 @@ TEST(Generator, LevelsMeetTheirBand) {
       EXPECT_EQ(level->record.size, boardSizeFor(page, id));
       core::Board b = core::Board::fromCodes(level->record.size, level->record.cells);
       EXPECT_FALSE(core::isSolved(b));
-      SolveResult r = solve(b);
+      solver::SolveResult r = solver::solve(b);
       EXPECT_EQ(r.minMoves, level->minMoves);
       std::string why;
       EXPECT_TRUE(checkHint(level->record, why)) << why;
@@ -144,7 +144,7 @@ TEST(Scramble, UsesOnlyLegalMovesAndKeepsTheTiles) {
     after.insert(b == 62 ? 60 : b);
   }
   EXPECT_EQ(before, after);
-  EXPECT_EQ(solve(mixed).status, SolveStatus::Solved);
+  EXPECT_EQ(solver::solve(mixed).status, solver::SolveStatus::Solved);
 }
 
 TEST(LevelRngDraws, RangeAndDeterminism) {

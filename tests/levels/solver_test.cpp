@@ -1,4 +1,4 @@
-#include "solver.h"
+#include "solver/solver.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "core/route_walk.h"
 #include "generator.h"
-#include "moves.h"
+#include "solver/moves.h"
 
 namespace levels {
 namespace {
@@ -15,9 +15,9 @@ namespace {
 core::Board board4(std::vector<int> codes) { return core::Board::fromCodes(4, std::move(codes)); }
 
 // Replaying the move list must be legal and end on a solved board.
-void expectReplaySolves(const core::Board& start, const SolveResult& r) {
+void expectReplaySolves(const core::Board& start, const solver::SolveResult& r) {
   core::Board b = start;
-  for (const Move& m : r.moves) ASSERT_TRUE(applyMove(b, m)) << describeMove(m);
+  for (const solver::Move& m : r.moves) ASSERT_TRUE(solver::applyMove(b, m)) << solver::describeMove(m);
   EXPECT_TRUE(core::isSolved(b));
   EXPECT_EQ(static_cast<int>(r.moves.size()), r.minMoves);
 }
@@ -25,7 +25,7 @@ void expectReplaySolves(const core::Board& start, const SolveResult& r) {
 struct SolveCase {
   const char* name;
   std::vector<int> codes;
-  SolveStatus status;
+  solver::SolveStatus status;
   int minMoves;
 };
 
@@ -36,34 +36,34 @@ class SolverCases : public testing::TestWithParam<SolveCase> {};
 TEST_P(SolverCases, FewestMoves) {
   const SolveCase& c = GetParam();
   core::Board b = board4(c.codes);
-  SolveResult r = solve(b);
+  solver::SolveResult r = solver::solve(b);
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.minMoves, c.minMoves);
-  if (r.status == SolveStatus::Solved) expectReplaySolves(b, r);
+  if (r.status == solver::SolveStatus::Solved) expectReplaySolves(b, r);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, SolverCases,
     testing::Values(
-        SolveCase{"AlreadySolved", {68, 12, 12, 72, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, SolveStatus::Solved, 0},
-        SolveCase{"OneSlideUp", {68, 12, 0, 72, 3, 3, 12, 3, 3, 3, 3, 3, 3, 3, 3, 3}, SolveStatus::Solved, 1},
+        SolveCase{"AlreadySolved", {68, 12, 12, 72, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, solver::SolveStatus::Solved, 0},
+        SolveCase{"OneSlideUp", {68, 12, 0, 72, 3, 3, 12, 3, 3, 3, 3, 3, 3, 3, 3, 3}, solver::SolveStatus::Solved, 1},
         // The straight comes up two cells in one slide.
-        SolveCase{"OneSlideOverTwoCells", {68, 12, 0, 72, 3, 3, 0, 3, 3, 3, 12, 3, 3, 3, 3, 3}, SolveStatus::Solved, 1},
-        SolveCase{"OneTap", {68, 62, 12, 72, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, SolveStatus::Solved, 1},
+        SolveCase{"OneSlideOverTwoCells", {68, 12, 0, 72, 3, 3, 0, 3, 3, 3, 12, 3, 3, 3, 3, 3}, solver::SolveStatus::Solved, 1},
+        SolveCase{"OneTap", {68, 62, 12, 72, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, solver::SolveStatus::Solved, 1},
         SolveCase{"FixedTurnableNeverTurns", {68, 63, 12, 72, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
-                  SolveStatus::Unsolvable, -1},
-        SolveCase{"TwoSlides", {68, 0, 12, 72, 3, 3, 12, 3, 3, 3, 3, 3, 3, 3, 3, 3}, SolveStatus::Solved, 2},
-        SolveCase{"NothingCanMove", {68, 0, 0, 72, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, SolveStatus::Unsolvable, -1},
-        SolveCase{"NoStart", {0, 12, 12, 72, 12, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, SolveStatus::Unsolvable, -1},
+                  solver::SolveStatus::Unsolvable, -1},
+        SolveCase{"TwoSlides", {68, 0, 12, 72, 3, 3, 12, 3, 3, 3, 3, 3, 3, 3, 3, 3}, solver::SolveStatus::Solved, 2},
+        SolveCase{"NothingCanMove", {68, 0, 0, 72, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, solver::SolveStatus::Unsolvable, -1},
+        SolveCase{"NoStart", {0, 12, 12, 72, 12, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, solver::SolveStatus::Unsolvable, -1},
         SolveCase{"StartFacingTheEdge", {64, 12, 12, 72, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
-                  SolveStatus::Unsolvable, -1}),
+                  solver::SolveStatus::Unsolvable, -1}),
     [](const testing::TestParamInfo<SolveCase>& info) { return std::string(info.param.name); });
 
 TEST(Solver, WholeRunIsOneMove) {
   // After 2>1 the second straight comes up three cells at once: two moves.
   core::Board b = board4({68, 0, 12, 72, 3, 3, 0, 3, 3, 3, 0, 3, 3, 3, 12, 3});
-  SolveResult r = solve(b);
-  ASSERT_EQ(r.status, SolveStatus::Solved);
+  solver::SolveResult r = solver::solve(b);
+  ASSERT_EQ(r.status, solver::SolveStatus::Solved);
   EXPECT_EQ(r.minMoves, 2);
   expectReplaySolves(b, r);
 }
@@ -75,24 +75,24 @@ TEST(Solver, EqualTilesAreOneState) {
   codes[0] = 68;
   codes[15] = 72;
   codes[5] = 0;
-  SolveResult r = solve(board4(codes));
-  EXPECT_EQ(r.status, SolveStatus::Unsolvable);
+  solver::SolveResult r = solver::solve(board4(codes));
+  EXPECT_EQ(r.status, solver::SolveStatus::Unsolvable);
   EXPECT_EQ(r.states, 14u);
 }
 
 TEST(Solver, LimitsStopTheSearch) {
   core::Board b = board4({68, 0, 12, 72, 3, 3, 12, 3, 3, 3, 3, 3, 3, 3, 3, 3});
-  EXPECT_EQ(solve(b, {1, 1000}).status, SolveStatus::LimitReached);
-  EXPECT_EQ(solve(b, {2, 1000}).status, SolveStatus::Solved);
-  EXPECT_EQ(solve(b, {100, 1}).status, SolveStatus::LimitReached);
+  EXPECT_EQ(solver::solve(b, {1, 1000}).status, solver::SolveStatus::LimitReached);
+  EXPECT_EQ(solver::solve(b, {2, 1000}).status, solver::SolveStatus::Solved);
+  EXPECT_EQ(solver::solve(b, {100, 1}).status, solver::SolveStatus::LimitReached);
 }
 
 TEST(Solver, RefusesBoardsItCannotRead) {
-  EXPECT_EQ(solve(core::Board::fromCodes(3, std::vector<int>(9, 0))).status, SolveStatus::BadBoard);
-  EXPECT_EQ(solve(core::Board::fromCodes(4, std::vector<int>(15, 0))).status, SolveStatus::BadBoard);
+  EXPECT_EQ(solver::solve(core::Board::fromCodes(3, std::vector<int>(9, 0))).status, solver::SolveStatus::BadBoard);
+  EXPECT_EQ(solver::solve(core::Board::fromCodes(4, std::vector<int>(15, 0))).status, solver::SolveStatus::BadBoard);
   std::vector<int> negative(16, 0);
   negative[3] = -2;
-  EXPECT_EQ(solve(board4(negative)).status, SolveStatus::BadBoard);
+  EXPECT_EQ(solver::solve(board4(negative)).status, solver::SolveStatus::BadBoard);
 }
 
 // A plain breadth-first search over whole code vectors with the move rules
@@ -106,9 +106,9 @@ int referenceMinMoves(const core::Board& start, int cap) {
     queue.pop_front();
     const int d = dist[b.codes];
     if (d >= cap) return -1;
-    for (const Move& m : legalMoves(b)) {
+    for (const solver::Move& m : solver::legalMoves(b)) {
       core::Board next = b;
-      applyMove(next, m);
+      solver::applyMove(next, m);
       if (!dist.emplace(next.codes, d + 1).second) continue;
       if (core::isSolved(next)) return d + 1;
       queue.push_back(next);
@@ -125,8 +125,8 @@ TEST(Solver, AgreesWithAPlainSearchOnGeneratedLevels) {
       auto level = generateLevel(page, id, 0, options);
       ASSERT_TRUE(level) << page << " " << id;
       core::Board b = core::Board::fromCodes(level->record.size, level->record.cells);
-      SolveResult r = solve(b);
-      ASSERT_EQ(r.status, SolveStatus::Solved);
+      solver::SolveResult r = solver::solve(b);
+      ASSERT_EQ(r.status, solver::SolveStatus::Solved);
       EXPECT_EQ(r.minMoves, referenceMinMoves(b, 12)) << "page " << page << " id " << id;
       expectReplaySolves(b, r);
     }

@@ -17,11 +17,11 @@ void cellCentre(const BoardPlace& place, int n, int index, float& x, float& y) {
   y = place.bottom + p.y * place.scale;
 }
 
-std::string moveLines(const BoardPlace& place, int n, const levels::Move& move) {
+std::string moveLines(const BoardPlace& place, int n, const solver::Move& move) {
   float x1, y1, x2, y2;
   cellCentre(place, n, move.from, x1, y1);
   std::ostringstream out;
-  if (move.kind == levels::Move::Tap) {
+  if (move.kind == solver::Move::Tap) {
     out << "tap " << x1 << " " << y1 << "\n";
   } else {
     cellCentre(place, n, move.to, x2, y2);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/board.h"
-#include "moves.h"
+#include "solver/moves.h"
 
 namespace play_flow {
 
@@ -21,7 +21,7 @@ struct BoardPlace {
 // Centre of a cell on screen.
 void cellCentre(const BoardPlace& place, int n, int index, float& x, float& y);
 // One move as script lines: a drag from cell to cell, or a tap.
-std::string moveLines(const BoardPlace& place, int n, const levels::Move& move);
+std::string moveLines(const BoardPlace& place, int n, const solver::Move& move);
 
 // The packaged record of a level, from the source tree's pages.
 std::string packagedRecord(int level);

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "flow_script.h"
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace {
 
@@ -46,11 +46,11 @@ TEST(PlayFlow, FirstThreeLevelsFromAnEmptyInstall) {
   for (int level = 1; level <= 3; ++level) {
     core::Board board = boardOfRecord(packagedRecord(level));
     ASSERT_GT(board.n, 0) << "level " << level;
-    levels::SolveResult solved = levels::solve(board);
-    ASSERT_EQ(solved.status, levels::SolveStatus::Solved) << "level " << level;
+    solver::SolveResult solved = solver::solve(board);
+    ASSERT_EQ(solved.status, solver::SolveStatus::Solved) << "level " << level;
     ASSERT_GT(solved.minMoves, 0) << "level " << level << " starts solved";
     script << "tree " << dir << "/start" << level << ".json\n";
-    for (const levels::Move& m : solved.moves) script << moveLines(place, board.n, m);
+    for (const solver::Move& m : solved.moves) script << moveLines(place, board.n, m);
     totalMoves += solved.minMoves;
     // Break-up, the run, the spiral and the closing scene end in the dialog.
     script << "wait 8\ntree " << dir << "/won" << level << ".json\n";

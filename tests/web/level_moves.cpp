@@ -11,7 +11,7 @@
 #include "core/board_geometry.h"
 #include "core/level_pages.h"
 #include "core/level_record.h"
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace {
 
@@ -41,18 +41,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pebbleway-web-moves: level %d not readable from %s: %s\n", level, path.c_str(), why.c_str());
     return 1;
   }
-  levels::SolveResult solved = levels::solve(core::Board::fromCodes(record->size, record->cells));
-  if (solved.status != levels::SolveStatus::Solved) {
-    std::fprintf(stderr, "pebbleway-web-moves: level %d: %s\n", level, levels::statusName(solved.status));
+  solver::SolveResult solved = solver::solve(core::Board::fromCodes(record->size, record->cells));
+  if (solved.status != solver::SolveStatus::Solved) {
+    std::fprintf(stderr, "pebbleway-web-moves: level %d: %s\n", level, solver::statusName(solved.status));
     return 1;
   }
   const int n = record->size;
   std::printf("{\"level\":%d,\"n\":%d,\"moves\":[", level, n);
   for (size_t i = 0; i < solved.moves.size(); ++i) {
-    const levels::Move& m = solved.moves[i];
-    std::printf("%s{\"kind\":\"%s\",\"from\":", i ? "," : "", m.kind == levels::Move::Tap ? "tap" : "drag");
+    const solver::Move& m = solved.moves[i];
+    std::printf("%s{\"kind\":\"%s\",\"from\":", i ? "," : "", m.kind == solver::Move::Tap ? "tap" : "drag");
     printCell(n, m.from);
-    if (m.kind != levels::Move::Tap) {
+    if (m.kind != solver::Move::Tap) {
       std::printf(",\"to\":");
       printCell(n, m.to);
     }

@@ -10,7 +10,7 @@
 #include "core/level_record.h"
 #include "generator.h"
 #include "page_files.h"
-#include "solver.h"
+#include "solver/solver.h"
 #include "verify.h"
 
 namespace levels {
@@ -149,14 +149,14 @@ void printSolution(std::ostream& out, const std::string& label, const std::strin
     out << label << ": does not parse: " << why << "\n";
     return;
   }
-  SolveResult s = solve(core::Board::fromCodes(r->size, r->cells));
+  solver::SolveResult s = solver::solve(core::Board::fromCodes(r->size, r->cells));
   out << label << ": ";
-  if (s.status != SolveStatus::Solved) {
-    out << statusName(s.status) << " (" << s.states << " states)\n";
+  if (s.status != solver::SolveStatus::Solved) {
+    out << solver::statusName(s.status) << " (" << s.states << " states)\n";
     return;
   }
   out << s.minMoves << " moves:";
-  for (const Move& m : s.moves) out << " " << describeMove(m);
+  for (const solver::Move& m : s.moves) out << " " << solver::describeMove(m);
   out << "\n";
 }
 

@@ -9,10 +9,10 @@
 #include "core/record_text.h"
 #include "core/route_walk.h"
 #include "difficulty.h"
-#include "moves.h"
+#include "solver/moves.h"
 #include "scramble.h"
 #include "solved_layout.h"
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace levels {
 namespace {
@@ -23,10 +23,10 @@ constexpr int kExactAttempts = 6;  // layouts that must hit the target exactly
 constexpr int kMaxSalt = 40;
 
 bool oneSlideSolves(const core::Board& board) {
-  for (const Move& m : legalMoves(board)) {
-    if (m.kind != Move::Slide) continue;
+  for (const solver::Move& m : solver::legalMoves(board)) {
+    if (m.kind != solver::Move::Slide) continue;
     core::Board next = board;
-    if (applyMove(next, m) && core::isSolved(next)) return true;
+    if (solver::applyMove(next, m) && core::isSolved(next)) return true;
   }
   return false;
 }
@@ -56,8 +56,8 @@ std::optional<GeneratedLevel> generateLevel(int page, int id, int salt, const Ge
         steps = std::min(400, steps + 1 + steps / 2);
         continue;
       }
-      const SolveResult r = solve(start, {band.hi, options.solveStateCap});
-      if (r.status == SolveStatus::Solved) {
+      const solver::SolveResult r = solver::solve(start, {band.hi, options.solveStateCap});
+      if (r.status == solver::SolveStatus::Solved) {
         const int m = r.minMoves;
         const bool inBand = m >= band.lo && m <= band.hi && (!exact || m == band.target);
         if (inBand && (band.hi > 1 || oneSlideSolves(start))) {
@@ -72,7 +72,7 @@ std::optional<GeneratedLevel> generateLevel(int page, int id, int salt, const Ge
           steps = std::min(400, steps + 1 + steps / 2);
         else if (m > band.target)
           steps = std::max(1, steps * 2 / 3);
-      } else if (r.status == SolveStatus::LimitReached) {
+      } else if (r.status == solver::SolveStatus::LimitReached) {
         steps = std::max(1, steps * 2 / 3);
       } else {
         break;

@@ -2,29 +2,29 @@
 
 #include <set>
 
-#include "moves.h"
+#include "solver/moves.h"
 
 namespace levels {
 
 core::Board scramble(const core::Board& solved, int steps, LevelRng& rng) {
   core::Board board = solved;
   std::set<std::vector<int>> visited = {board.codes};
-  Move last{Move::Tap, -1, -1};
+  solver::Move last{solver::Move::Tap, -1, -1};
   for (int step = 0; step < steps; ++step) {
-    std::vector<Move> fresh, any;
-    for (const Move& m : legalMoves(board)) {
-      const bool undo = m.kind == Move::Slide ? (m.from == last.to && m.to == last.from)
-                                               : (last.kind == Move::Tap && m.from == last.from);
+    std::vector<solver::Move> fresh, any;
+    for (const solver::Move& m : solver::legalMoves(board)) {
+      const bool undo = m.kind == solver::Move::Slide ? (m.from == last.to && m.to == last.from)
+                                                       : (last.kind == solver::Move::Tap && m.from == last.from);
       if (undo) continue;
       any.push_back(m);
       core::Board next = board;
-      applyMove(next, m);
+      solver::applyMove(next, m);
       if (!visited.count(next.codes)) fresh.push_back(m);
     }
-    const std::vector<Move>& from = fresh.empty() ? any : fresh;
+    const std::vector<solver::Move>& from = fresh.empty() ? any : fresh;
     if (from.empty()) break;
     last = rng.pick(from);
-    applyMove(board, last);
+    solver::applyMove(board, last);
     visited.insert(board.codes);
   }
   return board;

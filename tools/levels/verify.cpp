@@ -14,8 +14,8 @@
 #include "core/tile_rules.h"
 #include "generator.h"
 #include "hint_check.h"
-#include "moves.h"
-#include "solver.h"
+#include "solver/moves.h"
+#include "solver/solver.h"
 
 namespace levels {
 namespace {
@@ -27,7 +27,7 @@ struct LevelJob {
   // results
   bool parsed = false;
   core::LevelRecord record;
-  SolveResult solve;
+  solver::SolveResult solve;
   std::vector<std::string> failures;
 };
 
@@ -53,19 +53,19 @@ void checkLevel(LevelJob& job) {
   if (std::find(rec->cells.begin(), rec->cells.end(), 0) == rec->cells.end())
     job.failures.push_back(at + ": no empty cell");
   const core::Board board = core::Board::fromCodes(rec->size, rec->cells);
-  job.solve = solve(board);
+  job.solve = solver::solve(board);
   switch (job.solve.status) {
-    case SolveStatus::Solved:
+    case solver::SolveStatus::Solved:
       if (job.solve.minMoves == 0) job.failures.push_back(at + ": solved at the start");
       break;
-    case SolveStatus::Unsolvable: job.failures.push_back(at + ": cannot be solved"); break;
-    case SolveStatus::LimitReached: job.failures.push_back(at + ": solver gave up (search too large)"); break;
-    case SolveStatus::BadBoard: job.failures.push_back(at + ": board the solver cannot read"); break;
+    case solver::SolveStatus::Unsolvable: job.failures.push_back(at + ": cannot be solved"); break;
+    case solver::SolveStatus::LimitReached: job.failures.push_back(at + ": solver gave up (search too large)"); break;
+    case solver::SolveStatus::BadBoard: job.failures.push_back(at + ": board the solver cannot read"); break;
   }
   const int level = job.page * core::kLevelsPerPage + job.id;
-  const int m = job.solve.status == SolveStatus::Solved ? job.solve.minMoves : -1;
+  const int m = job.solve.status == solver::SolveStatus::Solved ? job.solve.minMoves : -1;
   if (m > 0 && level == 1) {
-    const bool oneSlide = m == 1 && job.solve.moves.size() == 1 && job.solve.moves[0].kind == Move::Slide;
+    const bool oneSlide = m == 1 && job.solve.moves.size() == 1 && job.solve.moves[0].kind == solver::Move::Slide;
     if (!oneSlide) job.failures.push_back(at + ": the first level must be solved by one slide");
   }
   if (m > 0 && level >= 2 && m < 2)
@@ -141,7 +141,7 @@ VerifyReport verifyPages(const std::vector<PageFile>& pages, int jobs) {
       for (int c : job.record.cells)
         if (c > 0 && c < 64) typesSeen.insert(core::typeOfCode(c));
     }
-    if (job.solve.status == SolveStatus::Solved && job.solve.minMoves > 0) {
+    if (job.solve.status == solver::SolveStatus::Solved && job.solve.minMoves > 0) {
       ++s.levels;
       s.minMoves.push_back(job.solve.minMoves);
     }

@@ -1,11 +1,11 @@
-#include "moves.h"
+#include "solver/moves.h"
 
 #include <algorithm>
 
 #include "core/board_moves.h"
 #include "core/tile_rules.h"
 
-namespace levels {
+namespace solver {
 
 std::vector<Move> legalMoves(const core::Board& board) {
   std::vector<Move> moves;
@@ -30,4 +30,4 @@ std::string describeMove(const Move& move) {
   return "slide " + std::to_string(move.from) + ">" + std::to_string(move.to);
 }
 
-}  // namespace levels
+}  // namespace solver

@@ -1,11 +1,11 @@
-#include "solver.h"
+#include "solver/solver.h"
 
 #include <cstdint>
 
 #include "core/route_walk.h"
 #include "core/tile_rules.h"
 
-namespace levels {
+namespace solver {
 namespace {
 
 // A state packs five bits per changeable cell: at most 25 cells, 125 bits.
@@ -253,4 +253,4 @@ SolveResult solve(const core::Board& board, const SolveLimits& limits) {
   return result;
 }
 
-}  // namespace levels
+}  // namespace solver

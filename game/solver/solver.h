@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/board.h"
-#include "moves.h"
+#include "solver/moves.h"
 
-namespace levels {
+namespace solver {
 
 struct SolveLimits {
   int maxDepth = 1000;           // give up beyond this many moves
@@ -27,4 +27,4 @@ struct SolveResult {
 SolveResult solve(const core::Board& board, const SolveLimits& limits = {});
 const char* statusName(SolveStatus status);
 
-}  // namespace levels
+}  // namespace solver

@@ -1,5 +1,5 @@
 #pragma once
-// One move of the player as the level tools count them: a slide of a movable
+// One move of the player as the solver counts them: a slide of a movable
 // tile to any cell of the empty run beside it, or a tap that turns a movable
 // turnable straight.
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "core/board.h"
 
-namespace levels {
+namespace solver {
 
 struct Move {
   enum Kind : unsigned char { Slide, Tap };
@@ -24,4 +24,4 @@ bool applyMove(core::Board& board, const Move& move);
 // "slide 5>7" or "tap 3", cells as indices.
 std::string describeMove(const Move& move);
 
-}  // namespace levels
+}  // namespace solver
