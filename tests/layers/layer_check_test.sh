@@ -18,6 +18,8 @@ trap 'rm -rf "$work"' EXIT
 cases=(
   "net includes play|game/net/page_check.cpp|#include \"play/play_screen.h\""
   "rules core includes the engine|game/core/board.cpp|#include \"eng/base/log.h\""
+  "solver includes the engine|game/solver/solver.cpp|#include \"eng/base/log.h\""
+  "solver includes res|game/solver/moves.cpp|#include \"res/util.h\""
   "engine includes the game|engine/eng/base/log.cpp|#include \"res/util.h\""
   "scene includes ui|engine/eng/scene/node.cpp|#include \"eng/ui/menu.h\""
   "game includes a tool|game/play/play_hint.cpp|#include \"generator.h\""
