@@ -12,6 +12,8 @@
 namespace levels {
 namespace {
 
+using solver::SolveStatus;
+
 core::Board board4(std::vector<int> codes) { return core::Board::fromCodes(4, std::move(codes)); }
 
 // Replaying the move list must be legal and end on a solved board.
@@ -25,7 +27,7 @@ void expectReplaySolves(const core::Board& start, const solver::SolveResult& r) 
 struct SolveCase {
   const char* name;
   std::vector<int> codes;
-  solver::SolveStatus status;
+  SolveStatus status;
   int minMoves;
 };
 
@@ -39,31 +41,31 @@ TEST_P(SolverCases, FewestMoves) {
   solver::SolveResult r = solver::solve(b);
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.minMoves, c.minMoves);
-  if (r.status == solver::SolveStatus::Solved) expectReplaySolves(b, r);
+  if (r.status == SolveStatus::Solved) expectReplaySolves(b, r);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, SolverCases,
     testing::Values(
-        SolveCase{"AlreadySolved", {68, 12, 12, 72, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, solver::SolveStatus::Solved, 0},
-        SolveCase{"OneSlideUp", {68, 12, 0, 72, 3, 3, 12, 3, 3, 3, 3, 3, 3, 3, 3, 3}, solver::SolveStatus::Solved, 1},
+        SolveCase{"AlreadySolved", {68, 12, 12, 72, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, SolveStatus::Solved, 0},
+        SolveCase{"OneSlideUp", {68, 12, 0, 72, 3, 3, 12, 3, 3, 3, 3, 3, 3, 3, 3, 3}, SolveStatus::Solved, 1},
         // The straight comes up two cells in one slide.
-        SolveCase{"OneSlideOverTwoCells", {68, 12, 0, 72, 3, 3, 0, 3, 3, 3, 12, 3, 3, 3, 3, 3}, solver::SolveStatus::Solved, 1},
-        SolveCase{"OneTap", {68, 62, 12, 72, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, solver::SolveStatus::Solved, 1},
+        SolveCase{"OneSlideOverTwoCells", {68, 12, 0, 72, 3, 3, 0, 3, 3, 3, 12, 3, 3, 3, 3, 3}, SolveStatus::Solved, 1},
+        SolveCase{"OneTap", {68, 62, 12, 72, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, SolveStatus::Solved, 1},
         SolveCase{"FixedTurnableNeverTurns", {68, 63, 12, 72, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
-                  solver::SolveStatus::Unsolvable, -1},
-        SolveCase{"TwoSlides", {68, 0, 12, 72, 3, 3, 12, 3, 3, 3, 3, 3, 3, 3, 3, 3}, solver::SolveStatus::Solved, 2},
-        SolveCase{"NothingCanMove", {68, 0, 0, 72, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, solver::SolveStatus::Unsolvable, -1},
-        SolveCase{"NoStart", {0, 12, 12, 72, 12, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, solver::SolveStatus::Unsolvable, -1},
+                  SolveStatus::Unsolvable, -1},
+        SolveCase{"TwoSlides", {68, 0, 12, 72, 3, 3, 12, 3, 3, 3, 3, 3, 3, 3, 3, 3}, SolveStatus::Solved, 2},
+        SolveCase{"NothingCanMove", {68, 0, 0, 72, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, SolveStatus::Unsolvable, -1},
+        SolveCase{"NoStart", {0, 12, 12, 72, 12, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, SolveStatus::Unsolvable, -1},
         SolveCase{"StartFacingTheEdge", {64, 12, 12, 72, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
-                  solver::SolveStatus::Unsolvable, -1}),
+                  SolveStatus::Unsolvable, -1}),
     [](const testing::TestParamInfo<SolveCase>& info) { return std::string(info.param.name); });
 
 TEST(Solver, WholeRunIsOneMove) {
   // After 2>1 the second straight comes up three cells at once: two moves.
   core::Board b = board4({68, 0, 12, 72, 3, 3, 0, 3, 3, 3, 0, 3, 3, 3, 12, 3});
   solver::SolveResult r = solver::solve(b);
-  ASSERT_EQ(r.status, solver::SolveStatus::Solved);
+  ASSERT_EQ(r.status, SolveStatus::Solved);
   EXPECT_EQ(r.minMoves, 2);
   expectReplaySolves(b, r);
 }
@@ -76,23 +78,23 @@ TEST(Solver, EqualTilesAreOneState) {
   codes[15] = 72;
   codes[5] = 0;
   solver::SolveResult r = solver::solve(board4(codes));
-  EXPECT_EQ(r.status, solver::SolveStatus::Unsolvable);
+  EXPECT_EQ(r.status, SolveStatus::Unsolvable);
   EXPECT_EQ(r.states, 14u);
 }
 
 TEST(Solver, LimitsStopTheSearch) {
   core::Board b = board4({68, 0, 12, 72, 3, 3, 12, 3, 3, 3, 3, 3, 3, 3, 3, 3});
-  EXPECT_EQ(solver::solve(b, {1, 1000}).status, solver::SolveStatus::LimitReached);
-  EXPECT_EQ(solver::solve(b, {2, 1000}).status, solver::SolveStatus::Solved);
-  EXPECT_EQ(solver::solve(b, {100, 1}).status, solver::SolveStatus::LimitReached);
+  EXPECT_EQ(solver::solve(b, {1, 1000}).status, SolveStatus::LimitReached);
+  EXPECT_EQ(solver::solve(b, {2, 1000}).status, SolveStatus::Solved);
+  EXPECT_EQ(solver::solve(b, {100, 1}).status, SolveStatus::LimitReached);
 }
 
 TEST(Solver, RefusesBoardsItCannotRead) {
-  EXPECT_EQ(solver::solve(core::Board::fromCodes(3, std::vector<int>(9, 0))).status, solver::SolveStatus::BadBoard);
-  EXPECT_EQ(solver::solve(core::Board::fromCodes(4, std::vector<int>(15, 0))).status, solver::SolveStatus::BadBoard);
+  EXPECT_EQ(solver::solve(core::Board::fromCodes(3, std::vector<int>(9, 0))).status, SolveStatus::BadBoard);
+  EXPECT_EQ(solver::solve(core::Board::fromCodes(4, std::vector<int>(15, 0))).status, SolveStatus::BadBoard);
   std::vector<int> negative(16, 0);
   negative[3] = -2;
-  EXPECT_EQ(solver::solve(board4(negative)).status, solver::SolveStatus::BadBoard);
+  EXPECT_EQ(solver::solve(board4(negative)).status, SolveStatus::BadBoard);
 }
 
 // A plain breadth-first search over whole code vectors with the move rules
@@ -126,7 +128,7 @@ TEST(Solver, AgreesWithAPlainSearchOnGeneratedLevels) {
       ASSERT_TRUE(level) << page << " " << id;
       core::Board b = core::Board::fromCodes(level->record.size, level->record.cells);
       solver::SolveResult r = solver::solve(b);
-      ASSERT_EQ(r.status, solver::SolveStatus::Solved);
+      ASSERT_EQ(r.status, SolveStatus::Solved);
       EXPECT_EQ(r.minMoves, referenceMinMoves(b, 12)) << "page " << page << " id " << id;
       expectReplaySolves(b, r);
     }
