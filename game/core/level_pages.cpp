@@ -69,8 +69,10 @@ bool readPageEntries(std::string_view pageText, std::vector<PageEntry>& entries,
   if (!parsed.ok())
     return refuse(std::string("not JSON (") + parsed.reason() + " at offset " + std::to_string(parsed.offset) + ")");
   if (!doc.IsObject()) return refuse("not a JSON object");
-  auto list = doc.FindMember("list");
-  if (list == doc.MemberEnd() || !list->value.IsArray()) return refuse("no \"list\" array");
+  // Const iterators on both sides: C++20 finds the mixed comparison ambiguous.
+  const rapidjson::Value& object = doc;
+  auto list = object.FindMember("list");
+  if (list == object.MemberEnd() || !list->value.IsArray()) return refuse("no \"list\" array");
   for (const auto& item : list->value.GetArray()) {
     if (!item.IsObject()) continue;
     auto id = item.FindMember("id");

@@ -57,8 +57,10 @@ PageLink parsePageLink(std::string_view body) {
     eng::log("Page link answer is not a JSON object: %s", printable(body).c_str());
     return link;
   }
-  auto data = doc.FindMember("data");
-  if (data == doc.MemberEnd() || !data->value.IsString() || data->value.GetStringLength() == 0) {
+  // Const iterators on both sides: C++20 finds the mixed comparison ambiguous.
+  const rapidjson::Value& object = doc;
+  auto data = object.FindMember("data");
+  if (data == object.MemberEnd() || !data->value.IsString() || data->value.GetStringLength() == 0) {
     link.kind = PageLink::Kind::NoUrl;
     return link;
   }
