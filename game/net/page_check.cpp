@@ -38,20 +38,23 @@ std::string asideName(const std::string& path) {
 
 }  // namespace
 
-bool isLevelPage(std::string_view text) {
+bool isLevelPage(std::string_view text, std::string* why) {
+  std::string reason;
+  if (!why) why = &reason;
   // The JSON reader takes a zero byte for the end of the text, so a page with
   // junk after one would pass; a page file is text and never holds one.
   if (text.find('\0') != std::string_view::npos) {
+    *why = "holds a zero byte";
     eng::log("Downloaded page holds a zero byte (%zu bytes)", text.size());
     return false;
   }
   if (!isUtf8(text)) {
+    *why = "is not UTF-8 text";
     eng::log("Downloaded page is not UTF-8 text (%zu bytes)", text.size());
     return false;
   }
-  std::string why;
-  if (!core::isPlayablePage(text, &why, true)) {
-    eng::log("Downloaded page is not a playable level page: %s (%zu bytes)", why.c_str(), text.size());
+  if (!core::isPlayablePage(text, why, true)) {
+    eng::log("Downloaded page is not a playable level page: %s (%zu bytes)", why->c_str(), text.size());
     return false;
   }
   return true;

@@ -8,8 +8,9 @@
 namespace net {
 
 // A downloaded answer that may be stored as a level page: UTF-8 text without
-// zero bytes that core::isPlayablePage accepts. Logs why when it is not.
-bool isLevelPage(std::string_view text);
+// zero bytes that core::isPlayablePage accepts. Logs why when it is not, and
+// puts the reason in *why when given.
+bool isLevelPage(std::string_view text, std::string* why = nullptr);
 
 // True when the stored page at path is there and playable. A page that is
 // unreadable or holds a level that is not playable is moved aside as

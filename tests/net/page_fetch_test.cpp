@@ -1,0 +1,230 @@
+// One page fetch against a content server on loopback: the address request,
+// the page download, the strict check and the store, and the one report.
+#include "net/page_fetch.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/settings.h"
+#include "eng/platform/files.h"
+#include "loopback.h"
+#include "net/data_loader.h"
+#include "pump.h"
+#include "scratch.h"
+
+namespace {
+
+using Reason = net::PageFetchResult::Reason;
+
+// The two endpoints with answers the test chooses. By default the address
+// names this server's own page path and the page is a playable one.
+class ContentStub {
+ public:
+  ContentStub() {
+    server_.Get("/MiniGame/quarryservice/getpebbleway", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      linkPages_.push_back(req.get_param_value("page"));
+      res.set_content(linkBody.empty() ? ownAddress(req.get_param_value("page")) : linkBody, "application/json");
+    });
+    server_.Get(R"(/pages/(.*))", [this](const httplib::Request&, httplib::Response& res) {
+      ++pageRequests;
+      std::lock_guard<std::mutex> lock(mutex_);
+      res.set_content(pageBody, "text/plain");
+    });
+    port = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~ContentStub() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string ownAddress(const std::string& page) const {
+    return R"({"data":"http://127.0.0.1:)" + std::to_string(port) + "/pages/page_" + page + R"(.txt"})";
+  }
+  // The page numbers the address requests asked for.
+  std::vector<std::string> linkPages() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return linkPages_;
+  }
+
+  int port = 0;
+  std::string linkBody;  // empty: the address of this server's page
+  std::string pageBody = net_test::fixturePage(22);
+  std::atomic<int> pageRequests{0};
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> linkPages_;
+};
+
+class PageFetchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = buildSettings();
+    buildSettings().primaryHost = "127.0.0.1";
+    buildSettings().fallbackHost = "127.0.0.1";
+    DataLoader::mDomainCorrect.clear();
+    eng::Files::instance().setWritablePath(dir.path());
+  }
+  void TearDown() override {
+    net_test::runFramesUntil([] { return eng::HttpClient::instance().inFlight() == 0; });
+    eng::HttpClient::instance().shutdown();
+    DataLoader::mDomainCorrect.clear();
+    buildSettings() = saved_;
+  }
+
+  // Fetches page 22 from the server on `port` and waits for the report and
+  // for any second one a few frames after.
+  std::vector<net::PageFetchResult> fetch(int port) {
+    auto reports = std::make_shared<std::vector<net::PageFetchResult>>();
+    net::PageFetch::start(22, {"127.0.0.1", port, dir.path()},
+                          [reports](const net::PageFetchResult& r) { reports->push_back(r); });
+    EXPECT_TRUE(reports->empty()) << "reported from inside start()";
+    EXPECT_TRUE(net_test::runFramesUntil([&] { return !reports->empty(); })) << "never reported";
+    net_test::runFramesUntil([] { return eng::HttpClient::instance().inFlight() == 0; });
+    for (int i = 0; i < 5; ++i) eng::Director::instance().mainLoop(1.0f / 60);
+    // Closes the client's kept-alive connections, so the server of a case
+    // stops at once.
+    eng::HttpClient::instance().shutdown();
+    return *reports;
+  }
+
+  std::set<std::string> filesInDir() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+  std::string page22() const { return dir / "page_22.txt"; }
+
+  net_test::ScratchDir dir{"page_fetch"};
+
+ private:
+  BuildSettings saved_;
+};
+
+TEST_F(PageFetchTest, APlayablePageIsStoredUnderItsOwnNameAndReportedOnce) {
+  ContentStub server;
+  std::vector<net::PageFetchResult> reports = fetch(server.port);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].page, 22);
+  EXPECT_TRUE(reports[0].stored);
+  EXPECT_EQ(reports[0].reason, Reason::Stored);
+  EXPECT_EQ(server.linkPages(), std::vector<std::string>{"22"});
+  EXPECT_EQ(server.pageRequests, 1);
+  EXPECT_EQ(net_test::readFile(page22()), server.pageBody);
+  // No temporary, copy or second name is left beside it.
+  EXPECT_EQ(filesInDir(), std::set<std::string>{"page_22.txt"});
+}
+
+TEST_F(PageFetchTest, AnAddressAnswerWithoutAUsableAddressFetchesNothing) {
+  const struct Case {
+    const char* name;
+    std::string link;
+    Reason reason;
+  } cases[] = {
+      {"data empty", R"({"data":""})", Reason::NotReady},
+      {"data missing", R"({"other":"http://127.0.0.1/pages/page_22.txt"})", Reason::NotReady},
+      {"data not a string", R"({"data":22})", Reason::NotReady},
+      {"not JSON", "<html>busy</html>", Reason::LinkNotJson},
+      {"JSON but no object", R"(["http://127.0.0.1/pages/page_22.txt"])", Reason::LinkNotJson},
+      {"a local file", R"({"data":"file:///etc/passwd"})", Reason::LinkBadUrl},
+  };
+  for (const Case& c : cases) {
+    ContentStub server;
+    server.linkBody = c.link;
+    std::vector<net::PageFetchResult> reports = fetch(server.port);
+    ASSERT_EQ(reports.size(), 1u) << c.name;
+    EXPECT_FALSE(reports[0].stored) << c.name;
+    EXPECT_EQ(reports[0].reason, c.reason) << c.name << ": " << net::reasonName(reports[0].reason);
+    EXPECT_EQ(server.pageRequests, 0) << c.name;
+    EXPECT_TRUE(filesInDir().empty()) << c.name;
+  }
+}
+
+TEST_F(PageFetchTest, APageThatIsNotPlayableIsNotStoredAndTheReportSaysWhy) {
+  const std::string good = net_test::fixturePage(22);
+  std::string fiveLevels = good.substr(0, good.find("{\"id\":6"));
+  fiveLevels = fiveLevels.substr(0, fiveLevels.rfind(',')) + "\n]}";
+  std::string badRecord = good;
+  badRecord.replace(badRecord.find(";4;"), 3, ";x;");
+  const struct Case {
+    const char* name;
+    std::string body;
+    const char* why;  // part of the report's detail
+  } cases[] = {
+      {"html", "<html>busy</html>", "not JSON"},
+      {"no list", R"({"list":3})", "no \"list\" array"},
+      {"five levels", fiveLevels, "5 of its 20 levels"},
+      {"a record that is not a level", badRecord, "id 1:"},
+      {"junk after a zero byte", good + std::string("\0junk", 5), "zero byte"},
+      {"bytes that are not UTF-8", good.substr(0, good.size() - 2) + "\xff\xfe]}", "UTF-8"},
+  };
+  for (const Case& c : cases) {
+    ContentStub server;
+    server.pageBody = c.body;
+    std::vector<net::PageFetchResult> reports = fetch(server.port);
+    ASSERT_EQ(reports.size(), 1u) << c.name;
+    EXPECT_FALSE(reports[0].stored) << c.name;
+    EXPECT_EQ(reports[0].reason, Reason::NotLevelPage) << c.name << ": " << net::reasonName(reports[0].reason);
+    EXPECT_NE(reports[0].detail.find(c.why), std::string::npos) << c.name << ": " << reports[0].detail;
+    EXPECT_EQ(server.pageRequests, 1) << c.name;
+    EXPECT_TRUE(filesInDir().empty()) << c.name;
+  }
+}
+
+TEST_F(PageFetchTest, NoAnswerIsAFailureOfTheRequestThatGotNone) {
+  // A server that answered the address request is gone by the page request.
+  int gone = 0;
+  {
+    ContentStub probe;
+    gone = probe.port;
+  }
+  {
+    std::vector<net::PageFetchResult> reports = fetch(gone);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_FALSE(reports[0].stored);
+    EXPECT_EQ(reports[0].reason, Reason::LinkFailed) << net::reasonName(reports[0].reason);
+  }
+  {
+    ContentStub server;
+    server.linkBody = R"({"data":"http://127.0.0.1:)" + std::to_string(gone) + R"(/pages/page_22.txt"})";
+    std::vector<net::PageFetchResult> reports = fetch(server.port);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].reason, Reason::DownloadFailed) << net::reasonName(reports[0].reason);
+  }
+  {
+    // An empty body is no page either, and no answer to store.
+    ContentStub server;
+    server.pageBody = "";
+    std::vector<net::PageFetchResult> reports = fetch(server.port);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].reason, Reason::DownloadFailed) << net::reasonName(reports[0].reason);
+  }
+  EXPECT_TRUE(filesInDir().empty());
+}
+
+TEST_F(PageFetchTest, APageThatCannotBeWrittenIsReportedAndWhatIsInItsPlaceIsKept) {
+  std::filesystem::create_directory(page22());
+  ASSERT_TRUE(net_test::writeFile(page22() + "/inside", "kept"));
+  ContentStub server;
+  std::vector<net::PageFetchResult> reports = fetch(server.port);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_FALSE(reports[0].stored);
+  EXPECT_EQ(reports[0].reason, Reason::StoreFailed) << net::reasonName(reports[0].reason);
+  EXPECT_EQ(net_test::readFile(page22() + "/inside"), "kept");
+  EXPECT_EQ(filesInDir(), std::set<std::string>{"page_22.txt"});
+}
+
+}  // namespace
