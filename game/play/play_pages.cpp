@@ -11,10 +11,8 @@
 #include "dialogs/dialog_download_faile.h"
 #include "eng/base/log.h"
 #include "eng/platform/files.h"
-#include "net/content_paths.h"
-#include "net/data_loader.h"
 #include "net/page_check.h"
-#include "net/page_link.h"
+#include "net/page_fetch.h"
 #include "play/play_screen.h"
 
 namespace {
@@ -53,96 +51,45 @@ void PlayScreen::getLinkData(int newLevel, bool showUi, bool play) {
     }
     return;
   }
-  requestPageLink(page, showUi, newLevel, play);
+  fetchPage(page, showUi, newLevel, play);
 }
 
 void PlayScreen::getLinkData1(int page) {
   if (net::keepStoredPage(storedPagePath(page))) return;
-  requestPageLink(page, false, -1, false);
-}
-
-// The first of the two requests: where the page file is, on the fallback host.
-void PlayScreen::requestPageLink(int page, bool showUi, int lvl, bool play) {
-  aliveScreen()->screen = this;
-  std::weak_ptr<Alive> alive = aliveScreen();
-  const BuildSettings& settings = buildSettings();
-  std::string url = net::contentUrl(settings.fallbackHost, settings.contentPort, net::pageLinkPath(page));
-  DataLoader::loadData(
-      url, [alive, showUi] { if (auto a = alive.lock(); a && a->screen) a->screen->preLoadData(showUi); },
-      [alive, showUi, page, lvl, play] {
-        if (auto a = alive.lock(); a && a->screen) a->screen->loadDataFailed(showUi, page, lvl, play);
-      },
-      [alive, showUi, page, lvl, play](const char* body, int32_t length) {
-        if (auto a = alive.lock(); a && a->screen) {
-          a->screen->getLinkDone(std::string(body, static_cast<size_t>(length)), showUi, page, lvl, play);
-        }
-      },
-      true);
+  fetchPage(page, false, -1, false);
 }
 
 void PlayScreen::detachPageRequests() {
   if (aliveScreen()->screen == this) aliveScreen()->screen = nullptr;
 }
 
-void PlayScreen::preLoadData(bool showUi) {
-  if (showUi) Progress::show(true);
-}
-
-void PlayScreen::getLinkDone(const std::string& response, bool showUi, int page, int lvl, bool play) {
-  net::PageLink link = net::parsePageLink(response);
-  switch (link.kind) {
-    case net::PageLink::Kind::Url:
-      downloadData(link.url, showUi, page, lvl, play);
-      break;
-    case net::PageLink::Kind::NoUrl:
-      eng::log("page %d is not on the content server yet", page);
-      if (showUi) showFailure(kUpdatingText, 1);
-      break;
-    case net::PageLink::Kind::NotJson:
-    case net::PageLink::Kind::BadUrl:
-      loadDataFailed(showUi, page, lvl, play);
-      break;
-  }
-}
-
-void PlayScreen::downloadData(const std::string& url, bool showUi, int page, int lvl, bool play) {
+// What the page is wanted for stays here; the fetch only reports what became
+// of the page.
+void PlayScreen::fetchPage(int page, bool showUi, int lvl, bool play) {
+  aliveScreen()->screen = this;
   std::weak_ptr<Alive> alive = aliveScreen();
-  DataLoader::loadData(
-      url, nullptr,
-      [alive, showUi, page, lvl, play] {
-        if (auto a = alive.lock(); a && a->screen) a->screen->loadDataFailed(showUi, page, lvl, play);
-      },
-      [alive, showUi, page, lvl, play](const char* body, int32_t length) {
-        if (auto a = alive.lock(); a && a->screen) {
-          a->screen->loadDataSuccess(std::string(body, static_cast<size_t>(length)), showUi, page, lvl, play);
-        }
-      },
-      false);
-}
-
-void PlayScreen::loadDataSuccess(const std::string& response, bool showUi, int page, int lvl, bool play) {
-  // A stored page is used for good: store only a page of playable levels.
-  if (!net::isLevelPage(response)) {
-    eng::log("page %d: the server's answer is not a level page; nothing stored", page);
-    loadDataFailed(showUi, page, lvl, play);
-    return;
-  }
-  if (!eng::Files::instance().writeText(storedPagePath(page), response)) {
-    eng::log("page %d: could not store the downloaded page", page);
-    loadDataFailed(showUi, page, lvl, play);
-    return;
-  }
-  if (showUi) Progress::hide();
-  if (play && lvl > 0) {
-    readData(lvl);
-    // As when the page was already stored: the next one comes quietly.
-    getLinkData1(page + 1);
-  }
-}
-
-void PlayScreen::loadDataFailed(bool showUi, int page, int, bool) {
-  eng::log("page %d: download failed", page);
-  if (showUi) showFailure(kConnectionText, 0);
+  if (showUi) Progress::show(true);
+  const BuildSettings& settings = buildSettings();
+  net::PageSource source{settings.fallbackHost, settings.contentPort, eng::Files::instance().writablePath()};
+  net::PageFetch::start(page, source, [alive, showUi, lvl, play](const net::PageFetchResult& result) {
+    auto a = alive.lock();
+    if (!a || !a->screen) return;
+    if (result.stored) {
+      if (showUi) Progress::hide();
+      if (play && lvl > 0) {
+        a->screen->readData(lvl);
+        // As when the page was already stored: the next one comes quietly.
+        a->screen->getLinkData1(result.page + 1);
+      }
+      return;
+    }
+    if (result.reason == net::PageFetchResult::Reason::NotReady) {
+      if (showUi) showFailure(kUpdatingText, 1);
+      return;
+    }
+    eng::log("page %d: download failed (%s)", result.page, result.detail.c_str());
+    if (showUi) showFailure(kConnectionText, 0);
+  });
 }
 
 void PlayScreen::onClickRedownloadData() { getLinkData(core::levelAfter(level), true, true); }

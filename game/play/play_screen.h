@@ -70,12 +70,6 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   // build the level. `showUi` shows the loading overlay and error dialogs.
   void getLinkData(int level, bool showUi, bool play);
   void getLinkData1(int page);
-  void requestPageLink(int page, bool showUi, int level, bool play);
-  void preLoadData(bool showUi);
-  void getLinkDone(const std::string& response, bool showUi, int page, int level, bool play);
-  void downloadData(const std::string& url, bool showUi, int page, int level, bool play);
-  void loadDataSuccess(const std::string& response, bool showUi, int page, int level, bool play);
-  void loadDataFailed(bool showUi, int page, int level, bool play);
   void onClickRedownloadData();
   // The record of a level from its packaged or stored page; "" when missing.
   static std::string getDataFromLevel(int level);
@@ -188,6 +182,8 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   eng::Node* root() const;
   bool hasLevel() const { return boardSize > 0 && static_cast<int>(boxes.size()) == boardSize * boardSize; }
   void playEffect(Snd sound) const;
+  // Fetches a page not stored yet; on success with `play`, builds `level`.
+  void fetchPage(int page, bool showUi, int level, bool play);
   // Page requests still running stop reporting to this screen.
   void detachPageRequests();
   core::Board boardValue() const;
