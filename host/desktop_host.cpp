@@ -1,6 +1,6 @@
 #include "host/desktop_host.h"
 
-#include "app/settings.h"
+#include "net/settings.h"
 #include "bridge/host_methods.h"
 #include "bridge/native_callbacks.h"
 #include "eng/app/director.h"

@@ -14,7 +14,7 @@
 #include "eng/platform/store.h"
 #include "eng/time/clock.h"
 #include "app/app_delegate.h"
-#include "app/settings.h"
+#include "net/settings.h"
 #include "host/desktop_host.h"
 #include "options.h"
 

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "app/my_app.h"
-#include "app/settings.h"
+#include "net/settings.h"
 #include "bridge/adv_helper.h"
 #include "bridge/game_helper.h"
 #include "dialogs/common_dialog2.h"

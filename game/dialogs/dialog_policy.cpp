@@ -1,6 +1,6 @@
 #include "dialogs/dialog_policy.h"
 
-#include "app/settings.h"
+#include "net/settings.h"
 #include "bridge/game_helper.h"
 #include "dialogs/dialog_kit.h"
 #include "eng/platform/store.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/settings.h"
+#include "net/settings.h"
 #include "res/string_util.h"
 
 std::string DataLoader::mDomainCorrect;

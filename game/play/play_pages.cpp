@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/progress.h"
-#include "app/settings.h"
+#include "net/settings.h"
 #include "core/level_pages.h"
 #include "core/progress_rules.h"
 #include "dialogs/dialog_download_faile.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/my_app.h"
-#include "app/settings.h"
+#include "net/settings.h"
 #include "bridge/adv_helper.h"
 #include "dialogs/common_dialog2.h"
 #include "eng/platform/store.h"

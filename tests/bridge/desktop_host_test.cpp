@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/settings.h"
+#include "net/settings.h"
 #include "bridge/adv_gift_delegate.h"
 #include "bridge/adv_helper.h"
 #include "bridge/fir_helper.h"

@@ -2,7 +2,7 @@
 // two phrases of the body are drawn in the link colour.
 #include <string>
 
-#include "app/settings.h"
+#include "net/settings.h"
 #include "dialog_fixture.h"
 #include "dialogs/dialog_policy.h"
 

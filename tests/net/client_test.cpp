@@ -10,7 +10,7 @@
 #include "backends.h"
 #include "eng/base/log.h"
 #include "loopback.h"
-#include "app/settings.h"
+#include "net/settings.h"
 #include "net/content_paths.h"
 #include "net/data_loader.h"
 #include "net/page_check.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "loopback.h"
-#include "app/settings.h"
+#include "net/settings.h"
 #include "pump.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/settings.h"
+#include "net/settings.h"
 #include "eng/platform/files.h"
 #include "loopback.h"
 #include "net/data_loader.h"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "app/progress.h"
-#include "app/settings.h"
+#include "net/settings.h"
 #include "dialogs/dialog_download_faile.h"
 #include "net/data_loader.h"
 #include "play_fixture.h"

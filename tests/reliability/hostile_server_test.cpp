@@ -22,7 +22,7 @@
 #include <string>
 #include <thread>
 
-#include "app/settings.h"
+#include "net/settings.h"
 #include "core/level_pages.h"
 #include "eng/app/director.h"
 #include "eng/base/log.h"
