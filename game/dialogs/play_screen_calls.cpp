@@ -1,38 +1,42 @@
 #include "dialogs/play_screen_calls.h"
 
-#include "app/application_manager.h"
 #include "eng/base/log.h"
-#include "play/play_screen.h"
 
 namespace play_screen_calls {
 
 namespace {
-PlayScreen* playScreen(const char* who) {
-  ApplicationManager* manager = ApplicationManager::current();
-  auto* play = dynamic_cast<PlayScreen*>(manager ? manager->getCurrentScreen() : nullptr);
-  if (!play) eng::log("%s: the current screen is not the play screen", who);
-  return play;
+Answers& answers() {
+  static Answers installed;
+  return installed;
 }
+void dropped(const char* who) { eng::log("%s: no play screen answers", who); }
 }  // namespace
 
+void install(Answers a) { answers() = std::move(a); }
+
 void startLevel(int level) {
-  if (PlayScreen* p = playScreen("DialogSelectLevel")) p->showAdsFull(false, level, 0);
+  if (answers().startLevel) answers().startLevel(level);
+  else dropped("DialogSelectLevel");
 }
 
 void loadLevel(int level, bool showUi, bool play) {
-  if (PlayScreen* p = playScreen("DialogWinGame")) p->getLinkData(level, showUi, play);
+  if (answers().loadLevel) answers().loadLevel(level, showUi, play);
+  else dropped("DialogWinGame");
 }
 
 void requestVideo() {
-  if (PlayScreen* p = playScreen("DialogShowVideo")) p->clickShowAds();
+  if (answers().requestVideo) answers().requestVideo();
+  else dropped("DialogShowVideo");
 }
 
 void retryDownload() {
-  if (PlayScreen* p = playScreen("DialogDownloadFaile")) p->onClickRedownloadData();
+  if (answers().retryDownload) answers().retryDownload();
+  else dropped("DialogDownloadFaile");
 }
 
 void replayLevel() {
-  if (PlayScreen* p = playScreen("DialogDownloadFaile")) p->replayGame();
+  if (answers().replayLevel) answers().replayLevel();
+  else dropped("DialogDownloadFaile");
 }
 
 }  // namespace play_screen_calls

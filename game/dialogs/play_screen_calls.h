@@ -1,8 +1,21 @@
 #pragma once
-// What the dialogs ask of the play screen under them (the manager's current
-// screen). Each call is logged and dropped when the current screen is not
-// the play screen.
+// What the dialogs ask of the play screen under them. The play layer answers
+// (it installs its answers when a play screen is made); until then, a call
+// is logged and dropped, as is one that finds the current screen is not the
+// play screen.
+#include <functional>
+
 namespace play_screen_calls {
+
+struct Answers {
+  std::function<void(int level)> startLevel;
+  std::function<void(int level, bool showUi, bool play)> loadLevel;
+  std::function<void()> requestVideo;
+  std::function<void()> retryDownload;
+  std::function<void()> replayLevel;
+};
+// Replaces the answers (all of them; an empty one drops its call).
+void install(Answers answers);
 
 // Level selection: open level n (showAdsFull(false, n, 0)).
 void startLevel(int level);

@@ -30,6 +30,7 @@ constexpr int kContinueKind = 7;
 PlayScreen* PlayScreen::create(int) {
   // The rules report bad records through their own hook; make them ours.
   core::setLogSink([](const std::string& line) { eng::log("%s", line.c_str()); });
+  installAnswers();
   auto* s = new PlayScreen();
   s->autorelease();
   return s;

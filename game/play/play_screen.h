@@ -31,6 +31,8 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
  public:
   // The argument is not used: the level comes from the stored progress.
   static PlayScreen* create(int unused);
+  // Makes the play screen the one that answers the dialogs' calls.
+  static void installAnswers();
 
   // BaseScreen
   BaseLayer* onCreateLayer() override;

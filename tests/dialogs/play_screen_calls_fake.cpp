@@ -17,15 +17,21 @@ void note(const std::string& call) {
 std::string flag(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
-namespace play_screen_calls {
-void startLevel(int level) { note("showAdsFull(false, " + std::to_string(level) + ", 0)"); }
-void loadLevel(int level, bool showUi, bool play) {
-  note("getLinkData(" + std::to_string(level) + ", " + flag(showUi) + ", " + flag(play) + ")");
-}
-void requestVideo() { note("clickShowAds()"); }
-void retryDownload() { note("onClickRedownloadData()"); }
-void replayLevel() { note("replayGame()"); }
-}  // namespace play_screen_calls
+
+// Installed before any test runs; the real answers come with the play
+// screen, which these tests leave out.
+const bool kRecorded = (play_screen_calls::install({
+                            .startLevel = [](int level) { note("showAdsFull(false, " + std::to_string(level) + ", 0)"); },
+                            .loadLevel =
+                                [](int level, bool showUi, bool play) {
+                                  note("getLinkData(" + std::to_string(level) + ", " + flag(showUi) + ", " +
+                                       flag(play) + ")");
+                                },
+                            .requestVideo = [] { note("clickShowAds()"); },
+                            .retryDownload = [] { note("onClickRedownloadData()"); },
+                            .replayLevel = [] { note("replayGame()"); },
+                        }),
+                        true);
 
 // The splash is never finished here; the application object still names
 // the screen it would hand over to.

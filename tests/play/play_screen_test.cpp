@@ -4,10 +4,13 @@
 #include <limits>
 
 #include "app/menu_item_label_ex.h"
+#include "app/base_screen.h"
 #include "dialogs/dialog_policy.h"
+#include "dialogs/play_screen_calls.h"
 #include "dialogs/dialog_show_video.h"
 #include "dialogs/dialog_win_game.h"
 #include "eng/anim/skeleton_animation.h"
+#include "eng/base/log.h"
 #include "eng/event/touch.h"
 #include "eng/scene/layer.h"
 #include "play/move_sprite.h"
@@ -527,3 +530,33 @@ TEST_F(ShortScreenTest, ABoardAreaBelow1047UnitsShrinksTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen of the manager's that is not the play screen.
+class OtherScreen : public BaseScreen {
+ public:
+  static OtherScreen* create() {
+    auto* s = new OtherScreen();
+    s->autorelease();
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST_F(PlayTest, DialogCallsReachThePlayScreenOnlyWhileItIsCurrent) {
+  std::vector<std::string> lines;
+  eng::LogSink previous = eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
+  play_screen_calls::loadLevel(3, false, true);
+  frames(2);
+  EXPECT_EQ(screen->level, 3);
+  app->switchScreen(OtherScreen::create());
+  frames(2);
+  play_screen_calls::loadLevel(5, false, true);
+  frames(2);
+  EXPECT_EQ(screen->level, 3);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "DialogWinGame: the current screen is not the play screen"),
+            lines.end());
+  eng::setLogSink(previous);
+}
