@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <map>
 
 #include <rapidjson/encodings.h>
 #include <rapidjson/memorystream.h>
@@ -26,6 +29,26 @@ bool isUtf8(std::string_view text) {
   while (in.Tell() < text.size())
     if (!rapidjson::UTF8<>::Validate(in, out)) return false;
   return true;
+}
+
+// A stored page's size and change time when it was last found playable: a
+// level start asks about the current and the next page, and a page that has
+// not changed since need not be read and parsed again.
+struct Seen {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type changed;
+  bool operator==(const Seen&) const = default;
+};
+std::map<std::string, Seen>& playableSeen() {
+  static std::map<std::string, Seen> seen;
+  return seen;
+}
+bool stamp(const std::string& path, Seen& out) {
+  std::error_code ec;
+  out.size = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+  out.changed = std::filesystem::last_write_time(path, ec);
+  return !ec;
 }
 
 std::string asideName(const std::string& path) {
@@ -63,9 +86,19 @@ bool isLevelPage(std::string_view text, std::string* why) {
 bool keepStoredPage(const std::string& path) {
   eng::Files& files = eng::Files::instance();
   if (!files.exists(path)) return false;
+  Seen now;
+  const bool stamped = !files.isDirectory(path) && stamp(path, now);
+  if (stamped) {
+    auto it = playableSeen().find(path);
+    if (it != playableSeen().end() && it->second == now) return true;
+  }
+  playableSeen().erase(path);
   const std::string text = files.isDirectory(path) ? std::string() : files.readText(path);
   std::string why;
-  if (core::isPlayablePage(text, &why, true)) return true;
+  if (core::isPlayablePage(text, &why, true)) {
+    if (stamped) playableSeen()[path] = now;
+    return true;
+  }
   // Renamed, not copied: a file that could not be read, or a directory in
   // the page's place, keeps all it holds.
   const std::string aside = asideName(path);
