@@ -13,10 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "eng/app/director.h"
 #include "eng/app/script.h"
-#include "eng/app/sdl_keys.h"
+#include "eng/app/sdl_input.h"
 #include "eng/app/stop_signals.h"
 #include "eng/app/surface.h"
 #include "eng/base/view.h"
@@ -27,55 +28,19 @@
 namespace eng {
 namespace {
 
-// Mouse and fingers become single touches in design units.
-void translateEvent(const SDL_Event& e, Application& app, bool& mouseDown) {
+// Window events here; mouse, fingers and keys through the shared translation.
+void translateEvent(const SDL_Event& e, Application& app, SdlInput& input) {
   static bool minimized = false;
   Director& d = Director::instance();
   View& v = View::instance();
-  using K = InputEvent::Kind;
+  if (std::optional<InputEvent> in = input.translate(e, v)) {
+    d.queueInput(*in);
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       d.end();
       break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-        mouseDown = true;
-        d.queueInput({K::TouchDown, 0, v.framePointToDesign(e.button.x, e.button.y)});
-      }
-      break;
-    case SDL_MOUSEMOTION:
-      if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
-        d.queueInput({K::TouchMove, 0, v.framePointToDesign(e.motion.x, e.motion.y)});
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT && mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
-        mouseDown = false;
-        d.queueInput({K::TouchUp, 0, v.framePointToDesign(e.button.x, e.button.y)});
-      }
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      Size f = v.getFrameSize();
-      Vec2 p = v.framePointToDesign(e.tfinger.x * f.width, e.tfinger.y * f.height);
-      int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
-      K kind = e.type == SDL_FINGERDOWN ? K::TouchDown : e.type == SDL_FINGERUP ? K::TouchUp : K::TouchMove;
-      d.queueInput({kind, id, p});
-      break;
-    }
-    case SDL_KEYDOWN:
-      if (!e.key.repeat) {
-        InputEvent in{K::KeyDown};
-        in.key = keyFromSdl(e.key.keysym.sym);
-        d.queueInput(in);
-      }
-      break;
-    case SDL_KEYUP: {
-      InputEvent in{K::KeyUp};
-      in.key = keyFromSdl(e.key.keysym.sym);
-      d.queueInput(in);
-      break;
-    }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
@@ -181,7 +146,7 @@ int runApplication(Application& app, const RunOptions& options) {
   }
 
   const double interval = director.getAnimationInterval();
-  bool mouseDown = false;
+  SdlInput input(SdlInput::Fingers::Each);
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   while (!director.isEnding()) {
@@ -189,7 +154,7 @@ int runApplication(Application& app, const RunOptions& options) {
     SDL_Event e;
     if (!director.isAnimating() && !script) {
       // In the background: no frames, just wait for the window to come back.
-      if (SDL_WaitEventTimeout(&e, 100)) translateEvent(e, app, mouseDown);
+      if (SDL_WaitEventTimeout(&e, 100)) translateEvent(e, app, input);
       last = SDL_GetPerformanceCounter();
       continue;
     }
@@ -197,7 +162,7 @@ int runApplication(Application& app, const RunOptions& options) {
       // A script owns the input of a scripted run; the window may still be
       // resized or closed.
       if (script && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
-      translateEvent(e, app, mouseDown);
+      translateEvent(e, app, input);
     }
     if (director.isEnding()) break;
     double dt = interval;

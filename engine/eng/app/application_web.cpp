@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "eng/app/application.h"
 #include "eng/app/director.h"
 #include "eng/app/script.h"
-#include "eng/app/sdl_keys.h"
+#include "eng/app/sdl_input.h"
 #include "eng/app/surface.h"
 #include "eng/base/view.h"
 #include "eng/audio/audio.h"
@@ -34,11 +35,8 @@ struct WebRun {
   double interval = 1.0 / 60;
   Uint64 last = 0;
   double freq = 1;
-  bool mouseDown = false;
-  // The one finger that is the touch; others are ignored until it lifts,
-  // as a phone game takes a single touch.
-  bool fingerDown = false;
-  SDL_FingerID finger = 0;
+  // One finger is the touch, as on a phone; the others wait until it lifts.
+  SdlInput input{SdlInput::Fingers::FirstOnly};
   bool hidden = false;
 };
 
@@ -49,65 +47,18 @@ WebRun* gRun = nullptr;
 // permissions and could not be read back. A process normally starts with 022.
 const mode_t kStartUmask = ::umask(022);
 
-constexpr int kMouseTouchId = 0;
-constexpr int kFingerTouchId = 1;
-
+// Window events here; mouse, fingers and keys through the shared translation.
 void translateEvent(const SDL_Event& e, WebRun& run) {
   Director& d = Director::instance();
   View& v = View::instance();
-  using K = InputEvent::Kind;
+  if (std::optional<InputEvent> in = run.input.translate(e, v)) {
+    d.queueInput(*in);
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       d.end();
       break;
-    // A touch screen's fingers also arrive as mouse events marked as such;
-    // only real mice count here.
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !run.fingerDown) {
-        run.mouseDown = true;
-        d.queueInput({K::TouchDown, kMouseTouchId, v.framePointToDesign(e.button.x, e.button.y)});
-      }
-      break;
-    case SDL_MOUSEMOTION:
-      if (run.mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
-        d.queueInput({K::TouchMove, kMouseTouchId, v.framePointToDesign(e.motion.x, e.motion.y)});
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT && run.mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
-        run.mouseDown = false;
-        d.queueInput({K::TouchUp, kMouseTouchId, v.framePointToDesign(e.button.x, e.button.y)});
-      }
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      if (e.type == SDL_FINGERDOWN) {
-        if (run.fingerDown || run.mouseDown) break;
-        run.fingerDown = true;
-        run.finger = e.tfinger.fingerId;
-      } else if (!run.fingerDown || e.tfinger.fingerId != run.finger) {
-        break;
-      }
-      Size f = v.getFrameSize();
-      Vec2 p = v.framePointToDesign(e.tfinger.x * f.width, e.tfinger.y * f.height);
-      K kind = e.type == SDL_FINGERDOWN ? K::TouchDown : e.type == SDL_FINGERUP ? K::TouchUp : K::TouchMove;
-      if (e.type == SDL_FINGERUP) run.fingerDown = false;
-      d.queueInput({kind, kFingerTouchId, p});
-      break;
-    }
-    case SDL_KEYDOWN:
-      if (!e.key.repeat) {
-        InputEvent in{K::KeyDown};
-        in.key = keyFromSdl(e.key.keysym.sym);
-        d.queueInput(in);
-      }
-      break;
-    case SDL_KEYUP: {
-      InputEvent in{K::KeyUp};
-      in.key = keyFromSdl(e.key.keysym.sym);
-      d.queueInput(in);
-      break;
-    }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:

@@ -1,0 +1,132 @@
+// SDL's mouse, finger and key events as engine input, for both run loops:
+// the desktop takes every finger, the browser only the first.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "eng/app/sdl_input.h"
+#include "eng/base/view.h"
+
+namespace {
+
+using eng::InputEvent;
+using eng::SdlInput;
+using Fingers = SdlInput::Fingers;
+
+// A half-size window: a frame pixel is two design units, and y turns over.
+eng::View halfSizeView() {
+  eng::View view;
+  view.setDesignResolutionSize({1080, 1920});
+  view.setFrameSize({540, 960});
+  return view;
+}
+
+SDL_Event button(Uint32 type, int x, int y, Uint8 which = SDL_BUTTON_LEFT, Uint32 mouse = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = which;
+  e.button.which = mouse;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+SDL_Event press(int x, int y) { return button(SDL_MOUSEBUTTONDOWN, x, y); }
+SDL_Event release(int x, int y) { return button(SDL_MOUSEBUTTONUP, x, y); }
+SDL_Event motion(int x, int y, Uint32 mouse = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.which = mouse;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+SDL_Event key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = sym;
+  e.key.repeat = repeat;
+  return e;
+}
+
+std::string describe(const InputEvent& in) {
+  static const char* kinds[] = {"down", "move", "up", "cancel", "key down", "key up"};
+  std::string s = kinds[static_cast<int>(in.kind)];
+  if (in.kind == InputEvent::Kind::KeyDown || in.kind == InputEvent::Kind::KeyUp)
+    return s + " " + std::to_string(static_cast<int>(in.key));
+  return s + " #" + std::to_string(in.id) + " " + std::to_string(static_cast<int>(in.location.x)) + "," +
+         std::to_string(static_cast<int>(in.location.y));
+}
+std::string keyCode(eng::KeyCode k) { return std::to_string(static_cast<int>(k)); }
+
+struct Case {
+  const char* name;
+  Fingers fingers;
+  std::vector<SDL_Event> events;
+  std::vector<std::string> input;
+};
+
+TEST(SdlInput, EventsBecomeTouchesAndKeysInDesignUnits) {
+  const eng::View view = halfSizeView();
+  const std::vector<Case> cases = {
+      {"a mouse drag is touch 0, the frame's y turned over", Fingers::Each,
+       {press(100, 200), motion(150, 260), release(150, 300)},
+       {"down #0 200,1520", "move #0 300,1400", "up #0 300,1320"}},
+      {"motion with the button up and a release never pressed are nothing", Fingers::Each,
+       {motion(10, 10), release(10, 10)},
+       {}},
+      {"the right button and the mouse events SDL makes from fingers are nothing", Fingers::Each,
+       {button(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT), button(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+        motion(5, 5, SDL_TOUCH_MOUSEID)},
+       {}},
+      {"a finger is placed by fractions of the frame", Fingers::Each,
+       {finger(SDL_FINGERDOWN, 0, 0.25f, 0.5f), finger(SDL_FINGERMOTION, 0, 0.5f, 0.25f), finger(SDL_FINGERUP, 0, 0.5f, 0.25f)},
+       {"down #1 270,960", "move #1 540,1440", "up #1 540,1440"}},
+      {"the desktop takes each finger as its own touch, beside the mouse", Fingers::Each,
+       {finger(SDL_FINGERDOWN, 0, 0, 0), finger(SDL_FINGERDOWN, 4, 1, 1), press(0, 0), finger(SDL_FINGERUP, 4, 1, 1)},
+       {"down #1 0,1920", "down #5 1080,0", "down #0 0,1920", "up #5 1080,0"}},
+      {"the browser takes the first finger only, always as touch 1", Fingers::FirstOnly,
+       {finger(SDL_FINGERDOWN, 7, 0, 0), finger(SDL_FINGERDOWN, 8, 1, 1), finger(SDL_FINGERMOTION, 8, 1, 1),
+        finger(SDL_FINGERUP, 8, 1, 1), finger(SDL_FINGERUP, 7, 1, 0), finger(SDL_FINGERDOWN, 8, 0, 1)},
+       {"down #1 0,1920", "up #1 1080,1920", "down #1 0,0"}},
+      {"in the browser a finger and the mouse wait for each other", Fingers::FirstOnly,
+       {press(0, 0), finger(SDL_FINGERDOWN, 1, 1, 1), release(0, 0), finger(SDL_FINGERDOWN, 1, 1, 1), press(0, 0),
+        finger(SDL_FINGERUP, 1, 1, 1), press(0, 0)},
+       {"down #0 0,1920", "up #0 0,1920", "down #1 1080,0", "up #1 1080,0", "down #0 0,1920"}},
+      {"keys: escape and the back key are one, held-key repeats are dropped", Fingers::Each,
+       {key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYDOWN, SDLK_ESCAPE, 1), key(SDL_KEYUP, SDLK_AC_BACK),
+        key(SDL_KEYDOWN, SDLK_BACKSPACE), key(SDL_KEYDOWN, SDLK_a)},
+       {"key down " + keyCode(eng::KeyCode::Back), "key up " + keyCode(eng::KeyCode::Back),
+        "key down " + keyCode(eng::KeyCode::Backspace), "key down " + keyCode(eng::KeyCode::Other)}},
+      {"window and quit events are left to the run loop", Fingers::FirstOnly,
+       {[] {
+          SDL_Event e{};
+          e.type = SDL_QUIT;
+          return e;
+        }(),
+        [] {
+          SDL_Event e{};
+          e.type = SDL_WINDOWEVENT;
+          e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+          return e;
+        }()},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SdlInput input(c.fingers);
+    std::vector<std::string> got;
+    for (const SDL_Event& e : c.events)
+      if (auto in = input.translate(e, view)) got.push_back(describe(*in));
+    EXPECT_EQ(got, c.input) << c.name;
+  }
+}
+
+}  // namespace
