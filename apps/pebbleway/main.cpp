@@ -14,6 +14,7 @@
 #include "eng/platform/store.h"
 #include "eng/time/clock.h"
 #include "app/app_delegate.h"
+#include "start/game_start.h"
 #include "net/settings.h"
 #include "host/desktop_host.h"
 #include "options.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
 
   int rc = 0;
   {
-    AppDelegate app;
+    AppDelegate app(game_start::entries());
     app.setStartInEditor(options.editor);
     rc = eng::runApplication(app, options.run);
   }

@@ -1,11 +1,10 @@
 #include "app/app_delegate.h"
 
 #include "app/my_app.h"
-#include "editor/editor_entry.h"
-#include "editor/editor_files.h"
 #include "eng/app/director.h"
 #include "eng/base/view.h"
 #include "eng/audio/audio.h"
+#include "eng/base/log.h"
 #include "eng/platform/store.h"
 #include "eng/time/actions.h"
 #include "res/sound.h"
@@ -18,6 +17,7 @@ AppDelegate::~AppDelegate() {
   if (launched_) {
     MyApp::getInstance()->shutdownApp();
     MyApp::destroyInstance();
+    prompt_hook::install(nullptr);
   }
 }
 
@@ -30,13 +30,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
   eng::Director& director = eng::Director::instance();
   director.setAnimationInterval(1.0 / 60);
   MyApp* app = MyApp::getInstance();
+  app->setFirstScreen(entries_.firstScreen);
+  prompt_hook::install(entries_.openPrompt);
   director.runWithScene(app);
   launched_ = true;
-  // Exports and level saves killed mid-write leave temporaries that nothing
-  // else removes; the game and the editor share the folders.
-  editor::removeEditorLeftovers(editor::kGroupName);
+  if (entries_.removeLeftovers) entries_.removeLeftovers();
   app->startApp(!startInEditor_);
-  if (startInEditor_) editor::startEditor();
+  if (!startInEditor_) return true;
+  if (entries_.startEditor) entries_.startEditor();
+  else eng::log("AppDelegate: this build has no level editor to start in");
   return true;
 }
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/first_screen.h"
 #include "app/splash_screen.h"
 #include "app/toast.h"
 #include "bridge/adv_helper.h"
 #include "bridge/game_helper.h"
 #include "bridge/remote_version.h"
 #include "eng/app/director.h"
+#include "eng/base/log.h"
 #include "eng/base/view.h"
 #include "eng/platform/store.h"
 #include "res/res.h"
@@ -51,7 +51,8 @@ void MyApp::finishSplash() {
   finishCurrentScreen();
   requestUpdatePrm();
   eng::Director::instance().setAnimationInterval(1.0 / 60);
-  switchScreen(createFirstScreen());
+  if (firstScreen_) switchScreen(firstScreen_());
+  else eng::log("MyApp: no first screen to hand over to");
 }
 
 void MyApp::update(float dt) { ApplicationManager::update(dt); }

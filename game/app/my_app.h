@@ -2,6 +2,7 @@
 // The application object: the one scene, the screen and dialog manager, and
 // the values every screen shares (background fit scales, safe-area insets).
 #include <cstdint>
+#include <functional>
 
 #include "app/application_manager.h"
 
@@ -13,6 +14,9 @@ class MyApp : public ApplicationManager {
 
   // Without the splash the caller pushes the first screen itself (the editor).
   void startApp(bool showSplash = true);
+  // The screen the splash hands over to comes from a layer above (the play
+  // screen); without one the splash hands over to nothing.
+  void setFirstScreen(std::function<BaseScreen*()> make) { firstScreen_ = std::move(make); }
   void finishSplash();
   void update(float dt) override;
   void shutdownApp();
@@ -41,4 +45,5 @@ class MyApp : public ApplicationManager {
  private:
   MyApp() = default;
   static MyApp* mInstance;
+  std::function<BaseScreen*()> firstScreen_;
 };

@@ -1,13 +1,15 @@
 // The remote configuration check after the splash, the update prompt it may
 // open, and the once-a-day rating prompt counted by next-level presses.
 #include <ctime>
+#include <functional>
+#include <string>
 
+#include "app/confirm_hook.h"
 #include "app/my_app.h"
+#include "app/prompt_hook.h"
 #include "net/settings.h"
 #include "bridge/adv_helper.h"
 #include "bridge/game_helper.h"
-#include "dialogs/common_dialog2.h"
-#include "dialogs/confirm_hook.h"
 #include "eng/base/view.h"
 #include "eng/platform/store.h"
 #include "net/content_paths.h"
@@ -27,12 +29,8 @@ int dayOfYear() {
 }
 
 void showPrompt(const std::string& title, const std::string& message, const std::string& first,
-                CommonDialog2::Callback onFirst, const std::string& second, CommonDialog2::Callback onSecond = nullptr) {
-  CommonDialog2* dialog = CommonDialog2::create(title, message, first, std::move(onFirst), second, std::move(onSecond));
-  if (!dialog) return;
-  Util::reScaleSprite(dialog);
-  dialog->setPosition(540, 960);
-  dialog->show();
+                std::function<void()> onFirst, const std::string& second, std::function<void()> onSecond = nullptr) {
+  prompt_hook::open({title, message, first, std::move(onFirst), second, std::move(onSecond)});
 }
 
 void markRated() {
@@ -44,7 +42,7 @@ void markRated() {
 }  // namespace
 
 void MyApp::requestUpdatePrm() {
-  dialogs::setShowConfirmDialog([](int n) {
+  confirm_hook::setShowConfirmDialog([](int n) {
     if (mInstance) mInstance->showConfirmDialog(n);
   });
   eng::Store& store = eng::Store::instance();
@@ -65,7 +63,7 @@ void MyApp::parseUpdatePrm(const char* body) {
   if (!config) return;
   if (!config->link.empty()) {
     std::string link = config->link;
-    showPrompt(Res::getString(2), config->text, Res::getString(0), [link](CommonDialog2*) { GameHelper::openWeb(link); },
+    showPrompt(Res::getString(2), config->text, Res::getString(0), [link] { GameHelper::openWeb(link); },
                Res::getString(1));
   }
   if (!config->setting.empty()) {
@@ -90,11 +88,11 @@ void MyApp::showConfirmDialog(int n) {
   store.setInt("key_save_number_rate_x", c);
   if (c < 5) return;
   showPrompt(Res::getString(3), Res::getString(4), Res::getString(0),
-             [](CommonDialog2*) {
+             [] {
                if (mInstance) mInstance->onYesConfirm();
              },
              Res::getString(1),
-             [](CommonDialog2*) {
+             [] {
                if (mInstance) mInstance->onNoConfirm();
              });
   store.setInt("key_save_day_rate_x", d);
@@ -103,7 +101,7 @@ void MyApp::showConfirmDialog(int n) {
 
 void MyApp::onYesConfirm() {
   showPrompt(Res::getString(3), Res::getString(5), Res::getString(3),
-             [](CommonDialog2*) {
+             [] {
                GameHelper::rate();
                markRated();
              },
@@ -112,7 +110,7 @@ void MyApp::onYesConfirm() {
 
 void MyApp::onNoConfirm() {
   showPrompt(Res::getString(3), Res::getString(6), Res::getString(0),
-             [](CommonDialog2*) {
+             [] {
                GameHelper::openWeb(buildSettings().storePageUrl());
                markRated();
              },

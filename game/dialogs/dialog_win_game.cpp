@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "app/confirm_hook.h"
 #include "bridge/game_helper.h"
 #include "core/progress_rules.h"
-#include "dialogs/confirm_hook.h"
 #include "dialogs/dialog_kit.h"
 #include "dialogs/play_screen_calls.h"
 #include "eng/render/label.h"
@@ -111,7 +111,7 @@ void DialogWinGame::onNextLevel() {
   eng::RefPtr<DialogWinGame> keep(this);
   level = core::levelAfter(level);
   load_(level, lastOfPage, true);
-  dialogs::showConfirmDialog(1);
+  confirm_hook::showConfirmDialog(1);
   leave();
 }
 

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "app/my_app.h"
+#include "app/prompt_hook.h"
 #include "net/settings.h"
 #include "bridge/adv_helper.h"
 #include "dialogs/common_dialog2.h"
+#include "dialogs/prompt_dialog.h"
 #include "eng/platform/store.h"
 #include "eng/time/clock.h"
 #include "net/data_loader.h"
@@ -32,8 +34,11 @@ class RemoteTest : public ::testing::Test {
     app = MyApp::getInstance();
     eng::Director::instance().runWithScene(app);
     app->remoteChecked = false;
+    // What the app delegate installs at launch.
+    prompt_hook::install(dialogs::openPrompt);
   }
   void TearDown() override {
+    prompt_hook::install(nullptr);
     DataLoader::setSender(nullptr);
     while (!app->getDialogs().empty()) app->removeDialog(app->getDialogs().back());
     eng::Director::instance().reset();

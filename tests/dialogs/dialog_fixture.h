@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/base_screen.h"
+#include "app/confirm_hook.h"
 #include "app/my_app.h"
 #include "app/toast.h"
 #include "bridge/host_methods.h"
 #include "bridge/host_registry.h"
-#include "dialogs/confirm_hook.h"
 #include "eng/app/director.h"
 #include "eng/platform/files.h"
 #include "eng/platform/store.h"
@@ -119,7 +119,7 @@ class DialogTest : public ::testing::Test {
     ASSERT_TRUE(eng::Store::instance().open(dir / "store.db"));
     setSoundOutput(&sound);
     Toast::resetForTests();
-    dialogs::setShowConfirmDialog([this](int n) {
+    confirm_hook::setShowConfirmDialog([this](int n) {
       events.push_back("confirm " + std::to_string(n));
     });
     auto& hosts = bridge::HostRegistry::instance();
@@ -150,7 +150,7 @@ class DialogTest : public ::testing::Test {
     MyApp::destroyInstance();
     playScreenCalls = nullptr;
     Toast::resetForTests();
-    dialogs::setShowConfirmDialog({});
+    confirm_hook::setShowConfirmDialog({});
     bridge::HostRegistry::instance().clear();
     setSoundOutput(nullptr);
     eng::Store::instance().close();

@@ -2,7 +2,6 @@
 // tests run the dialogs over a plain screen, without the play screen.
 #include <string>
 
-#include "app/first_screen.h"
 #include "dialog_fixture.h"
 #include "dialogs/play_screen_calls.h"
 
@@ -32,7 +31,3 @@ const bool kRecorded = (play_screen_calls::install({
                             .replayLevel = [] { note("replayGame()"); },
                         }),
                         true);
-
-// The splash is never finished here; the application object still names
-// the screen it would hand over to.
-BaseScreen* createFirstScreen() { return dialog_test::PlainScreen::create(); }

@@ -1,6 +1,6 @@
-#include "dialogs/confirm_hook.h"
+#include "app/confirm_hook.h"
 
-namespace dialogs {
+namespace confirm_hook {
 
 namespace {
 ConfirmCounter& counter() {
@@ -15,4 +15,4 @@ void showConfirmDialog(int presses) {
   if (counter()) counter()(presses);
 }
 
-}  // namespace dialogs
+}  // namespace confirm_hook

@@ -1,10 +1,10 @@
 #pragma once
-// The level-complete dialog counts next-level presses towards the rating
-// prompt, which the application object owns. The application installs its
-// counter here; until it does, counting does nothing.
+// The level-complete dialog, a layer above, counts next-level presses
+// towards the rating prompt, which the application object owns. The
+// application installs its counter here; until it does, counting does nothing.
 #include <functional>
 
-namespace dialogs {
+namespace confirm_hook {
 
 using ConfirmCounter = std::function<void(int presses)>;
 
@@ -13,4 +13,4 @@ void setShowConfirmDialog(ConfirmCounter counter);
 // Counts `presses` towards the rating prompt.
 void showConfirmDialog(int presses);
 
-}  // namespace dialogs
+}  // namespace confirm_hook
