@@ -28,6 +28,7 @@ cases=(
   "scene includes ui|fails naming engine/eng/scene/node.cpp|engine/eng/scene/node.cpp:#include \"eng/ui/menu.h\""
   "render includes the director|fails naming engine/eng/render/sprite.cpp|engine/eng/render/sprite.cpp:#include \"eng/app/director.h\""
   "game includes a tool|fails naming game/play/play_hint.cpp|game/play/play_hint.cpp:#include \"generator.h\""
+  "a game folder that is no library's|fails naming game/extra/extra.cpp|game/extra/extra.cpp:#include \"res/util.h\""
   "a listed upward include|passes|game/net/page_check.cpp:#include \"play/play_screen.h\"|$exceptions:game/net/page_check.cpp -> play/play_screen.h"
   "a listed include that is not there|fails naming $exceptions|$exceptions:game/net/page_check.cpp -> play/play_screen.h"
 )
@@ -42,6 +43,7 @@ for c in "${cases[@]}"; do
   cp "$src/$exceptions" "$tree/scripts/"
   for plant in "${field[@]:2}"; do
     file=${plant%%:*}
+    mkdir -p "$(dirname "$tree/$file")"
     echo "${plant#*:}" >>"$tree/$file"
   done
   if out=$(bash "$check" "$tree" 2>&1); then
