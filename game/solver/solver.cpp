@@ -2,139 +2,279 @@
 
 #include <cstdint>
 
+#include "core/direction.h"
 #include "core/route_walk.h"
 #include "core/tile_rules.h"
+#include "solver/state_set.h"
 
 namespace solver {
 namespace {
 
-// A state packs five bits per changeable cell: at most 25 cells, 125 bits.
-using Key = unsigned __int128;
-constexpr int kBits = 5;
-constexpr int kMaxSymbols = 1 << kBits;
-constexpr uint32_t kNoParent = UINT32_MAX;
-
-inline int symAt(Key k, int slot) { return static_cast<int>((k >> (kBits * slot)) & (kMaxSymbols - 1)); }
-inline Key withSym(Key k, int slot, int sym) {
-  const Key mask = Key(kMaxSymbols - 1) << (kBits * slot);
-  return (k & ~mask) | (Key(sym) << (kBits * slot));
-}
+constexpr int kMaxSymbols = 32;
+constexpr int kMaxCells = 25;
+constexpr int kTabledCodes = 128;
+// Between two looks at the cancel flag; a look is cheap, but not free.
+constexpr uint32_t kCancelStride = 1024;
 
 // Which cells can change (empty or holding a movable tile) and the symbol of
 // each code that can stand in them. Fixed tiles never move and nothing moves
-// onto them, so they are left out of the state.
+// onto them, so they are left out of the state; each changeable cell takes
+// as few bits as the symbols need, so most boards fit a 64-bit key.
 struct Codec {
-  std::vector<int> varCells;
-  std::vector<int> slotOfCell;
+  int varCount = 0;
+  int varCells[kMaxCells];
+  int slotOfCell[kMaxCells];
   int symOfCode[64];
-  std::vector<int> codeOfSym;
+  int codeOfSym[kMaxSymbols];
+  int symCount = 0;
+  int bits = 1;
 
   bool build(const core::Board& b) {
-    slotOfCell.assign(b.cellCount(), -1);
     for (int& s : symOfCode) s = -1;
     symOfCode[0] = 0;
-    codeOfSym = {0};
+    codeOfSym[0] = 0;
+    symCount = 1;
+    bool tooMany = false;
     auto addCode = [&](int code) {
-      if (symOfCode[code] < 0) {
-        symOfCode[code] = static_cast<int>(codeOfSym.size());
-        codeOfSym.push_back(code);
+      if (symOfCode[code] >= 0) return;
+      if (symCount == kMaxSymbols) {
+        tooMany = true;
+        return;
       }
+      symOfCode[code] = symCount;
+      codeOfSym[symCount++] = code;
     };
     for (int i = 0; i < b.cellCount(); ++i) {
+      slotOfCell[i] = -1;
       const int c = b.codes[i];
       if (c != 0 && !core::isPickableCode(c)) continue;
-      slotOfCell[i] = static_cast<int>(varCells.size());
-      varCells.push_back(i);
+      slotOfCell[i] = varCount;
+      varCells[varCount++] = i;
       if (c == 0) continue;
       addCode(c);
       if (c == 60) addCode(62);
       if (c == 62) addCode(60);
     }
-    return static_cast<int>(codeOfSym.size()) <= kMaxSymbols && varCells.size() * kBits <= 128;
+    while ((1 << bits) < symCount) ++bits;
+    return !tooMany;
   }
 
+  int keyBits() const { return varCount * bits; }
+
+  template <typename Key>
+  int symAt(Key k, int slot) const {
+    return static_cast<int>((k >> (bits * slot)) & ((1u << bits) - 1));
+  }
+  template <typename Key>
+  Key withSym(Key k, int slot, int sym) const {
+    const Key mask = Key((1u << bits) - 1) << (bits * slot);
+    return (k & ~mask) | (Key(sym) << (bits * slot));
+  }
+
+  template <typename Key>
   Key encode(const std::vector<int>& codes) const {
     Key k = 0;
-    for (size_t s = 0; s < varCells.size(); ++s) k = withSym(k, static_cast<int>(s), symOfCode[codes[varCells[s]]]);
+    for (int s = 0; s < varCount; ++s) k = withSym(k, s, symOfCode[codes[varCells[s]]]);
     return k;
   }
-
+  template <typename Key>
   void decodeInto(Key k, std::vector<int>& codes) const {
-    for (size_t s = 0; s < varCells.size(); ++s) codes[varCells[s]] = codeOfSym[symAt(k, static_cast<int>(s))];
+    for (int s = 0; s < varCount; ++s) codes[varCells[s]] = codeOfSym[symAt(k, s)];
   }
 };
 
-// Open addressing over node numbers; the keys live in the node list.
-class StateSet {
- public:
-  explicit StateSet(const std::vector<Key>& keys) : keys_(keys) { slots_.assign(1 << 12, 0); }
+// Scan steps as (row, column) steps. The order fixes which of several
+// shortest move lists is found and how many states are met on the way,
+// which the level generator's cap depends on: keep it.
+constexpr int kSteps[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
 
-  // Adds the key of node `node` unless an equal key is there; true when added.
-  bool insert(uint32_t node) {
-    if ((count_ + 1) * 2 > slots_.size()) grow();
-    if (!place(node)) return false;
-    ++count_;
-    return true;
+template <typename Key>
+class Search {
+ public:
+  Search(const core::Board& board, const Codec& codec, const SolveLimits& limits)
+      : board_(board), work_(board), codec_(codec), limits_(limits) {
+    const core::BoardGeometry g = board.geometry();
+    if (board.isCell(board.startIndex)) {
+      const core::Vec2I first = g.getIdxCheckByDirect(board.startIndex, board.startSide);
+      if (g.isInMatrix(first)) firstCell_ = g.indexOf(first);
+    }
+    for (int code = 0; code < kTabledCodes; ++code) {
+      const core::StoneBox box = core::StoneBox::fromCode(code);
+      for (int dir = 0; dir < 4; ++dir) {
+        const int out = box.checkIn(dir) ? box.getPosOut(dir) : -1;
+        exits_[code][dir] = code != 0 && core::isDirection(out) ? out : -1;
+      }
+    }
+    for (int slot = 0; slot < codec.varCount; ++slot)
+      for (int sym = 0; sym < codec.symCount; ++sym) place_[slot][sym] = Key(sym) << (codec.bits * slot);
+  }
+
+  SolveResult run() {
+    SolveResult result;
+    seen_.insert(codec_.encode<Key>(board_.codes));
+    layerStart_.push_back(0);
+    if (solvedNow()) return finish(result, SolveStatus::Solved, 0);
+
+    uint32_t layerEnd = 1;
+    int depth = 0;  // depth of the node being expanded
+    for (uint32_t head = 0; head < seen_.size(); ++head) {
+      if (head == layerEnd) {
+        ++depth;
+        layerEnd = seen_.size();
+        layerStart_.push_back(head);
+      }
+      if (depth + 1 > limits_.maxDepth) return finish(result, SolveStatus::LimitReached);
+      if (limits_.cancel && head % kCancelStride == 0 && limits_.cancel->load(std::memory_order_relaxed))
+        return finish(result, SolveStatus::Cancelled);
+      const Key key = seen_[head];
+      codec_.decodeInto(key, work_.codes);
+      const uint32_t reach = reachedCells();
+      bool solved = false;
+      Move last;
+      forEachChild(key, [&](Key child, const Move& move) {
+        if (!seen_.insert(child)) return false;
+        // A child's walk can only differ from this board's where the move
+        // changed a cell the walk reached or stopped at.
+        if (!(reach & (1u << move.from)) && !(reach & (1u << move.to))) return false;
+        solved = childSolves(move);
+        last = move;
+        return solved;
+      });
+      if (solved) {
+        const uint32_t states = seen_.size();
+        result.moves = pathTo(head, depth);
+        result.moves.push_back(last);
+        finish(result, SolveStatus::Solved, depth + 1);
+        result.states = states;
+        return result;
+      }
+      if (seen_.size() > limits_.maxStates || seen_.full()) return finish(result, SolveStatus::LimitReached);
+    }
+    return finish(result, SolveStatus::Unsolvable);
   }
 
  private:
-  static uint64_t hash(Key k) {
-    uint64_t lo = static_cast<uint64_t>(k), hi = static_cast<uint64_t>(k >> 64);
-    uint64_t h = lo * 0x9E3779B97F4A7C15ull ^ (hi + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-    return h ^ (h >> 31);
+  SolveResult& finish(SolveResult& result, SolveStatus status, int minMoves = -1) {
+    result.status = status;
+    result.minMoves = minMoves;
+    result.states = seen_.size();
+    return result;
   }
 
-  bool place(uint32_t node) {
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = hash(keys_[node]) & mask;; i = (i + 1) & mask) {
-      if (slots_[i] == 0) {
-        slots_[i] = node + 1;
-        return true;
+  // Calls visit(child key, move) for every move of the board in work_, whose
+  // key is `key`, in the order that numbers the states; stops when visit
+  // answers true.
+  template <typename Visit>
+  void forEachChild(Key key, Visit&& visit) const {
+    const int n = board_.n;
+    for (int slot = 0; slot < codec_.varCount; ++slot) {
+      const int cell = codec_.varCells[slot];
+      const int code = work_.codes[cell];
+      if (code == 0) continue;
+      const int sym = codec_.symOfCode[code];
+      const Key lifted = key - place_[slot][sym];
+      const int row = cell / n, col = cell % n;
+      for (const auto& step : kSteps) {
+        for (int j = 1; j < n; ++j) {
+          const int r = row + step[0] * j, c = col + step[1] * j;
+          if (r < 0 || r >= n || c < 0 || c >= n) break;
+          const int target = r * n + c;
+          if (work_.codes[target] != 0) break;
+          if (visit(lifted + place_[codec_.slotOfCell[target]][sym], Move{Move::Slide, cell, target})) return;
+        }
       }
-      if (keys_[slots_[i] - 1] == keys_[node]) return false;
+      if (code == 60 || code == 62) {
+        const int turned = code == 60 ? 62 : 60;
+        if (visit(lifted + place_[slot][codec_.symOfCode[turned]], Move{Move::Tap, cell, cell})) return;
+      }
     }
   }
 
-  void grow() {
-    std::vector<uint32_t> old;
-    old.swap(slots_);
-    slots_.assign(old.size() * 2, 0);
-    for (uint32_t s : old)
-      if (s) place(s - 1);
-  }
-
-  const std::vector<Key>& keys_;
-  std::vector<uint32_t> slots_;
-  size_t count_ = 0;
-};
-
-struct Search {
-  const core::Board& board;
-  core::Board work;
-  Codec codec;
-  std::vector<Key> keys;
-  std::vector<uint32_t> parent;
-  std::vector<Move> via;
-  int firstCell = -1;
-  std::vector<int> scratch;
-
-  explicit Search(const core::Board& b) : board(b), work(b) {}
-
   bool solvedNow() {
-    if (firstCell < 0) return false;
-    scratch.clear();
-    return core::checkMove(work, firstCell, work.startSide, scratch);
+    if (firstCell_ < 0) return false;
+    scratch_.clear();
+    return core::checkMove(work_, firstCell_, work_.startSide, scratch_);
   }
 
-  std::vector<Move> pathTo(uint32_t node) const {
-    std::vector<Move> path;
-    for (; parent[node] != kNoParent; node = parent[node]) path.insert(path.begin(), via[node]);
+  bool childSolves(const Move& move) {
+    const int from = move.from, to = move.to;
+    const int oldFrom = work_.codes[from], oldTo = work_.codes[to];
+    if (move.kind == Move::Tap) {
+      work_.codes[from] = oldFrom == 60 ? 62 : 60;
+    } else {
+      work_.codes[to] = oldFrom;
+      work_.codes[from] = 0;
+    }
+    const bool solved = solvedNow();
+    work_.codes[from] = oldFrom;
+    work_.codes[to] = oldTo;
+    return solved;
+  }
+
+  // Every cell the walk from the start enters or stops at on the board in
+  // work_, as a bit set. It steps exactly as core::checkMove does.
+  uint32_t reachedCells() const {
+    if (firstCell_ < 0) return 0;
+    const int n = board_.n;
+    const int maxSteps = 4 * n * n + 1;
+    uint32_t reach = 0;
+    int index = firstCell_, dir = work_.startSide;
+    for (int steps = 0; steps <= maxSteps && index >= 0; ++steps) {
+      reach |= 1u << index;
+      const int out = exitSide(work_.codes[index], dir);
+      if (out < 0) break;
+      const int r = index / n + core::rowStep(out), c = index % n + core::colStep(out);
+      index = r >= 0 && r < n && c >= 0 && c < n ? r * n + c : -1;
+      dir = out;
+    }
+    return reach;
+  }
+
+  // The side the ball leaves a tile of `code` by when it enters moving in
+  // dir; -1 when it cannot enter or cannot leave.
+  int exitSide(int code, int dir) const {
+    if (code >= 0 && code < kTabledCodes) return exits_[code][dir];
+    const core::StoneBox box = core::StoneBox::fromCode(code);
+    return box.checkIn(dir) ? box.getPosOut(dir) : -1;
+  }
+
+  // The moves that lead to `node` at `depth`. A node's parent is its
+  // neighbour of the layer before with the lowest number (the first one
+  // expanded), and every move can be undone, so the way back is found from
+  // the node's own moves rather than stored for every state.
+  std::vector<Move> pathTo(uint32_t node, int depth) {
+    std::vector<Move> path(depth);
+    for (int d = depth; d > 0; --d) {
+      const uint32_t lo = layerStart_[d - 1], hi = layerStart_[d];
+      const Key key = seen_[node];
+      codec_.decodeInto(key, work_.codes);
+      uint32_t parent = StateSet<Key>::kNotFound;
+      Move back;
+      forEachChild(key, [&](Key child, const Move& move) {
+        const uint32_t at = seen_.find(child);
+        if (at >= lo && at < hi && at < parent) {
+          parent = at;
+          back = move;
+        }
+        return false;
+      });
+      path[d - 1] = back.kind == Move::Tap ? back : Move{Move::Slide, back.to, back.from};
+      node = parent;
+    }
     return path;
   }
-};
 
-// Scan steps as (row, column) steps.
-constexpr int kSteps[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
+  const core::Board& board_;
+  core::Board work_;
+  const Codec& codec_;
+  const SolveLimits& limits_;
+  int firstCell_ = -1;
+  int exits_[kTabledCodes][4];
+  Key place_[kMaxCells][kMaxSymbols];  // a symbol's value in a slot of the key
+  StateSet<Key> seen_;
+  std::vector<uint32_t> layerStart_;  // first node of each depth
+  std::vector<int> scratch_;
+};
 
 }  // namespace
 
@@ -144,113 +284,20 @@ const char* statusName(SolveStatus status) {
     case SolveStatus::Unsolvable: return "unsolvable";
     case SolveStatus::LimitReached: return "limit reached";
     case SolveStatus::BadBoard: return "bad board";
+    case SolveStatus::Cancelled: return "cancelled";
   }
   return "?";
 }
 
 SolveResult solve(const core::Board& board, const SolveLimits& limits) {
-  SolveResult result;
   const int n = board.n;
-  if ((n != 4 && n != 5) || static_cast<int>(board.codes.size()) != n * n) return result;
+  if ((n != 4 && n != 5) || static_cast<int>(board.codes.size()) != n * n) return {};
   for (int c : board.codes)
-    if (c < 0) return result;
-  Search s(board);
-  if (!s.codec.build(board)) return result;
-  const core::BoardGeometry g = board.geometry();
-  if (board.isCell(board.startIndex)) {
-    core::Vec2I first = g.getIdxCheckByDirect(board.startIndex, board.startSide);
-    if (g.isInMatrix(first)) s.firstCell = g.indexOf(first);
-  }
-
-  s.keys.push_back(s.codec.encode(board.codes));
-  s.parent.push_back(kNoParent);
-  s.via.push_back({});
-  StateSet seen(s.keys);
-  seen.insert(0);
-  if (s.solvedNow()) {
-    result.status = SolveStatus::Solved;
-    result.minMoves = 0;
-    result.states = 1;
-    return result;
-  }
-
-  size_t layerEnd = 1;
-  int depth = 0;  // depth of the node being expanded
-  for (size_t head = 0; head < s.keys.size(); ++head) {
-    if (head == layerEnd) {
-      ++depth;
-      layerEnd = s.keys.size();
-    }
-    if (depth + 1 > limits.maxDepth) {
-      result.status = SolveStatus::LimitReached;
-      result.states = s.keys.size();
-      return result;
-    }
-    const Key key = s.keys[head];
-    s.codec.decodeInto(key, s.work.codes);
-
-    // Tries one child; true when it solves the board.
-    auto tryChild = [&](Key child, const Move& move, int cellA, int codeA, int cellB, int codeB) {
-      s.keys.push_back(child);
-      if (!seen.insert(static_cast<uint32_t>(s.keys.size() - 1))) {
-        s.keys.pop_back();
-        return false;
-      }
-      s.parent.push_back(static_cast<uint32_t>(head));
-      s.via.push_back(move);
-      const int oldA = s.work.codes[cellA], oldB = s.work.codes[cellB];
-      s.work.codes[cellA] = codeA;
-      s.work.codes[cellB] = codeB;
-      const bool solved = s.solvedNow();
-      s.work.codes[cellA] = oldA;
-      s.work.codes[cellB] = oldB;
-      return solved;
-    };
-
-    for (size_t slot = 0; slot < s.codec.varCells.size(); ++slot) {
-      const int sym = symAt(key, static_cast<int>(slot));
-      if (sym == 0) continue;
-      const int cell = s.codec.varCells[slot];
-      const int code = s.codec.codeOfSym[sym];
-      const Key lifted = withSym(key, static_cast<int>(slot), 0);
-      const int row = cell / n, col = cell % n;
-      for (const auto& step : kSteps) {
-        for (int j = 1; j < n; ++j) {
-          const int r = row + step[0] * j, c = col + step[1] * j;
-          if (r < 0 || r >= n || c < 0 || c >= n) break;
-          const int target = r * n + c;
-          if (s.work.codes[target] != 0) break;
-          const Key child = withSym(lifted, s.codec.slotOfCell[target], sym);
-          if (tryChild(child, {Move::Slide, cell, target}, cell, 0, target, code)) {
-            result.status = SolveStatus::Solved;
-            result.minMoves = depth + 1;
-            result.moves = s.pathTo(static_cast<uint32_t>(s.keys.size() - 1));
-            result.states = s.keys.size();
-            return result;
-          }
-        }
-      }
-      if (code == 60 || code == 62) {
-        const int turned = code == 60 ? 62 : 60;
-        const Key child = withSym(key, static_cast<int>(slot), s.codec.symOfCode[turned]);
-        if (tryChild(child, {Move::Tap, cell, cell}, cell, turned, cell, turned)) {
-          result.status = SolveStatus::Solved;
-          result.minMoves = depth + 1;
-          result.moves = s.pathTo(static_cast<uint32_t>(s.keys.size() - 1));
-          result.states = s.keys.size();
-          return result;
-        }
-      }
-    }
-    if (s.keys.size() > limits.maxStates) {
-      result.status = SolveStatus::LimitReached;
-      result.states = s.keys.size();
-      return result;
-    }
-  }
-  result.status = SolveStatus::Unsolvable;
-  result.states = s.keys.size();
-  return result;
+    if (c < 0) return {};
+  Codec codec;
+  if (!codec.build(board)) return {};
+  if (codec.keyBits() <= 64) return Search<uint64_t>(board, codec, limits).run();
+  return Search<WideKey>(board, codec, limits).run();
 }
 
 }  // namespace solver

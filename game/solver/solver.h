@@ -1,7 +1,11 @@
 #pragma once
 // Breadth-first search over board codes for the fewest moves that join start
 // and finish. Tiles of equal code are interchangeable, since a state is the
-// code matrix itself.
+// code matrix itself. The goal is a property of a board (a joined track),
+// not one board, so the search runs forwards from the start only; it stays
+// fast by keeping each state as one packed key and by walking the track only
+// for the moves that touch it.
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -13,9 +17,11 @@ namespace solver {
 struct SolveLimits {
   int maxDepth = 1000;           // give up beyond this many moves
   size_t maxStates = 20000000;   // give up after storing this many states
+  // Another thread may set this to stop the search early.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
-enum class SolveStatus { Solved, Unsolvable, LimitReached, BadBoard };
+enum class SolveStatus { Solved, Unsolvable, LimitReached, BadBoard, Cancelled };
 
 struct SolveResult {
   SolveStatus status = SolveStatus::BadBoard;

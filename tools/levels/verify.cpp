@@ -61,6 +61,7 @@ void checkLevel(LevelJob& job) {
     case solver::SolveStatus::Unsolvable: job.failures.push_back(at + ": cannot be solved"); break;
     case solver::SolveStatus::LimitReached: job.failures.push_back(at + ": solver gave up (search too large)"); break;
     case solver::SolveStatus::BadBoard: job.failures.push_back(at + ": board the solver cannot read"); break;
+    case solver::SolveStatus::Cancelled: job.failures.push_back(at + ": search stopped before the end"); break;
   }
   const int level = job.page * core::kLevelsPerPage + job.id;
   const int m = job.solve.status == solver::SolveStatus::Solved ? job.solve.minMoves : -1;
