@@ -8,6 +8,7 @@
 #include "editor/editor_files.h"
 #include "editor/editor_widgets.h"
 #include "editor/setup_map_screen.h"
+#include "eng/base/log.h"
 #include "eng/render/layer_color.h"
 #include "eng/ui/menu.h"
 
@@ -75,12 +76,19 @@ void CreateLevel::onEnterTool(int n) {
 }
 
 void CreateLevel::onSavePack() {
-  const std::string text = editor::buildPackExport(packDirectory());
-  GameHelper::shareText(text);
-  if (editor::writePackExport(packName, text)) {
-    Toast::show(MyApp::getInstance(), "Pack saved: export/pack_" + packName + ".txt", 2);
+  const editor::PackExport pack = editor::buildPackExport(packDirectory());
+  if (!pack.ok()) {
+    for (const std::string& problem : pack.problems) eng::log("pack %s not exported: %s", packName.c_str(), problem.c_str());
+    std::string message = "Pack not exported: " + pack.problems.front();
+    if (pack.problems.size() > 1) message += " (and " + std::to_string(pack.problems.size() - 1) + " more)";
+    Toast::show(MyApp::getInstance(), message, 2);
+    return;
+  }
+  GameHelper::shareText(pack.text);
+  if (editor::writePackExport(packName, pack.text)) {
+    Toast::show(MyApp::getInstance(), "Pack saved: " + editor::exportFullPath(packName), 2);
   } else {
-    Toast::show(MyApp::getInstance(), "Pack export failed: export/pack_" + packName + ".txt", 2);
+    Toast::show(MyApp::getInstance(), "Pack export failed: " + editor::exportFullPath(packName), 2);
   }
 }
 

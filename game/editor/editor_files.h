@@ -2,7 +2,7 @@
 // Where the level editor keeps its files, under "map" in the writable
 // directory: map/<group>/<pack>/<n>.txt, one file per level. Pack and level
 // names are the decimal digits of the directory or file names found there,
-// in the order the directory listing gives them.
+// listed in number order (2 before 10).
 #include <chrono>
 #include <string>
 #include <vector>
@@ -23,22 +23,49 @@ std::string levelPath(const std::string& group, const std::string& pack, int lev
 // Every decimal digit of name, in order; other characters are dropped.
 std::string digitsOf(const std::string& name);
 
-// Creates map and map/<group> when missing, then lists the pack directories.
+// Digit names in number order: "2" before "10", "01" beside "1"; equal
+// numbers stay in text order.
+bool comesBeforeByNumber(const std::string& a, const std::string& b);
+
+// Creates map and map/<group> when missing, then lists the pack directories
+// in number order.
 std::vector<std::string> listPackNames(const std::string& group);
-// The level files of a pack directory (files only, digits of their names).
-// Hidden files are left out: they are the temporaries of unfinished writes.
+
+// One level file of a pack: the number its name gives and the name itself.
+struct LevelFileName {
+  int number = 0;
+  std::string name;
+};
+// The level files of a pack directory (files only, with digits in their
+// names), in number order. Hidden files are left out: they are the
+// temporaries of unfinished writes.
+std::vector<LevelFileName> listLevelFiles(const std::string& packDirectory);
+// The digits of those names, in the same order.
 std::vector<std::string> listLevelNames(const std::string& packDirectory);
 // The level numbers of the pack's files in increasing order (equal numbers kept).
 std::vector<int> exportOrder(const std::string& packDirectory);
 
-// The whole pack as one level page: the level files' contents in increasing
-// level number, "{\"list\":[\n" before the first, ",\n" between, "\n]}" after.
-// A missing or unreadable file adds empty text.
-std::string buildPackExport(const std::string& packDirectory);
-// The same joining for texts already read, in export order.
+// A pack as one level page, or why it cannot be one. Every level from 1 to
+// the highest number must be there once, be readable, and hold one entry of
+// its own number whose record the game accepts; the joined page is read back
+// with the game's page reader before it counts as made.
+struct PackExport {
+  std::string text;                   // the page; empty when there are problems
+  std::vector<std::string> problems;  // one line each, by level number
+  bool ok() const { return problems.empty(); }
+};
+PackExport buildPackExport(const std::string& packDirectory);
+// "{\"list\":[\n" + the level files' contents joined by ",\n" + "\n]}", in
+// export order; an empty list is still a page.
 std::string packExportText(const std::vector<std::string>& levelFileTexts);
+// The problems of a page made from a pack whose levels are 1..levelCount:
+// it must read as a page whose entries are ids 1..levelCount in order, each
+// with a record the game accepts.
+std::vector<std::string> pageProblems(const std::string& pageText, int levelCount);
 // writable + "export/pack_<pack>.txt".
 std::string exportPath(const std::string& pack);
+// The same made absolute, for telling the author where the file went.
+std::string exportFullPath(const std::string& pack);
 // Writes the export text atomically, creating the export directory; false
 // (logged) when it could not be written.
 bool writePackExport(const std::string& pack, const std::string& text);

@@ -17,6 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A level file of the board editor whose record the game accepts.
+std::string levelText(int number) {
+  return editor::levelFileText(number, 4, {68, 12, 0, 72, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                               "0,1,2,3;2,5,5,0;68,12,12,72");
+}
+
 class EditorFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,45 +48,117 @@ TEST_F(EditorFiles, AnEmptyWritableDirectoryGetsMapAndGroupAndNoPacks) {
   EXPECT_TRUE(fs::is_directory(root + "/map/1"));
 }
 
-TEST_F(EditorFiles, PacksAreDirectoriesWithDigitsInListingOrder) {
-  for (const char* d : {"map/1/pack7", "map/1/abc", "map/1/10", "map/1/2", "map/1/1"}) fs::create_directories(root + "/" + d);
+TEST_F(EditorFiles, PacksAreDirectoriesWithDigitsInNumberOrder) {
+  for (const char* d : {"map/1/pack7", "map/1/abc", "map/1/10", "map/1/2", "map/1/1", "map/1/011"})
+    fs::create_directories(root + "/" + d);
   write("map/1/5", "a file, not a pack");
-  // The listing is not sorted by number: "10" comes before "2".
-  EXPECT_EQ(editor::listPackNames("1"), (std::vector<std::string>{"1", "10", "2", "7"}));
+  // The listing gives "011", "1", "10", "2", "pack7".
+  EXPECT_EQ(editor::listPackNames("1"), (std::vector<std::string>{"1", "2", "7", "10", "011"}));
 }
 
-TEST_F(EditorFiles, LevelsAreFilesWithDigitsAndExportInNumericOrder) {
+TEST(EditorNames, OrderByNumberNotByText) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool before;
+  };
+  const Case cases[] = {
+      {"2", "10", true},   {"10", "2", false}, {"9", "11", true},  {"02", "1", false}, {"1", "01", false},
+      {"01", "1", true},   {"0", "00", true},  {"00", "1", true},  {"5", "5", false},
+      {"99999999999999999999", "100000000000000000000", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(editor::comesBeforeByNumber(c.a, c.b), c.before) << c.a << " " << c.b;
+}
+
+TEST_F(EditorFiles, LevelsAreFilesWithDigitsListedAndExportedInNumberOrder) {
   const std::string pack = editor::packDir("1", "1");
-  write("map/1/1/10.txt", "{\"id\":10,\"data\":\"ten\"}");
-  write("map/1/1/2.txt", "{\"id\":2,\"data\":\"two\"}");
-  write("map/1/1/1.txt", "{\"id\":1,\"data\":\"one\"}");
+  std::vector<std::string> texts;
+  for (int n : {10, 2, 1, 3, 4, 5, 6, 7, 8, 9}) {
+    write("map/1/1/" + std::to_string(n) + ".txt", levelText(n));
+  }
+  for (int n = 1; n <= 10; ++n) texts.push_back(levelText(n));
   write("map/1/1/notes.txt", "ignored");
   fs::create_directories(pack + "/33");
-  EXPECT_EQ(editor::listLevelNames(pack), (std::vector<std::string>{"1", "10", "2"}));
-  EXPECT_EQ(editor::exportOrder(pack), (std::vector<int>{1, 2, 10}));
-  EXPECT_EQ(editor::buildPackExport(pack),
-            "{\"list\":[\n{\"id\":1,\"data\":\"one\"},\n{\"id\":2,\"data\":\"two\"},\n{\"id\":10,\"data\":\"ten\"}\n]}");
+  EXPECT_EQ(editor::listLevelNames(pack), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  EXPECT_EQ(editor::exportOrder(pack), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  const editor::PackExport exported = editor::buildPackExport(pack);
+  EXPECT_TRUE(exported.problems.empty()) << exported.problems.front();
+  EXPECT_EQ(exported.text, editor::packExportText(texts));
+  std::vector<core::PageEntry> entries;
+  ASSERT_TRUE(core::readPageEntries(exported.text, entries));
+  ASSERT_EQ(entries.size(), 10u);
+  for (int n = 1; n <= 10; ++n) EXPECT_EQ(entries[n - 1].id, n);
 }
 
-TEST_F(EditorFiles, AnEmptyPackExportsTheClosingAlone) {
-  fs::create_directories(editor::packDir("1", "4"));
-  EXPECT_EQ(editor::buildPackExport(editor::packDir("1", "4")), "\n]}");
+TEST(EditorExportText, AnEmptyListIsStillAPage) {
+  std::vector<core::PageEntry> entries = {{1, "x"}};
+  EXPECT_TRUE(core::readPageEntries(editor::packExportText({}), entries));
+  EXPECT_TRUE(entries.empty());
 }
 
-TEST_F(EditorFiles, ANameWithDigitsReadsTheFileOfThatNumber) {
-  // level3.txt counts as level 3; the export then reads 3.txt, which is missing.
-  write("map/1/1/level3.txt", "not read");
-  write("map/1/1/1.txt", "{\"id\":1,\"data\":\"one\"}");
-  const std::string pack = editor::packDir("1", "1");
-  EXPECT_EQ(editor::listLevelNames(pack), (std::vector<std::string>{"1", "3"}));
-  EXPECT_EQ(editor::buildPackExport(pack), "{\"list\":[\n{\"id\":1,\"data\":\"one\"},\n\n]}");
+// A pack that cannot make a whole page says which levels stop it, and the
+// export has no text to write.
+TEST_F(EditorFiles, APackWithABrokenLevelIsRefusedByLevelNumber) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // name in the pack, text
+    std::vector<std::string> problems;
+  };
+  const std::string bad = "{\"id\":2,\"data\":\";4;1,2\"}";
+  const std::vector<Case> cases = {
+      {"Empty", {}, {"the pack has no levels"}},
+      {"Gap", {{"1.txt", levelText(1)}, {"2.txt", levelText(2)}, {"4.txt", levelText(4)}}, {"level 3 is missing"}},
+      {"EmptyFile", {{"1.txt", levelText(1)}, {"2.txt", ""}}, {"level 2 is empty or cannot be read"}},
+      {"NotJson", {{"1.txt", "{\"id\":1,"}, {"2.txt", levelText(2)}}, {"level 1 is not a level file"}},
+      {"OtherId", {{"1.txt", levelText(1)}, {"2.txt", levelText(5)}}, {"level 2 is marked as level 5"}},
+      {"BadRecord", {{"1.txt", levelText(1)}, {"2.txt", bad}}, {"level 2 is not a level"}},
+      {"TwoEntries", {{"1.txt", levelText(1) + "," + levelText(1)}}, {"level 1 is not a level file: it holds 2"}},
+      {"TwoFiles", {{"1.txt", levelText(1)}, {"01.txt", levelText(1)}}, {"level 1 has two files, 01.txt and 1.txt"}},
+      {"PastTwenty", {{"1.txt", levelText(1)}, {"21.txt", levelText(21)}}, {"level 21 is past the 20 levels"}},
+      {"Several", {{"1.txt", ""}, {"3.txt", levelText(3)}}, {"level 1 is empty", "level 2 is missing"}},
+  };
+  for (const Case& c : cases) {
+    const std::string pack = editor::packDir("1", c.name);
+    fs::create_directories(pack);
+    for (const auto& [name, text] : c.files) write("map/1/" + std::string(c.name) + "/" + name, text);
+    const editor::PackExport exported = editor::buildPackExport(pack);
+    EXPECT_TRUE(exported.text.empty()) << c.name;
+    ASSERT_EQ(exported.problems.size(), c.problems.size()) << c.name;
+    for (size_t i = 0; i < c.problems.size(); ++i)
+      EXPECT_EQ(exported.problems[i].rfind(c.problems[i], 0), 0u) << c.name << ": " << exported.problems[i];
+  }
+}
+
+TEST(EditorExportText, APageThatDoesNotReadBackIsNamedSo) {
+  struct Case {
+    std::string page;
+    int levels;
+    const char* problem;  // start of the first problem; empty: none
+  };
+  const std::string one = levelText(1), two = levelText(2);
+  const std::vector<Case> cases = {
+      {editor::packExportText({one, two}), 2, ""},
+      {editor::packExportText({one}), 2, "the page reads back with 1 of its 2 levels"},
+      {editor::packExportText({two, one}), 2, "the page's entry 1 reads back as level 2"},
+      {"{\"list\":[" + one, 1, "the page does not read back"},
+      {editor::packExportText({"{\"id\":1,\"data\":\";4;1\"}"}), 1, "level 1 does not read back"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> problems = editor::pageProblems(c.page, c.levels);
+    if (std::string(c.problem).empty()) {
+      EXPECT_TRUE(problems.empty()) << c.page;
+    } else {
+      ASSERT_FALSE(problems.empty()) << c.page;
+      EXPECT_EQ(problems.front().rfind(c.problem, 0), 0u) << problems.front();
+    }
+  }
 }
 
 TEST_F(EditorFiles, ExportIsWrittenUnderExportAndReadsBackAsAPage) {
   const std::string record = ";4;68,12,0,72,0,0,12,0,0,0,0,0,0,0,0,0;0,1,2,3;2,5,5,0;68,12,12,72";
   write("map/1/2/1.txt", editor::levelFileText(1, 4, {68, 12, 0, 72, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0},
                                                "0,1,2,3;2,5,5,0;68,12,12,72"));
-  const std::string text = editor::buildPackExport(editor::packDir("1", "2"));
+  const std::string text = editor::buildPackExport(editor::packDir("1", "2")).text;
   ASSERT_TRUE(editor::writePackExport("2", text));
   EXPECT_EQ(editor::exportPath("2"), root + "/export/pack_2.txt");
   EXPECT_EQ(read(root + "/export/pack_2.txt"), text);
@@ -89,21 +167,30 @@ TEST_F(EditorFiles, ExportIsWrittenUnderExportAndReadsBackAsAPage) {
   EXPECT_EQ(std::distance(fs::directory_iterator(root + "/export"), fs::directory_iterator()), 1);
 }
 
+TEST_F(EditorFiles, TheFullExportPathIsAbsoluteFromARelativeWritableDirectory) {
+  const fs::path here = fs::current_path();
+  fs::current_path(root);
+  eng::Files::instance().setWritablePath("rel/");
+  const std::string full = editor::exportFullPath("3");
+  fs::current_path(here);
+  EXPECT_EQ(full, (fs::path(root) / "rel/export/pack_3.txt").lexically_normal().string());
+}
+
 // A level file is the author's to edit by hand. One nested past the JSON
 // limit (here 200,000 '[' where the record belongs) is no board to the
-// editor, and its pack's export is refused as a page, not read until the
-// stack runs out.
-TEST_F(EditorFiles, ALevelFileNestedTooDeepExportsAPageThatIsRefused) {
+// editor, and its pack's export is refused by its level number, not read
+// until the stack runs out.
+TEST_F(EditorFiles, ALevelFileNestedTooDeepIsRefusedByItsNumber) {
   const std::string good = editor::levelFileText(1, 4, std::vector<int>(16, 0), "0;0;0");
   const std::string hostile = "{\"id\":2,\"data\":" + std::string(200000, '[');
   write("map/1/1/1.txt", good);
   write("map/1/1/2.txt", hostile);
   EXPECT_FALSE(editor::readLevelFileBoard(hostile));
   EXPECT_TRUE(editor::readLevelFileBoard(good));
-  std::vector<core::PageEntry> entries;
-  std::string why;
-  EXPECT_FALSE(core::readPageEntries(editor::buildPackExport(editor::packDir("1", "1")), entries, &why, true));
-  EXPECT_NE(why.find("nested deeper than 64 levels"), std::string::npos) << why;
+  const editor::PackExport exported = editor::buildPackExport(editor::packDir("1", "1"));
+  ASSERT_EQ(exported.problems.size(), 1u);
+  EXPECT_EQ(exported.problems[0].rfind("level 2 is not a level file", 0), 0u) << exported.problems[0];
+  EXPECT_NE(exported.problems[0].find("nested deeper than 64 levels"), std::string::npos) << exported.problems[0];
 }
 
 TEST(EditorLevelFile, ReadsBackOnlyAWholeBoardOfAnEditorSize) {

@@ -1,6 +1,9 @@
 // The pack list and the level list: what they list and what their buttons open.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include "core/level_pages.h"
 
 #include "editor/create_level.h"
 #include "editor/create_pack.h"
@@ -19,6 +22,11 @@ class EditorLists : public EditorApp {
     fs::create_directories(editor::packDir("1", pack));
     for (int n : numbers)
       std::ofstream(editor::levelPath("1", pack, n)) << "{\"id\":" << n << ",\"data\":\";4;" << boardOf(n) << ";0,1,2,3;2,5,5,0;68,12,12,72\"}";
+  }
+  bool toastShownStartingWith(const std::string& start) const {
+    for (const std::string& t : toasts())
+      if (t.rfind(start, 0) == 0) return true;
+    return false;
   }
   static std::string boardOf(int n) { return n % 2 ? "68,12,12,72,0,0,0,0,0,0,0,0,0,0,0,0" : "68,0,12,72,0,12,0,0,0,0,0,0,0,0,0,0"; }
   // Cell 0 of a list sits at the top of its table (290, 150, 500 wide).
@@ -106,8 +114,8 @@ TEST_F(EditorLists, TwentyLevelsRefuseAddNewButStillOpen) {
   EXPECT_EQ(current<SetupMapScreen>()->levelId, 1);
 }
 
-TEST_F(EditorLists, ShareWritesTheExportAndNamesItsFile) {
-  makeLevels("2", {10, 2, 1});
+TEST_F(EditorLists, ShareWritesTheExportAndNamesItsFullPath) {
+  makeLevels("2", {3, 2, 1});
   app->switchScreen(CreateLevel::create("1", "2"));
   frames(1);
   tap({900, 60});
@@ -116,9 +124,70 @@ TEST_F(EditorLists, ShareWritesTheExportAndNamesItsFile) {
   ASSERT_TRUE(fs::exists(path));
   std::ifstream in(path);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text.find("{\"id\":1,"), 10u) << text;
-  EXPECT_LT(text.find("{\"id\":2,"), text.find("{\"id\":10,"));
-  EXPECT_TRUE(toastShown("Pack saved: export/pack_2.txt"));
+  std::vector<core::PageEntry> entries;
+  ASSERT_TRUE(core::readPageEntries(text, entries)) << text;
+  ASSERT_EQ(entries.size(), 3u);
+  for (int id = 1; id <= 3; ++id) EXPECT_EQ(entries[id - 1].id, id);
+  EXPECT_TRUE(toastShown("Pack saved: " + path));
+}
+
+// No file and no word of success for a pack that is no whole page; the
+// toast names the first level in the way.
+TEST_F(EditorLists, ShareRefusesAPackThatIsNoPage) {
+  struct Case {
+    const char* pack;
+    std::function<void()> make;
+    const char* toast;
+  };
+  const std::vector<Case> cases = {
+      {"1", [&] { makeLevels("1", {1, 2, 4}); }, "Pack not exported: level 3 is missing"},
+      {"2", [&] { fs::create_directories(editor::packDir("1", "2")); }, "Pack not exported: the pack has no levels"},
+      {"3",
+       [&] {
+         makeLevels("3", {1, 3});
+         std::ofstream(editor::levelPath("1", "3", 2)) << "{\"id\":2,";
+       },
+       "Pack not exported: level 2 is not a level file"},
+      {"4",
+       [&] {
+         makeLevels("4", {1});
+         std::ofstream(editor::levelPath("1", "4", 2));
+         std::ofstream(editor::levelPath("1", "4", 4)) << "x";
+       },
+       "Pack not exported: level 2 is empty or cannot be read (and 2 more)"},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    Toast::resetForTests();
+    app->switchScreen(CreateLevel::create("1", c.pack));
+    frames(1);
+    tap({900, 60});
+    frames(1);
+    EXPECT_FALSE(fs::exists(root + "/export/pack_" + std::string(c.pack) + ".txt")) << c.pack;
+    EXPECT_FALSE(toastShownStartingWith("Pack saved")) << c.pack;
+    EXPECT_TRUE(toastShownStartingWith(c.toast)) << c.pack;
+  }
+}
+
+TEST_F(EditorLists, ListsShowNamesInNumberOrder) {
+  for (const char* pack : {"10", "2", "1"}) fs::create_directories(editor::packDir("1", pack));
+  makeLevels("10", {10, 2, 1, 3, 4, 5, 6, 7, 8, 9});
+  app->switchScreen(CreatePack::create());
+  frames(1);
+  ASSERT_NE(current<CreatePack>(), nullptr);
+  EXPECT_EQ(current<CreatePack>()->packNames, (std::vector<std::string>{"1", "2", "10"}));
+  // The third cell from the top is pack 10.
+  tap(firstCell(1560) - eng::Vec2{0, 240});
+  wait(0.5f);
+  auto* levels = current<CreateLevel>();
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ(levels->packName, "10");
+  EXPECT_EQ(levels->levelNames, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  // The second cell is level 2, not level 10.
+  tap(firstCell(1620) - eng::Vec2{0, 120});
+  wait(0.5f);
+  ASSERT_NE(current<SetupMapScreen>(), nullptr);
+  EXPECT_EQ(current<SetupMapScreen>()->levelId, 2);
 }
 
 TEST_F(EditorLists, BackOnTheFirstPackListEndsTheRunInsteadOfShowingNothing) {

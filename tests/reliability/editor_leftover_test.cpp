@@ -62,7 +62,7 @@ TEST(EditorAfterKilledWrite, LevelListAndExportLeaveTheTemporaryOut) {
   EXPECT_EQ(editor::listLevelNames(pack), std::vector<std::string>{"1"}) << leftovers[0];
   EXPECT_EQ(editor::exportOrder(pack), std::vector<int>{1}) << leftovers[0];
   std::vector<core::PageEntry> entries;
-  ASSERT_TRUE(core::readPageEntries(editor::buildPackExport(pack), entries));
+  ASSERT_TRUE(core::readPageEntries(editor::buildPackExport(pack).text, entries));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ("{\"id\":1,\"data\":\"" + entries[0].data + "\"}", level1);
 }
