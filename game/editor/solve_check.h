@@ -1,13 +1,63 @@
 #pragma once
 // After "Save Data" the author is told how hard the saved layout is, so
-// that no unsolvable level leaves the editor unnoticed.
+// that no unsolvable level leaves the editor unnoticed. The search runs on a
+// worker thread, so the editor keeps drawing while it runs; a later save or
+// leaving the screen cancels it.
+#include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "solver/solver.h"
 
 namespace editor {
 
-// "Minimal moves: N", "No solution", or, when the search is cut short or the
-// board cannot be read, a line saying so.
-std::string minimalMovesText(int boardSize, const std::vector<int>& cellCodes);
+// Enough for every shipped level many times over (the generator keeps none
+// that needs more than 150,000), and small enough to stay within a few tens
+// of megabytes; past it the answer is "Too hard to decide".
+inline constexpr size_t kSolveCheckStates = 1000000;
+
+// "Minimal moves: N", "No solution", "Too hard to decide" past the cap, or a
+// line saying that the board could not be read; empty for a cancelled search.
+std::string solveResultText(const solver::SolveResult& result);
+
+// The check done at once on the calling thread.
+std::string minimalMovesText(int boardSize, const std::vector<int>& cellCodes,
+                             size_t maxStates = kSolveCheckStates);
+
+// One check at a time on a worker. The owner starts it, polls it from its
+// frame update on the main thread and hears the answer there; nothing of the
+// worker runs engine code.
+class SolveCheck {
+ public:
+  explicit SolveCheck(size_t maxStates = kSolveCheckStates) : maxStates_(maxStates) {}
+  ~SolveCheck() { cancel(); }
+  SolveCheck(const SolveCheck&) = delete;
+  SolveCheck& operator=(const SolveCheck&) = delete;
+
+  // Cancels a check still running, then checks this board.
+  void start(int boardSize, std::vector<int> cellCodes);
+  // Stops a running check; its answer is never given. Returns once the
+  // worker has let go (the search looks at the flag every few hundred
+  // microseconds).
+  void cancel();
+  // True from start until the answer has been taken by poll.
+  bool busy() const { return worker_.joinable(); }
+  // The answer once the search is done, exactly once; nothing while it runs.
+  std::optional<std::string> poll();
+
+ private:
+  struct Job {
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    std::string text;  // written by the worker before done
+  };
+
+  size_t maxStates_;
+  std::shared_ptr<Job> job_;
+  std::thread worker_;
+};
 
 }  // namespace editor
