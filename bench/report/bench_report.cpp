@@ -153,6 +153,21 @@ void solverRows() {
   const double slowest = counter(r, "slowest_ms"), level = counter(r, "slowest_level");
   row("solver: slowest packaged level" + (r ? fmt(" (level %.0f)", level) : ""), r && !std::isnan(slowest),
       fmt("%.2f ms", slowest), "<= 500 ms", slowest <= 500);
+
+  const Run* hard = find("solver_bench", "BM_SolveHardestFiveByFive");
+  const double hardMs = counter(hard, "slowest_ms"), hardMb = counter(hard, "peak_mb");
+  const std::string hardLevel = hard ? fmt(" (level %.0f)", counter(hard, "slowest_level")) : "";
+  row("solver: slowest 5 x 5 board of the hardest pages" + hardLevel, hard && !std::isnan(hardMs),
+      fmt("%.2f ms", hardMs), "<= 100 ms", hardMs <= 100);
+  row("solver: most heap for a 5 x 5 board of the hardest pages" +
+          (hard ? fmt(" (level %.0f)", counter(hard, "peak_level")) : ""),
+      hard && !std::isnan(hardMb), fmt("%.1f MB", hardMb), "<= 32 MB", hardMb <= 32);
+  const Run* cap = find("solver_bench", "BM_EditorCheckToTheCap");
+  const double capMb = counter(cap, "peak_mb");
+  const std::string capRun =
+      cap ? fmt(" (%.0f states", counter(cap, "states")) + fmt(", %.0f ms on its worker)", counter(cap, "best_ms")) : "";
+  row("editor check of a dense 5 x 5 board to its cap" + capRun, cap && !std::isnan(capMb), fmt("%.1f MB", capMb),
+      "<= 32 MB", capMb <= 32);
 }
 
 void serverRow() {
@@ -173,8 +188,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  for (const char* p : {"startup_bench", "play_frame_bench", "session_memory_bench", "levels_bench", "net_load_bench",
-                        "bench_engine_core"})
+  for (const char* p : {"startup_bench", "play_frame_bench", "session_memory_bench", "levels_bench", "solver_bench",
+                        "net_load_bench", "bench_engine_core"})
     load(dir, p);
   startupRows();
   frameRows("BM_PlayFrameDuringBallRun", "during the ball run");

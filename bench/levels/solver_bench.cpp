@@ -1,0 +1,126 @@
+// The solver on the boards that cost it most: every 5 x 5 board of the
+// generator's hardest pages (those at the top of its difficulty range), and
+// the editor's check of a dense board that runs to its cap. Each row gives
+// the slowest board's best time over the iterations and the most heap the
+// search held at once.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "core/level_pages.h"
+#include "core/level_record.h"
+#include "difficulty.h"
+#include "editor/solve_check.h"
+#include "heap_peak.h"
+#include "page_files.h"
+#include "solver/solver.h"
+
+namespace {
+
+struct Level {
+  int number = 0;
+  core::Board board;
+};
+
+// The first page whose band has reached the generator's highest floor.
+int firstHardestPage() {
+  const int top = levels::difficultyBand(1000, 1).lo;
+  int page = 21;
+  while (levels::difficultyBand(page, 1).lo < top) ++page;
+  return page;
+}
+
+std::vector<Level> hardestFiveByFive() {
+  std::vector<Level> out;
+  std::vector<levels::PageFile> pages;
+  std::string why;
+  if (!levels::loadPageDirectory(std::string(PEBBLEWAY_SOURCE_DIR) + "/server/pages", pages, &why)) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    return out;
+  }
+  const int first = firstHardestPage();
+  for (const levels::PageFile& f : pages) {
+    if (f.page < first) continue;
+    std::vector<core::PageEntry> entries;
+    if (!core::readPageEntries(f.text, entries, nullptr, true)) continue;
+    for (const core::PageEntry& e : entries) {
+      auto r = core::parseLevelRecord(e.data, nullptr, true);
+      if (r && r->size == 5)
+        out.push_back({f.page * core::kLevelsPerPage + e.id, core::Board::fromCodes(r->size, r->cells)});
+    }
+  }
+  return out;
+}
+
+struct Measured {
+  double ms = 1e9;
+  size_t bytes = 0;
+};
+
+// One solve, timed, with the heap it took beyond what was live before.
+solver::SolveResult measure(const core::Board& board, const solver::SolveLimits& limits, Measured& m) {
+  const size_t before = bench_heap::live();
+  bench_heap::resetPeak();
+  const auto t0 = std::chrono::steady_clock::now();
+  solver::SolveResult r = solver::solve(board, limits);
+  m.ms = std::min(m.ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  m.bytes = std::max(m.bytes, bench_heap::peak() - before);
+  return r;
+}
+
+void BM_SolveHardestFiveByFive(benchmark::State& state) {
+  const std::vector<Level> levels = hardestFiveByFive();
+  if (levels.size() < 100) {
+    state.SkipWithError("the hardest server pages are not all there");
+    return;
+  }
+  std::vector<Measured> m(levels.size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < levels.size(); ++i) {
+      solver::SolveResult r = measure(levels[i].board, {}, m[i]);
+      if (r.status != solver::SolveStatus::Solved) state.SkipWithError("a committed level did not solve");
+      benchmark::DoNotOptimize(r.minMoves);
+    }
+  }
+  auto slowest = std::max_element(m.begin(), m.end(), [](const Measured& a, const Measured& b) { return a.ms < b.ms; });
+  auto biggest =
+      std::max_element(m.begin(), m.end(), [](const Measured& a, const Measured& b) { return a.bytes < b.bytes; });
+  state.counters["boards"] = static_cast<double>(levels.size());
+  state.counters["first_page"] = firstHardestPage();
+  state.counters["slowest_ms"] = slowest->ms;
+  state.counters["slowest_level"] = levels[slowest - m.begin()].number;
+  state.counters["peak_mb"] = static_cast<double>(biggest->bytes) / (1 << 20);
+  state.counters["peak_level"] = levels[biggest - m.begin()].number;
+}
+BENCHMARK(BM_SolveHardestFiveByFive)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Twenty-one movable tiles of eleven kinds around two holes, and a finish
+// that opens off the board: nothing solves it, and the boards it reaches are
+// far more than the editor's cap.
+core::Board denseBoard() {
+  return core::Board::fromCodes(5, {68, 12, 14, 16, 18, 20, 22, 24, 26, 60, 2,  12, 0,
+                                    0,  14, 16, 18, 20, 22, 24, 26, 62, 2,  12, 76});
+}
+
+void BM_EditorCheckToTheCap(benchmark::State& state) {
+  Measured m;
+  solver::SolveLimits limits;
+  limits.maxStates = editor::kSolveCheckStates;
+  for (auto _ : state) {
+    solver::SolveResult r = measure(denseBoard(), limits, m);
+    if (r.status != solver::SolveStatus::LimitReached) state.SkipWithError("the dense board did not reach the cap");
+    state.counters["states"] = static_cast<double>(r.states);
+  }
+  state.counters["best_ms"] = m.ms;
+  state.counters["peak_mb"] = static_cast<double>(m.bytes) / (1 << 20);
+}
+BENCHMARK(BM_EditorCheckToTheCap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
