@@ -78,7 +78,8 @@ void CreateLevel::onEnterTool(int n) {
 void CreateLevel::onSavePack() {
   const editor::PackExport pack = editor::buildPackExport(packDirectory());
   if (!pack.ok()) {
-    for (const std::string& problem : pack.problems) eng::log("pack %s not exported: %s", packName.c_str(), problem.c_str());
+    for (const std::string& problem : pack.problems)
+      eng::log("pack %s not exported: %s", packName.c_str(), problem.c_str());
     std::string message = "Pack not exported: " + pack.problems.front();
     if (pack.problems.size() > 1) message += " (and " + std::to_string(pack.problems.size() - 1) + " more)";
     Toast::show(MyApp::getInstance(), message, 2);
