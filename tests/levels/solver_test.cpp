@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <map>
+#include <set>
 
 #include "core/route_walk.h"
 #include "generator.h"
@@ -117,6 +119,64 @@ int referenceMinMoves(const core::Board& start, int cap) {
     }
   }
   return -1;
+}
+
+// A 5 x 5 board whose changeable cells and tile kinds need more than 64
+// bits a state, next to the same puzzle on 4 x 4, whose states fit in 64:
+// both key widths must find the same fewest moves as the plain search and
+// a move list that replays.
+TEST(Solver, AgreesWithAPlainSearchWhateverTheKeyWidth) {
+  struct Case {
+    const char* name;
+    int n;
+    std::vector<int> codes;
+  };
+  const std::vector<Case> cases = {
+      {"FourByFour", 4, {68, 0, 0, 72, 3, 0, 3, 3, 12, 0, 3, 3, 12, 3, 3, 2}},
+      {"FiveByFiveManyKinds", 5, {68, 0, 0, 0, 72, 12, 0, 12, 16, 12, 14, 18, 20, 22, 24,
+                                  26, 60, 2, 14, 16, 18, 20, 22, 24, 26}},
+  };
+  for (const Case& c : cases) {
+    // Changeable cells times bits per kind, as the key packs them.
+    int changeable = 0, kinds = 1;
+    std::set<int> seen = {0};
+    for (int code : c.codes) {
+      if (code != 0 && !(code < 64 && code % 2 == 0)) continue;
+      ++changeable;
+      if (seen.insert(code).second) ++kinds;
+      if ((code == 60 || code == 62) && seen.insert(122 - code).second) ++kinds;
+    }
+    int bits = 1;
+    while ((1 << bits) < kinds) ++bits;
+    EXPECT_EQ(changeable * bits > 64, c.n == 5) << c.name;
+
+    const core::Board b = core::Board::fromCodes(c.n, c.codes);
+    const solver::SolveResult r = solver::solve(b);
+    ASSERT_EQ(r.status, SolveStatus::Solved) << c.name;
+    EXPECT_GE(r.minMoves, 3) << c.name;
+    EXPECT_EQ(r.minMoves, referenceMinMoves(b, 8)) << c.name;
+    expectReplaySolves(b, r);
+  }
+}
+
+TEST(Solver, ACancelledSearchStopsAndSaysSo) {
+  // Movable tiles of many kinds around two holes; the finish opens off the
+  // board, so only a cap or the flag ends the search.
+  const core::Board dense = core::Board::fromCodes(
+      5, {68, 12, 14, 16, 18, 20, 22, 24, 26, 60, 2, 12, 0, 0, 14, 16, 18, 20, 22, 24, 26, 62, 2, 12, 76});
+  std::atomic<bool> cancel{true};
+  solver::SolveLimits limits;
+  limits.cancel = &cancel;
+  const solver::SolveResult stopped = solver::solve(dense, limits);
+  EXPECT_EQ(stopped.status, SolveStatus::Cancelled);
+  EXPECT_EQ(stopped.minMoves, -1);
+  EXPECT_LT(stopped.states, 1000u);
+  // A flag left down changes nothing.
+  cancel = false;
+  limits.maxStates = 5000;
+  const solver::SolveResult capped = solver::solve(dense, limits);
+  EXPECT_EQ(capped.status, SolveStatus::LimitReached);
+  EXPECT_GT(capped.states, 5000u);
 }
 
 TEST(Solver, AgreesWithAPlainSearchOnGeneratedLevels) {
