@@ -170,6 +170,17 @@ void solverRows() {
       "<= 32 MB", capMb <= 32);
 }
 
+// The slowest frames are the scheduler's on a busy machine as much as ours,
+// so the budget holds the 99th percentile; the longest is shown beside it.
+void editorFrameRow() {
+  const Run* r = find("editor_frame_bench", "BM_EditorFrameWhileSolving");
+  const double p99 = counter(r, "frame_p99_ms"), worst = counter(r, "frame_max_ms");
+  const bool overlapped = counter(r, "search_ran_throughout") == 1;
+  row("board editor frame while the solver check runs (99th percentile; longest)", r && !std::isnan(p99),
+      fmt("%.2f ms", p99) + fmt("; %.1f ms", worst) + (overlapped ? "" : " (search not running)"), "<= 16 ms",
+      overlapped && p99 <= 16);
+}
+
 void serverRow() {
   const Run* ours = find("net_load_bench", "BM_LoadContentServer");
   const Run* nginx = find("net_load_bench", "BM_LoadNginx");
@@ -189,7 +200,7 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   for (const char* p : {"startup_bench", "play_frame_bench", "session_memory_bench", "levels_bench", "solver_bench",
-                        "net_load_bench", "bench_engine_core"})
+                        "editor_frame_bench", "net_load_bench", "bench_engine_core"})
     load(dir, p);
   startupRows();
   frameRows("BM_PlayFrameDuringBallRun", "during the ball run");
@@ -198,6 +209,7 @@ int main(int argc, char** argv) {
   actionRow();
   memoryRow();
   solverRows();
+  editorFrameRow();
   serverRow();
 
   size_t w[3] = {6, 5, 6};

@@ -1,0 +1,112 @@
+// Board editor frames while the solver check searches on its worker: a poll
+// of the check (what the board editor's frame update is to do), the engine's
+// update and the draw submission, on SDL's software renderer behind a hidden window. The board
+// is a dense 5 x 5 one whose search runs on far past the frames measured, so
+// every frame overlaps it; the check starts again should it ever end.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "app/my_app.h"
+#include "editor/level_file.h"
+#include "editor/setup_map_screen.h"
+#include "editor/solve_check.h"
+#include "eng/app/director.h"
+#include "eng/base/view.h"
+#include "eng/platform/files.h"
+#include "eng/platform/store.h"
+#include "eng/render/renderer.h"
+#include "res/res.h"
+#include "solver/solver.h"
+
+namespace {
+
+constexpr int kOutW = 216, kOutH = 384;
+const std::vector<int> kDense = {68, 12, 14, 16, 18, 20, 22, 24, 26, 60, 2,  12, 0,
+                                 0,  14, 16, 18, 20, 22, 24, 26, 62, 2,  12, 76};
+
+class Stage {
+ public:
+  Stage() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SDL_Init(SDL_INIT_VIDEO);
+    window_ = SDL_CreateWindow("bench", 0, 0, kOutW, kOutH, SDL_WINDOW_HIDDEN);
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    eng::View::instance().setDesignResolutionSize(eng::Size(1080, 1920));
+    renderer_ = new eng::Renderer(sdl_);
+
+    const std::string dir = (std::filesystem::temp_directory_path() / "pebbleway-editor-bench").string();
+    std::filesystem::create_directories(dir + "/map/1/1");
+    eng::Files::instance().setWritablePath(dir);
+    eng::Files::instance().setAssetRoots({PEBBLEWAY_BINARY_DIR "/assets", PEBBLEWAY_SOURCE_DIR "/assets"});
+    eng::Store::instance().open(dir + "/store.db");
+    const std::string level = dir + "/map/1/1/1.txt";
+    std::ofstream(level) << editor::levelFileText(1, 5, kDense, "0;0;0");
+    Res::initRes(0);
+    Res::getInstance()->joinSoundThread();
+
+    app_ = MyApp::getInstance();
+    eng::Director::instance().runWithScene(app_);
+    app_->switchScreen(SetupMapScreen::create(level, 1));
+    for (int i = 0; i < 30; ++i) step();
+  }
+
+  void step() { eng::Director::instance().mainLoop(1.0f / 60); }
+  void submit() { renderer_->drawScene(app_, eng::Size(kOutW, kOutH)); }
+  void rasterise() { SDL_RenderFlush(sdl_); }
+  const eng::Renderer::Stats& stats() const { return renderer_->lastFrameStats(); }
+  bool onBoardEditor() const { return dynamic_cast<SetupMapScreen*>(app_->getCurrentScreen()) != nullptr; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  eng::Renderer* renderer_ = nullptr;  // lives as long as the process
+  MyApp* app_ = nullptr;
+};
+
+using Clock = std::chrono::steady_clock;
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+void BM_EditorFrameWhileSolving(benchmark::State& state) {
+  static Stage s;
+  if (!s.onBoardEditor()) {
+    state.SkipWithError("the board editor did not open");
+    return;
+  }
+  editor::SolveCheck check(solver::SolveLimits{}.maxStates);
+  check.start(5, kDense);
+  std::vector<double> frames;
+  int answers = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    if (check.poll()) {
+      ++answers;
+      check.start(5, kDense);
+    }
+    s.step();
+    s.submit();
+    const auto t1 = Clock::now();
+    state.SetIterationTime(ms(t0, t1) / 1000);
+    frames.push_back(ms(t0, t1));
+    s.rasterise();
+  }
+  const bool stillRunning = check.busy() && !check.poll();
+  check.cancel();
+  std::sort(frames.begin(), frames.end());
+  state.counters["frame_max_ms"] = frames.back();
+  state.counters["frame_p99_ms"] = frames[frames.size() * 99 / 100];
+  state.counters["frame_median_ms"] = frames[frames.size() / 2];
+  state.counters["search_ran_throughout"] = stillRunning && answers == 0;
+  state.counters["sprites"] = s.stats().sprites;
+}
+BENCHMARK(BM_EditorFrameWhileSolving)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
