@@ -1,5 +1,7 @@
 #include "editor/solve_check.h"
 
+#include <new>
+
 #include "core/board.h"
 
 namespace editor {
@@ -30,7 +32,13 @@ void SolveCheck::start(int boardSize, std::vector<int> cellCodes) {
     solver::SolveLimits limits;
     limits.maxStates = maxStates;
     limits.cancel = &job->cancel;
-    job->text = solveResultText(solver::solve(core::Board::fromCodes(boardSize, codes), limits));
+    try {
+      job->text = solveResultText(solver::solve(core::Board::fromCodes(boardSize, codes), limits));
+    } catch (const std::bad_alloc&) {
+      // An exception must not leave the worker; a search the memory cannot
+      // hold is one too hard to decide.
+      job->text = solveResultText({solver::SolveStatus::LimitReached});
+    }
     job->done.store(true, std::memory_order_release);
   });
 }
