@@ -88,6 +88,25 @@ struct Codec {
 // which the level generator's cap depends on: keep it.
 constexpr int kSteps[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
 
+// exitSide of every code below kTabledCodes, worked out once from the tile
+// rules.
+struct ExitTable {
+  int side[kTabledCodes][4];
+  ExitTable() {
+    for (int code = 0; code < kTabledCodes; ++code) {
+      const core::StoneBox box = core::StoneBox::fromCode(code);
+      for (int dir = 0; dir < 4; ++dir) {
+        const int out = box.checkIn(dir) ? box.getPosOut(dir) : -1;
+        side[code][dir] = code != 0 && core::isDirection(out) ? out : -1;
+      }
+    }
+  }
+};
+const ExitTable& exitTable() {
+  static const ExitTable table;
+  return table;
+}
+
 template <typename Key>
 class Search {
  public:
@@ -97,13 +116,6 @@ class Search {
     if (board.isCell(board.startIndex)) {
       const core::Vec2I first = g.getIdxCheckByDirect(board.startIndex, board.startSide);
       if (g.isInMatrix(first)) firstCell_ = g.indexOf(first);
-    }
-    for (int code = 0; code < kTabledCodes; ++code) {
-      const core::StoneBox box = core::StoneBox::fromCode(code);
-      for (int dir = 0; dir < 4; ++dir) {
-        const int out = box.checkIn(dir) ? box.getPosOut(dir) : -1;
-        exits_[code][dir] = code != 0 && core::isDirection(out) ? out : -1;
-      }
     }
     for (int slot = 0; slot < codec.varCount; ++slot)
       for (int sym = 0; sym < codec.symCount; ++sym) place_[slot][sym] = Key(sym) << (codec.bits * slot);
@@ -233,7 +245,7 @@ class Search {
   // The side the ball leaves a tile of `code` by when it enters moving in
   // dir; -1 when it cannot enter or cannot leave.
   int exitSide(int code, int dir) const {
-    if (code >= 0 && code < kTabledCodes) return exits_[code][dir];
+    if (code >= 0 && code < kTabledCodes) return exitTable().side[code][dir];
     const core::StoneBox box = core::StoneBox::fromCode(code);
     return box.checkIn(dir) ? box.getPosOut(dir) : -1;
   }
@@ -269,7 +281,6 @@ class Search {
   const Codec& codec_;
   const SolveLimits& limits_;
   int firstCell_ = -1;
-  int exits_[kTabledCodes][4];
   Key place_[kMaxCells][kMaxSymbols];  // a symbol's value in a slot of the key
   StateSet<Key> seen_;
   std::vector<uint32_t> layerStart_;  // first node of each depth

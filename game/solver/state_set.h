@@ -33,7 +33,7 @@ class StateSet {
   static constexpr uint32_t kMaxNodes = (1u << kIndexBits) - 2;
   static constexpr uint32_t kNotFound = UINT32_MAX;
 
-  StateSet() { slots_.assign(size_t(1) << 12, 0); }
+  StateSet() { slots_.assign(size_t(1) << 10, 0); }
 
   uint32_t size() const { return count_; }
   bool full() const { return count_ >= kMaxNodes; }
@@ -70,7 +70,7 @@ class StateSet {
  private:
   static constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
   static constexpr uint32_t kTagMask = ~kIndexMask;
-  static constexpr int kBlockBits = 14;
+  static constexpr int kBlockBits = 12;
   static constexpr size_t kBlockSize = size_t(1) << kBlockBits;
   static constexpr uint32_t kBlockMask = kBlockSize - 1;
 
