@@ -39,8 +39,10 @@ class StateSet {
   bool full() const { return count_ >= kMaxNodes; }
   Key operator[](uint32_t node) const { return blocks_[node >> kBlockBits][node & kBlockMask]; }
 
-  // Adds k as the next node unless it is there; true when added.
+  // Adds k as the next node unless it is there or the set is full (the
+  // search stops there); true when added.
   bool insert(Key k) {
+    if (full()) return false;
     if ((size_t(count_) + 1) * 10 > slots_.size() * 7) grow();
     const uint64_t h = mixKey(k);
     const uint32_t tag = tagOf(h);
