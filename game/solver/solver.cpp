@@ -247,7 +247,8 @@ class Search {
   int exitSide(int code, int dir) const {
     if (code >= 0 && code < kTabledCodes) return exitTable().side[code][dir];
     const core::StoneBox box = core::StoneBox::fromCode(code);
-    return box.checkIn(dir) ? box.getPosOut(dir) : -1;
+    const int out = box.checkIn(dir) ? box.getPosOut(dir) : -1;
+    return code != 0 && core::isDirection(out) ? out : -1;
   }
 
   // The moves that lead to `node` at `depth`. A node's parent is its
