@@ -77,9 +77,16 @@ struct Codec {
     for (int s = 0; s < varCount; ++s) k = withSym(k, s, symOfCode[codes[varCells[s]]]);
     return k;
   }
+  // Writes the cells of key k into codes; answers the empty cells as a bit set.
   template <typename Key>
-  void decodeInto(Key k, std::vector<int>& codes) const {
-    for (int s = 0; s < varCount; ++s) codes[varCells[s]] = codeOfSym[symAt(k, s)];
+  uint32_t decodeInto(Key k, std::vector<int>& codes) const {
+    uint32_t empty = 0;
+    for (int s = 0; s < varCount; ++s) {
+      const int sym = symAt(k, s);
+      codes[varCells[s]] = codeOfSym[sym];
+      if (sym == 0) empty |= 1u << varCells[s];
+    }
+    return empty;
   }
 };
 
@@ -119,6 +126,14 @@ class Search {
     }
     for (int slot = 0; slot < codec.varCount; ++slot)
       for (int sym = 0; sym < codec.symCount; ++sym) place_[slot][sym] = Key(sym) << (codec.bits * slot);
+    const int n = board.n;
+    for (int cell = 0; cell < n * n; ++cell) {
+      besides_[cell] = 0;
+      for (const auto& step : kSteps) {
+        const int r = cell / n + step[0], c = cell % n + step[1];
+        if (r >= 0 && r < n && c >= 0 && c < n) besides_[cell] |= 1u << (r * n + c);
+      }
+    }
   }
 
   SolveResult run() {
@@ -139,7 +154,7 @@ class Search {
       if (limits_.cancel && head % kCancelStride == 0 && limits_.cancel->load(std::memory_order_relaxed))
         return finish(result, SolveStatus::Cancelled);
       const Key key = seen_[head];
-      codec_.decodeInto(key, work_.codes);
+      empty_ = codec_.decodeInto(key, work_.codes);
       const uint32_t reach = reachedCells();
       bool solved = false;
       Move last;
@@ -173,12 +188,13 @@ class Search {
     return result;
   }
 
-  // Calls visit(child key, move) for every move of the board in work_, whose
-  // key is `key`, in the order that numbers the states; stops when visit
+  // Calls visit(child key, move) for every move of the board in work_ (its
+  // empty cells in empty_), whose key is `key`, in the order that numbers the states; stops when visit
   // answers true.
   template <typename Visit>
   void forEachChild(Key key, Visit&& visit) const {
     const int n = board_.n;
+    const uint32_t empty = empty_;
     for (int slot = 0; slot < codec_.varCount; ++slot) {
       const int cell = codec_.varCells[slot];
       const int code = work_.codes[cell];
@@ -186,13 +202,16 @@ class Search {
       const int sym = codec_.symOfCode[code];
       const Key lifted = key - place_[slot][sym];
       const int row = cell / n, col = cell % n;
-      for (const auto& step : kSteps) {
-        for (int j = 1; j < n; ++j) {
-          const int r = row + step[0] * j, c = col + step[1] * j;
-          if (r < 0 || r >= n || c < 0 || c >= n) break;
-          const int target = r * n + c;
-          if (work_.codes[target] != 0) break;
-          if (visit(lifted + place_[codec_.slotOfCell[target]][sym], Move{Move::Slide, cell, target})) return;
+      // A tile with no empty cell beside it has no slide.
+      if (empty & besides_[cell]) {
+        for (const auto& step : kSteps) {
+          for (int j = 1; j < n; ++j) {
+            const int r = row + step[0] * j, c = col + step[1] * j;
+            if (r < 0 || r >= n || c < 0 || c >= n) break;
+            const int target = r * n + c;
+            if (!(empty & (1u << target))) break;
+            if (visit(lifted + place_[codec_.slotOfCell[target]][sym], Move{Move::Slide, cell, target})) return;
+          }
         }
       }
       if (code == 60 || code == 62) {
@@ -260,7 +279,7 @@ class Search {
     for (int d = depth; d > 0; --d) {
       const uint32_t lo = layerStart_[d - 1], hi = layerStart_[d];
       const Key key = seen_[node];
-      codec_.decodeInto(key, work_.codes);
+      empty_ = codec_.decodeInto(key, work_.codes);
       uint32_t parent = StateSet<Key>::kNotFound;
       Move back;
       forEachChild(key, [&](Key child, const Move& move) {
@@ -283,6 +302,8 @@ class Search {
   const SolveLimits& limits_;
   int firstCell_ = -1;
   Key place_[kMaxCells][kMaxSymbols];  // a symbol's value in a slot of the key
+  uint32_t besides_[kMaxCells];        // the cells next to each cell
+  uint32_t empty_ = 0;                 // the empty cells of work_
   StateSet<Key> seen_;
   std::vector<uint32_t> layerStart_;  // first node of each depth
   std::vector<int> scratch_;

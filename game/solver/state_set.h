@@ -22,7 +22,7 @@ inline uint64_t mix64(uint64_t k) {
 }
 inline uint64_t mixKey(uint64_t k) { return mix64(k); }
 inline uint64_t mixKey(WideKey k) {
-  return mix64(static_cast<uint64_t>(k) ^ mix64(static_cast<uint64_t>(k >> 64) + uint64_t{0x9E3779B97F4A7C15}));
+  return mix64(static_cast<uint64_t>(k) ^ static_cast<uint64_t>(k >> 64) * uint64_t{0x9E3779B97F4A7C15});
 }
 
 template <typename Key>
