@@ -194,7 +194,7 @@ int runVerifyOrStats(const std::vector<std::string>& args, bool stats, std::ostr
     err << "pebbleway-levels: no page_<n>.txt files found\n";
     return 1;
   }
-  VerifyReport report = verifyPages(pages, jobs);
+  VerifyReport report = verifyPages(pages, jobs, stats);
   if (stats) {
     out << statsText(report);
     return 0;

@@ -9,6 +9,7 @@
 #include "core/record_text.h"
 #include "core/route_walk.h"
 #include "difficulty.h"
+#include "endless_pages.h"
 #include "solver/moves.h"
 #include "scramble.h"
 #include "solved_layout.h"
@@ -38,6 +39,7 @@ std::string levelIdentity(const core::LevelRecord& record) {
 }
 
 std::optional<GeneratedLevel> generateLevel(int page, int id, int salt, const GeneratorOptions& options) {
+  if (page > kLastCommittedPage) return generateEndlessLevel(page, id, salt, options);
   const DifficultyBand band = difficultyBand(page, id);
   const int n = boardSizeFor(page, id);
   for (int attempt = 0; attempt < kLayoutAttempts; ++attempt) {
@@ -82,8 +84,12 @@ std::optional<GeneratedLevel> generateLevel(int page, int id, int salt, const Ge
   return std::nullopt;
 }
 
-std::vector<std::vector<GeneratedLevel>> generatePages(int first, int last, const GeneratorOptions& options,
-                                                      std::set<std::string>& seen, std::string* error) {
+namespace {
+
+// The committed range: levels drawn across all its pages at once, each
+// avoiding every earlier one.
+std::vector<std::vector<GeneratedLevel>> generateCommittedPages(int first, int last, const GeneratorOptions& options,
+                                                               std::set<std::string>& seen, std::string* error) {
   struct Slot {
     int page, id;
     std::optional<GeneratedLevel> level;
@@ -118,6 +124,24 @@ std::vector<std::vector<GeneratedLevel>> generatePages(int first, int last, cons
     }
     seen.insert(levelIdentity(s.level->record));
     pages[s.page - first].push_back(std::move(*s.level));
+  }
+  return pages;
+}
+
+}  // namespace
+
+std::vector<std::vector<GeneratedLevel>> generatePages(int first, int last, const GeneratorOptions& options,
+                                                      std::set<std::string>& seen, std::string* error) {
+  std::vector<std::vector<GeneratedLevel>> pages;
+  if (first <= kLastCommittedPage) {
+    pages = generateCommittedPages(first, std::min(last, kLastCommittedPage), options, seen, error);
+    if (pages.empty()) return {};
+  }
+  for (int p = std::max(first, kLastCommittedPage + 1); p <= last; ++p) {
+    std::vector<GeneratedLevel> page = generateEndlessPage(p, options, error);
+    if (page.empty()) return {};
+    for (const GeneratedLevel& l : page) seen.insert(levelIdentity(l.record));
+    pages.push_back(std::move(page));
   }
   return pages;
 }

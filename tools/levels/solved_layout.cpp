@@ -169,6 +169,15 @@ LayoutParams layoutParamsFor(int page, int id, int n, const DifficultyBand& band
     p.empties = rng.percent(25) ? 2 : 1;
   if (n == 5 && t <= 7) ++p.empties;
   p.fixedRoutePercent = std::max(12, 35 - 2 * t);
+  const LevelRole role = levelRole(page, id);
+  if (role.doubleCornerTwice) p.doubleCornerPercent = p.revisitPercent = 100;
+  if (role.needsTurn) p.turnablePercent = 70;
+  p.decoyType = role.decoyType;
+  if (page > kLastCommittedPage) {
+    // Movable decoys multiply the positions a proof must visit; the deep
+    // targets of generated pages are reached within budget with fewer.
+    p.fixedDecoyPercent = 50;
+  }
   if (page == 0 && id == 1) {
     // The teaching level: a short track, room to move, nothing to mislead.
     p.minMiddles = 2;
@@ -212,6 +221,14 @@ std::optional<SolvedLayout> buildSolvedLayout(const LayoutParams& p, LevelRng& r
     const int cell = free[k];
     if (static_cast<int>(k) < p.empties) {
       codes[cell] = 0;
+      continue;
+    }
+    if (p.decoyType >= 0 && static_cast<int>(k) == p.empties) {
+      codes[cell] = core::codeOf(p.decoyType, rng.percent(p.fixedDecoyPercent) ? 1 : 0);
+      continue;
+    }
+    if (p.decoyType >= 0 && static_cast<int>(k) == p.empties + 1) {
+      codes[cell] = rng.percent(50) ? 3 : 2;
       continue;
     }
     const int roll = static_cast<int>(rng.below(100));

@@ -26,10 +26,14 @@ struct LayoutParams {
   int movableBlockPercent = 25;
   int fixedDecoyPercent = 20;  // of the decoys
   bool decoys = true;          // off-route track tiles (else blocks only)
+  // When set, the first filled off-route cell holds a decoy of this type
+  // and the second a block, so a page can be made to show every kind.
+  int decoyType = -1;
 };
 
 // The first pages bring in the tile kinds one by one: conveyors from page 1,
-// turnable straights from page 2, double corners from page 3.
+// turnable straights from page 2, double corners from page 3. Generated
+// pages also follow each level's role (see levelRole).
 LayoutParams layoutParamsFor(int page, int id, int n, const DifficultyBand& band, LevelRng& rng);
 
 struct SolvedLayout {

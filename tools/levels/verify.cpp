@@ -12,8 +12,12 @@
 #include "core/level_record.h"
 #include "core/record_text.h"
 #include "core/tile_rules.h"
+#include "board_symmetry.h"
+#include "difficulty.h"
+#include "endless_pages.h"
 #include "generator.h"
 #include "hint_check.h"
+#include "solution_measures.h"
 #include "solver/moves.h"
 #include "solver/solver.h"
 
@@ -28,15 +32,22 @@ struct LevelJob {
   bool parsed = false;
   core::LevelRecord record;
   solver::SolveResult solve;
+  int openings = -1;
+  bool needsTurn = false;
   std::vector<std::string> failures;
 };
+
+// Generated pages must give every kind of puzzle and the full tile set.
+constexpr int kGeneratedFiveByFiveMin = 15;
+constexpr int kTileTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 30, 31};
+constexpr size_t kSearchCap = 20000000;
 
 std::string where(int page, int id) {
   return "page " + std::to_string(page) + " id " + std::to_string(id) + " (level " +
          std::to_string(page * core::kLevelsPerPage + id) + ")";
 }
 
-void checkLevel(LevelJob& job) {
+void checkLevel(LevelJob& job, bool measureOpenings) {
   const std::string at = where(job.page, job.id);
   std::string why;
   std::optional<core::LevelRecord> rec = core::parseLevelRecord(job.data, &why, true);
@@ -71,6 +82,39 @@ void checkLevel(LevelJob& job) {
   }
   if (m > 0 && level >= 2 && m < 2)
     job.failures.push_back(at + ": minimal moves " + std::to_string(m) + " below 2");
+  if (job.page > kLastCommittedPage && distinctMiddleCells(rec->route) < 3)
+    job.failures.push_back(at + ": fewer than three middle cells on the route, no room for three stars");
+  if (m > 0 && job.page > kLastCommittedPage) job.needsTurn = everySolutionTurns(board, m, kSearchCap);
+  if (m > 0 && measureOpenings) {
+    const OpeningCount c = countOpenings(board, m, kSearchCap);
+    if (c.known) job.openings = c.openings;
+  }
+}
+
+// The bars only generated pages are held to, per page.
+void checkGeneratedPage(int page, const std::vector<const LevelJob*>& jobs, std::vector<std::string>& failures) {
+  const std::string at = "page " + std::to_string(page);
+  std::set<int> types;
+  std::map<std::string, int> identities;
+  bool twice = false, turn = false;
+  int fives = 0;
+  for (const LevelJob* job : jobs) {
+    if (!job->parsed) continue;
+    for (int c : job->record.cells)
+      if (c > 0 && c < 64) types.insert(core::typeOfCode(c));
+    twice = twice || passesACellTwice(job->record.route);
+    turn = turn || job->needsTurn;
+    fives += job->record.size == 5;
+    auto [it, fresh] = identities.emplace(symmetricIdentity(job->record), job->id);
+    if (!fresh)
+      failures.push_back(where(page, job->id) + ": id " + std::to_string(it->second) + " turned or mirrored");
+  }
+  for (int type : kTileTypes)
+    if (!types.count(type)) failures.push_back(at + ": tile type " + std::to_string(type) + " never occurs");
+  if (!twice) failures.push_back(at + ": no route passes a double corner twice");
+  if (!turn) failures.push_back(at + ": no level needs a turnable straight turned");
+  if (fives < kGeneratedFiveByFiveMin)
+    failures.push_back(at + ": only " + std::to_string(fives) + " of 20 boards are 5 x 5");
 }
 
 }  // namespace
@@ -82,7 +126,7 @@ double medianOf(std::vector<int> v) {
   return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2.0;
 }
 
-VerifyReport verifyPages(const std::vector<PageFile>& pages, int jobs) {
+VerifyReport verifyPages(const std::vector<PageFile>& pages, int jobs, bool measureOpenings) {
   VerifyReport report;
   std::vector<LevelJob> levels;
   std::set<int> pageNumbers;
@@ -117,7 +161,7 @@ VerifyReport verifyPages(const std::vector<PageFile>& pages, int jobs) {
 
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < levels.size();) checkLevel(levels[i]);
+    for (size_t i; (i = next.fetch_add(1)) < levels.size();) checkLevel(levels[i], measureOpenings);
   };
   std::vector<std::thread> workers;
   for (int j = 1; j < std::max(1, std::min(jobs, 64)); ++j) workers.emplace_back(work);
@@ -125,6 +169,7 @@ VerifyReport verifyPages(const std::vector<PageFile>& pages, int jobs) {
   for (std::thread& t : workers) t.join();
 
   std::map<int, PageSummary> summaries;
+  std::map<int, std::vector<const LevelJob*>> generated;
   std::map<std::string, std::string> identities;
   std::set<int> typesSeen;
   int packagedLevels = 0;
@@ -132,7 +177,9 @@ VerifyReport verifyPages(const std::vector<PageFile>& pages, int jobs) {
     report.failures.insert(report.failures.end(), job.failures.begin(), job.failures.end());
     PageSummary& s = summaries[job.page];
     s.page = job.page;
+    if (job.page > kLastCommittedPage) generated[job.page].push_back(&job);
     if (!job.parsed) continue;
+    if (job.openings >= 0) s.openings.push_back(job.openings);
     if (job.record.size == 5) ++s.fiveByFive;
     const std::string identity = levelIdentity(job.record);
     auto [it, fresh] = identities.emplace(identity, where(job.page, job.id));
@@ -149,8 +196,10 @@ VerifyReport verifyPages(const std::vector<PageFile>& pages, int jobs) {
   }
 
   const PageSummary* previous = nullptr;
+  for (const auto& [page, jobsOfPage] : generated) checkGeneratedPage(page, jobsOfPage, report.failures);
   for (auto& [page, s] : summaries) {
     s.median = medianOf(s.minMoves);
+    s.openingsMedian = medianOf(s.openings);
     const std::string at = "page " + std::to_string(page);
     if (previous && previous->page == page - 1 && s.median < previous->median - 1)
       report.failures.push_back(at + ": median " + std::to_string(s.median) + " below the previous page's " +
@@ -174,14 +223,20 @@ VerifyReport verifyPages(const std::vector<PageFile>& pages, int jobs) {
 }
 
 std::string statsText(const VerifyReport& report) {
-  std::string out = "page levels 5x5 min median max | minimal moves: count\n";
+  std::string out = "page levels 5x5 min median max | openings min median max | minimal moves: count\n";
+  auto lowest = [](const std::vector<int>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); };
+  auto highest = [](const std::vector<int>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
   for (const PageSummary& s : report.pages) {
     std::map<int, int> histogram;
     for (int m : s.minMoves) ++histogram[m];
-    char head[96];
-    const int lo = s.minMoves.empty() ? 0 : *std::min_element(s.minMoves.begin(), s.minMoves.end());
-    const int hi = s.minMoves.empty() ? 0 : *std::max_element(s.minMoves.begin(), s.minMoves.end());
-    std::snprintf(head, sizeof head, "%4d %6d %3d %3d %6.1f %3d |", s.page, s.levels, s.fiveByFive, lo, s.median, hi);
+    char head[160];
+    std::snprintf(head, sizeof head, "%4d %6d %3d %3d %6.1f %3d |", s.page, s.levels, s.fiveByFive, lowest(s.minMoves),
+                  s.median, highest(s.minMoves));
+    out += head;
+    if (s.openings.empty())
+      std::snprintf(head, sizeof head, "        -      -   - |");
+    else
+      std::snprintf(head, sizeof head, "      %3d %6.1f %3d |", lowest(s.openings), s.openingsMedian, highest(s.openings));
     out += head;
     for (auto [m, count] : histogram) {
       out += ' ';

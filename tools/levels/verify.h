@@ -14,6 +14,8 @@ struct PageSummary {
   int fiveByFive = 0;
   std::vector<int> minMoves;
   double median = 0;
+  std::vector<int> openings;  // per level, when measured
+  double openingsMedian = 0;
 };
 
 struct VerifyReport {
@@ -26,8 +28,11 @@ double medianOf(std::vector<int> values);
 
 // Checks the pages as one collection (levels are numbered by page and id).
 // `jobs` worker threads solve the levels; the report does not depend on it.
-VerifyReport verifyPages(const std::vector<PageFile>& pages, int jobs = 1);
-// The minimal-move distribution of every page, one line per page.
+// Pages past kLastCommittedPage are held to the bars of generated pages too.
+// `measureOpenings` also counts every level's openings (see
+// solution_measures.h), a search per first move.
+VerifyReport verifyPages(const std::vector<PageFile>& pages, int jobs = 1, bool measureOpenings = false);
+// Both difficulty measures of every page, one line per page.
 std::string statsText(const VerifyReport& report);
 
 }  // namespace levels
