@@ -15,6 +15,7 @@
 #include "config_text.h"
 #include "deadline_server.h"
 #include "open_files.h"
+#include "page_maker.h"
 #include "page_name.h"
 #include "request_path.h"
 #include "web_files.h"
@@ -166,6 +167,7 @@ bool ContentServer::bind(std::string& error) {
     noteRefusal(ip, port, open);
   });
   if (!options_.webDir.empty() && !mountWebBuild(*server_, options_.webDir, error)) return false;
+  if (!startGeneration(error)) return false;
 
   // The library listens with a backlog of 5; a burst of new clients beyond
   // that has its connection attempts dropped and retried a second later.
@@ -197,6 +199,7 @@ bool ContentServer::bind(std::string& error) {
 bool ContentServer::listen() { return server_->listen_after_bind(); }
 
 void ContentServer::stop() {
+  stopGeneration();
   if (server_) server_->stop();
 }
 
@@ -213,9 +216,11 @@ void ContentServer::handlePageLink(const httplib::Request& req, httplib::Respons
       pageOfQuery(mark == std::string::npos ? std::string_view() : std::string_view(req.target).substr(mark + 1), why);
   if (!page) return badRequest(res, why);
 
+  notePageAsked(*page);
   std::error_code ec;
   std::string url;
-  if (fs::is_regular_file(pagePath(*page), ec)) url = publicUrl_ + kPagesPrefix + pageFileName(*page);
+  if (fs::is_regular_file(pagePath(*page), ec) || generatedPageReady(*page))
+    url = publicUrl_ + kPagesPrefix + pageFileName(*page);
 
   rapidjson::StringBuffer buffer;
   rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
@@ -230,7 +235,7 @@ void ContentServer::handlePage(const httplib::Request& req, httplib::Response& r
   const std::optional<int> page = pageOfPath(req.path);
   if (!page) return badRequest(res, "bad page name");
   std::string text;
-  if (!readFile(pagePath(*page), text)) {
+  if (!readFile(pagePath(*page), text) && !readGeneratedPage(*page, text)) {
     res.status = 404;
     res.set_content(R"({"error":"no such page"})", kJson);
     return;

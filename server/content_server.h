@@ -20,6 +20,7 @@ struct Response;
 namespace pebbleway_server {
 
 class DeadlineServer;
+class PageMaker;
 
 inline constexpr const char* kPageLinkPath = "/MiniGame/quarryservice/getpebbleway";
 inline constexpr const char* kUpdateCheckPath = "/paymentgame/naptien/getverupdate";
@@ -60,12 +61,21 @@ class ContentServer {
   void logRequest(const httplib::Request& req, const httplib::Response& res);
   void log(const std::string& line);
   std::string pagePath(int page) const;
+  // Generated pages (content_server_generation.cpp): whether the page is in
+  // the cache, made now if it is not; and its text when it is there.
+  bool startGeneration(std::string& error);
+  void stopGeneration();
+  void notePageAsked(int page);
+  bool generatedPageReady(int page);
+  bool readGeneratedPage(int page, std::string& text);
   // The configuration file when it reads as a JSON object, else kEmptyConfig.
   std::string configAnswer();
 
   ServerOptions options_;
   LogFn logFn_;
   std::mutex logMutex_;
+  // Before server_, so it outlives the request workers that use it.
+  std::unique_ptr<PageMaker> maker_;
   std::unique_ptr<DeadlineServer> server_;
   int port_ = 0;
   size_t connectionCap_ = 0;

@@ -29,9 +29,10 @@ int main(int argc, char** argv) {
   switch (parseServerOptions(argc, argv, options, error)) {
     case OptionsResult::Help:
       std::fputs(serverUsage(), stdout);
+      std::fputs(generationUsage(), stdout);
       return 0;
     case OptionsResult::Error:
-      std::fprintf(stderr, "pebbleway-server: %s\n%s", error.c_str(), serverUsage());
+      std::fprintf(stderr, "pebbleway-server: %s\n%s%s", error.c_str(), serverUsage(), generationUsage());
       return 2;
     case OptionsResult::Run:
       break;

@@ -41,6 +41,15 @@ OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOption
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") return OptionsResult::Help;
+    if (isGenerationOption(arg)) {
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return OptionsResult::Error;
+      }
+      if (parseGenerationOption(arg, argv[++i], options.generation, error) && !error.empty())
+        return OptionsResult::Error;
+      continue;
+    }
     const bool takesValue = arg == "--port" || arg == "--pages" || arg == "--config" || arg == "--public-url" ||
                             arg == "--bind" || arg == "--threads" || arg == "--request-timeout" || arg == "--web";
     if (!takesValue) {

@@ -2,6 +2,8 @@
 // Command line of the content server.
 #include <string>
 
+#include "generation_options.h"
+
 namespace pebbleway_server {
 
 struct ServerOptions {
@@ -13,6 +15,7 @@ struct ServerOptions {
   int threads = 64;        // request workers (one per open connection)
   int requestTimeout = 10; // seconds a connection has to send each whole request
   std::string webDir;      // the browser build to serve as well; empty: none
+  GenerationOptions generation;
 };
 
 enum class OptionsResult { Run, Help, Error };
