@@ -1,0 +1,153 @@
+// pebbleway-server making pages past the committed ones with the real
+// generator: the same bytes after a restart with an empty cache, the next
+// page made ahead, bad page numbers, a generation cut off, and a server
+// killed while it generates.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "core/level_pages.h"
+#include "loopback.h"
+#include "page_files.h"
+#include "page_name.h"
+#include "scratch.h"
+#include "verify.h"
+
+namespace {
+
+using namespace net_test;
+namespace fs = std::filesystem;
+namespace ps = pebbleway_server;
+
+constexpr const char* kLink = "/MiniGame/quarryservice/getpebbleway?page=";
+
+class GeneratingServer : public testing::Test {
+ protected:
+  GeneratingServer() { fs::create_directories(dir / "pages"); }
+
+  // Starts the server on a free port with the cache folder and options.
+  bool start(const std::string& cache, std::vector<std::string> extra = {}) {
+    std::vector<std::string> argv{PEBBLEWAY_SERVER_EXE, "--port", "0", "--pages", dir / "pages", "--cache", cache};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    ++runs;
+    if (!process.start(argv, out(), err())) return false;
+    for (int i = 0; i < 500; ++i) {
+      std::smatch m;
+      const std::string text = readFile(out());
+      if (std::regex_search(text, m, std::regex(R"(on 127\.0\.0\.1:(\d+))"))) {
+        port = std::stoi(m[1]);
+        return true;
+      }
+      if (!process.running()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  std::string out() const { return dir / ("stdout-" + std::to_string(runs) + ".txt"); }
+  std::string err() const { return dir / ("stderr-" + std::to_string(runs) + ".txt"); }
+  std::string link(int page) { return rawRequest(port, "GET", kLink + std::to_string(page)).body; }
+  std::string served(int page) { return rawRequest(port, "GET", "/pages/" + ps::pageFileName(page)).body; }
+  static std::string linkTo(int p, int page) {
+    return "{\"data\":\"http://127.0.0.1:" + std::to_string(p) + "/pages/" + ps::pageFileName(page) + "\"}";
+  }
+
+  // Every page file of a cache folder is whole and passes every bar.
+  static void expectOnlyWholePages(const std::string& cache, size_t& pages) {
+    std::vector<levels::PageFile> files;
+    std::string why;
+    ASSERT_TRUE(levels::loadPageDirectory(cache, files, &why)) << why;
+    pages = files.size();
+    for (const levels::PageFile& f : files) {
+      EXPECT_TRUE(core::isPlayablePage(f.text, &why, true)) << f.path << ": " << why;
+      const levels::VerifyReport report = levels::verifyPages({f});
+      EXPECT_TRUE(report.failures.empty()) << f.path << ": " << report.failures.front();
+    }
+  }
+
+  ScratchDir dir{"generating"};
+  ChildProcess process;
+  int port = -1;
+  int runs = 0;
+};
+
+TEST_F(GeneratingServer, APageComesOutTheSameAfterARestartWithAnEmptyCache) {
+  ASSERT_TRUE(start(dir / "cache-a")) << readFile(err());
+  EXPECT_EQ(link(61), linkTo(port, 61)) << readFile(err());
+  const std::string first = served(61);
+  EXPECT_EQ(first, readFile(dir / "cache-a/page_61.txt"));
+  // Asking for 61 made 62 ahead of the player.
+  for (int i = 0; i < 1000 && !fs::exists(dir / "cache-a/page_62.txt"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(fs::exists(dir / "cache-a/page_62.txt")) << readFile(err());
+  process.stop();
+
+  ASSERT_TRUE(start(dir / "cache-b")) << readFile(err());
+  EXPECT_EQ(link(61), linkTo(port, 61));
+  EXPECT_EQ(served(61), first);
+  process.stop();
+
+  size_t pages = 0;
+  expectOnlyWholePages(dir / "cache-a", pages);
+  EXPECT_EQ(pages, 2u);
+}
+
+TEST_F(GeneratingServer, BadAndOutOfRangePagesGetTheUsualAnswers) {
+  ASSERT_TRUE(start(dir / "cache", {"--page-limit", "100", "--generate-wait", "0"})) << readFile(err());
+  struct Case {
+    const char* page;
+    int status;
+    const char* body;  // nullptr: not compared
+  };
+  const Case cases[] = {
+      {"abc", 400, nullptr}, {"-1", 400, nullptr},      {"061", 400, nullptr},
+      {"101", 200, R"({"data":""})"}, {"999999999", 200, R"({"data":""})"},
+      {"20", 200, R"({"data":""})"},  // committed range, not in the pages folder
+  };
+  for (const Case& c : cases) {
+    const RawAnswer a = rawRequest(port, "GET", std::string(kLink) + c.page);
+    EXPECT_EQ(a.status, c.status) << c.page;
+    if (c.body) EXPECT_EQ(a.body, c.body) << c.page;
+  }
+  EXPECT_EQ(rawRequest(port, "GET", "/pages/page_101.txt").status, 404);
+  EXPECT_TRUE(process.running());
+  process.stop();
+  EXPECT_FALSE(fs::exists(dir / "cache/page_101.txt"));
+}
+
+TEST_F(GeneratingServer, AGenerationCutOffAnswersNoPage) {
+  ASSERT_TRUE(start(dir / "cache", {"--generate-limit", "0.1", "--generate-wait", "5"})) << readFile(err());
+  EXPECT_EQ(link(9000), R"({"data":"")" "}");
+  EXPECT_EQ(rawRequest(port, "GET", "/pages/page_9000.txt").status, 404);
+  process.stop();
+  EXPECT_NE(readFile(err()).find("page 9000 not generated (generation of page 9000 cancelled"), std::string::npos)
+      << readFile(err());
+  EXPECT_FALSE(fs::exists(dir / "cache/page_9000.txt"));
+}
+
+TEST_F(GeneratingServer, KilledWhileGeneratingLeavesOnlyWholePages) {
+  ASSERT_TRUE(start(dir / "cache", {"--generate-wait", "0", "--generators", "2"})) << readFile(err());
+  // 9000 and, ahead of it, 9001 are being made when the server is killed.
+  EXPECT_EQ(link(9000), R"({"data":"")" "}");
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_EQ(::kill(process.pid(), SIGKILL), 0);
+  process.stop();
+  size_t pages = 0;
+  expectOnlyWholePages(dir / "cache", pages);
+
+  // The next run clears what the killed one left half made, and makes the page.
+  ASSERT_TRUE(start(dir / "cache", {"--generate-wait", "20"})) << readFile(err());
+  EXPECT_EQ(link(9000), linkTo(port, 9000)) << readFile(err());
+  process.stop();
+  for (const fs::directory_entry& e : fs::directory_iterator(dir / "cache")) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(page_900[01]\.txt)"))) << name;
+  }
+  expectOnlyWholePages(dir / "cache", pages);
+  EXPECT_GE(pages, 1u);
+}
+
+}  // namespace
