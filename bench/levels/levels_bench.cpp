@@ -9,6 +9,8 @@
 #include "core/board.h"
 #include "core/level_pages.h"
 #include "core/level_record.h"
+#include "difficulty.h"
+#include "endless_pages.h"
 #include "generator.h"
 #include "page_files.h"
 #include "solver/solver.h"
@@ -81,6 +83,35 @@ void BM_GeneratePackagedPages(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GeneratePackagedPages)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Generated pages at the ceiling of the curve, one page per iteration on
+// one thread, as a server worker makes them; the pages differ, so the mean
+// and the slowest are over several.
+void BM_GenerateHardestPage(benchmark::State& state) {
+  int first = levels::kLastCommittedPage + 1;
+  while (levels::difficultyBand(first, 2).lo < levels::difficultyBand(100000, 2).lo) ++first;
+  levels::GeneratorOptions options;
+  options.seed = 1105;
+  options.jobs = 1;
+  int page = first;
+  double slowest = 0, total = 0;
+  int fives = 0, made = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::vector<levels::GeneratedLevel> levels = levels::generateEndlessPage(page++, options);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (levels.empty()) state.SkipWithError("generation failed");
+    for (const levels::GeneratedLevel& l : levels) fives += l.record.size == 5;
+    slowest = std::max(slowest, s);
+    total += s;
+    ++made;
+  }
+  state.counters["first_page"] = first;
+  state.counters["mean_s"] = made ? total / made : 0;
+  state.counters["slowest_s"] = slowest;
+  state.counters["five_by_five_per_page"] = made ? static_cast<double>(fives) / made : 0;
+}
+BENCHMARK(BM_GenerateHardestPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 
 }  // namespace
 

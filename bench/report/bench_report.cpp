@@ -181,6 +181,13 @@ void editorFrameRow() {
       overlapped && p99 <= 16);
 }
 
+void generatorRow() {
+  const Run* r = find("levels_bench", "BM_GenerateHardestPage");
+  const double mean = counter(r, "mean_s"), slowest = counter(r, "slowest_s");
+  row("generator: one page at the hardest targets, one core (mean / slowest of 6)", r && !std::isnan(mean),
+      fmt("%.2f s / ", mean) + fmt("%.2f s", slowest), "mean <= 2 s", mean <= 2.0);
+}
+
 void serverRow() {
   const Run* ours = find("net_load_bench", "BM_LoadContentServer");
   const Run* nginx = find("net_load_bench", "BM_LoadNginx");
@@ -210,6 +217,7 @@ int main(int argc, char** argv) {
   memoryRow();
   solverRows();
   editorFrameRow();
+  generatorRow();
   serverRow();
 
   size_t w[3] = {6, 5, 6};
