@@ -86,14 +86,21 @@ TEST(BoardSymmetry, OtherBoardsStayApart) {
 }
 
 TEST(Difficulty, GeneratedPagesKeepRisingToTheCeiling) {
-  for (int page = 1; page <= kLastCommittedPage; ++page) EXPECT_EQ(difficultyBand(page, 2).maxOpenings, 0) << page;
+  for (int page = 1; page <= kLastCommittedPage; ++page) {
+    EXPECT_EQ(difficultyBand(page, 2).maxOpenings, 0) << page;
+    EXPECT_EQ(difficultyBand(page, 2).minTraps, 0) << page;
+  }
   int ceiling = 0;
   for (int page = kFirstGenerated; page <= 10000; ++page) {
     const DifficultyBand now = difficultyBand(page, 2), before = difficultyBand(page - 1, 2);
     ASSERT_GE(now.lo, before.lo) << page;
     ASSERT_LE(now.lo, before.lo + 1) << page;
     ASSERT_GT(now.maxOpenings, 0) << page;
-    if (page > kFirstGenerated) ASSERT_LE(now.maxOpenings, difficultyBand(page - 1, 2).maxOpenings) << page;
+    ASSERT_GT(now.minTraps, 0) << page;
+    if (page > kFirstGenerated) {
+      ASSERT_LE(now.maxOpenings, before.maxOpenings) << page;
+      ASSERT_GE(now.minTraps, before.minTraps) << page;
+    }
     ceiling = now.lo;
   }
   // About one move every ten pages: ten pages on, the band is one higher.
@@ -223,7 +230,10 @@ TEST_F(GeneratedPage, EveryLevelMeetsItsTargets) {
     EXPECT_EQ(r.minMoves, l.minMoves);
     EXPECT_GE(r.minMoves, band.lo);
     EXPECT_LE(r.minMoves, band.hi);
-    EXPECT_LE(openingsByFullSolves(b, r.minMoves), band.maxOpenings);
+    const int openings = openingsByFullSolves(b, r.minMoves);
+    EXPECT_LE(openings, band.maxOpenings);
+    EXPECT_GE(static_cast<int>(solver::legalMoves(b).size()) - openings, band.minTraps);
+    EXPECT_EQ(openings, l.openings);
     EXPECT_GE(distinctMiddleCells(l.record.route), 3);
     if (levelRole(kFirstGenerated, id).doubleCornerTwice) EXPECT_TRUE(passesACellTwice(l.record.route));
     if (levelRole(kFirstGenerated, id).needsTurn) {

@@ -110,7 +110,9 @@ TEST_F(GeneratingServer, BadAndOutOfRangePagesGetTheUsualAnswers) {
   for (const Case& c : cases) {
     const RawAnswer a = rawRequest(port, "GET", std::string(kLink) + c.page);
     EXPECT_EQ(a.status, c.status) << c.page;
-    if (c.body) EXPECT_EQ(a.body, c.body) << c.page;
+    if (c.body) {
+      EXPECT_EQ(a.body, c.body) << c.page;
+    }
   }
   EXPECT_EQ(rawRequest(port, "GET", "/pages/page_101.txt").status, 404);
   EXPECT_TRUE(process.running());

@@ -29,9 +29,11 @@ DifficultyBand difficultyBand(int page, int id) {
   const int target = std::min(hi, lo + (id - 1) % 3);
   DifficultyBand band{lo, hi, target};
   if (page > kLastCommittedPage) {
-    // Fewer and fewer first moves lead on towards a solution: from four on
-    // the first generated pages to two from page 120 on.
+    // Fewer first moves lead on towards a solution and more lead astray:
+    // at most four openings and one trap at first, at most two openings
+    // and two traps from page 120 on.
     band.maxOpenings = page < 90 ? 4 : page < 120 ? 3 : 2;
+    band.minTraps = page < 90 ? 1 : 2;
   }
   return band;
 }

@@ -14,6 +14,8 @@ struct DifficultyBand {
   int target = 1;  // preferred value
   // Most first moves that may begin a shortest solution; 0: not asked.
   int maxOpenings = 0;
+  // Fewest first moves that must lead away from every shortest solution.
+  int minTraps = 0;
 };
 
 DifficultyBand difficultyBand(int page, int id);

@@ -13,6 +13,7 @@
 #include "scramble.h"
 #include "solution_measures.h"
 #include "solved_layout.h"
+#include "solver/moves.h"
 #include "solver/solver.h"
 
 namespace levels {
@@ -27,7 +28,7 @@ constexpr int kMinMiddleCells = 3;  // room for three stars on the route
 constexpr uint32_t kEndlessStream = 0x656e646c;
 // Boards whose proof needs a larger search are dropped: each costs the
 // whole cap to find out, and the page has a time budget.
-constexpr size_t kEndlessStateCap = 40000;
+constexpr size_t kEndlessStateCap = 25000;
 
 bool cancelled(const GeneratorOptions& options) {
   return options.cancel && options.cancel->load(std::memory_order_relaxed);
@@ -81,14 +82,20 @@ std::optional<GeneratedLevel> generateEndlessLevel(int page, int id, int salt, c
       if (m >= band.lo && m <= band.hi && (!exact || m == band.target)) {
         // Another scramble of the same length may meet what this one missed.
         if (role.needsTurn && !everySolutionTurns(start, m, cap)) continue;
-        const OpeningCount openings = countOpenings(start, m, cap, band.maxOpenings);
-        if (!openings.known || (band.maxOpenings > 0 && openings.openings > band.maxOpenings)) continue;
+        // At most this many openings leaves room for the maxOpenings bar
+        // and for minTraps first moves that lead astray.
+        int allowed = static_cast<int>(solver::legalMoves(start).size()) - band.minTraps;
+        if (band.maxOpenings > 0) allowed = std::min(allowed, band.maxOpenings);
+        if (allowed < 1) continue;  // a solvable board has an opening
+        const OpeningCount openings = countOpenings(start, m, cap, allowed);
+        if (!openings.known || openings.openings > allowed) continue;
         GeneratedLevel level;
         level.record = {n, start.codes, hint->routeCells, hint->shapes, hint->routeCodes};
         level.text = core::formatLevelRecord(level.record);
         level.minMoves = m;
         level.states = r.states;
         level.openings = openings.openings;
+        level.traps = openings.firstMoves - openings.openings;
         return level;
       }
       if (m < band.target)

@@ -10,8 +10,8 @@
 
 namespace levels {
 
-// One level of a generated page: inside its band and within its most
-// openings, with at least three middle cells on the route and its role
+// One level of a generated page: inside its band, within its most openings
+// and with its fewest traps, with at least three middle cells on the route and its role
 // (levelRole) met; nullopt when none was found or generation was cancelled.
 std::optional<GeneratedLevel> generateEndlessLevel(int page, int id, int salt, const GeneratorOptions& options);
 

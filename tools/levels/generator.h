@@ -27,6 +27,7 @@ struct GeneratedLevel {
   int minMoves = 0;
   size_t states = 0;  // states the solver stored to confirm it
   int openings = -1;  // first moves that begin a shortest solution (generated pages only)
+  int traps = -1;     // first moves that lead away from every shortest solution (likewise)
 };
 
 // One level; `salt` picks another candidate stream for the same place.

@@ -33,6 +33,7 @@ struct LevelJob {
   core::LevelRecord record;
   solver::SolveResult solve;
   int openings = -1;
+  int traps = -1;
   bool needsTurn = false;
   std::vector<std::string> failures;
 };
@@ -87,7 +88,10 @@ void checkLevel(LevelJob& job, bool measureOpenings) {
   if (m > 0 && job.page > kLastCommittedPage) job.needsTurn = everySolutionTurns(board, m, kSearchCap);
   if (m > 0 && measureOpenings) {
     const OpeningCount c = countOpenings(board, m, kSearchCap);
-    if (c.known) job.openings = c.openings;
+    if (c.known) {
+      job.openings = c.openings;
+      job.traps = c.firstMoves - c.openings;
+    }
   }
 }
 
@@ -180,6 +184,7 @@ VerifyReport verifyPages(const std::vector<PageFile>& pages, int jobs, bool meas
     if (job.page > kLastCommittedPage) generated[job.page].push_back(&job);
     if (!job.parsed) continue;
     if (job.openings >= 0) s.openings.push_back(job.openings);
+    if (job.traps >= 0) s.traps.push_back(job.traps);
     if (job.record.size == 5) ++s.fiveByFive;
     const std::string identity = levelIdentity(job.record);
     auto [it, fresh] = identities.emplace(identity, where(job.page, job.id));
@@ -200,6 +205,7 @@ VerifyReport verifyPages(const std::vector<PageFile>& pages, int jobs, bool meas
   for (auto& [page, s] : summaries) {
     s.median = medianOf(s.minMoves);
     s.openingsMedian = medianOf(s.openings);
+    s.trapsMedian = medianOf(s.traps);
     const std::string at = "page " + std::to_string(page);
     if (previous && previous->page == page - 1 && s.median < previous->median - 1)
       report.failures.push_back(at + ": median " + std::to_string(s.median) + " below the previous page's " +
@@ -223,7 +229,8 @@ VerifyReport verifyPages(const std::vector<PageFile>& pages, int jobs, bool meas
 }
 
 std::string statsText(const VerifyReport& report) {
-  std::string out = "page levels 5x5 min median max | openings min median max | minimal moves: count\n";
+  std::string out =
+      "page levels 5x5 min median max | openings min median max | traps min median max | minimal moves: count\n";
   auto lowest = [](const std::vector<int>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); };
   auto highest = [](const std::vector<int>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
   for (const PageSummary& s : report.pages) {
@@ -233,11 +240,13 @@ std::string statsText(const VerifyReport& report) {
     std::snprintf(head, sizeof head, "%4d %6d %3d %3d %6.1f %3d |", s.page, s.levels, s.fiveByFive, lowest(s.minMoves),
                   s.median, highest(s.minMoves));
     out += head;
-    if (s.openings.empty())
-      std::snprintf(head, sizeof head, "        -      -   - |");
-    else
-      std::snprintf(head, sizeof head, "      %3d %6.1f %3d |", lowest(s.openings), s.openingsMedian, highest(s.openings));
-    out += head;
+    for (const auto& [values, median] : {std::pair{&s.openings, s.openingsMedian}, std::pair{&s.traps, s.trapsMedian}}) {
+      if (values->empty())
+        std::snprintf(head, sizeof head, "        -      -   - |");
+      else
+        std::snprintf(head, sizeof head, "      %3d %6.1f %3d |", lowest(*values), median, highest(*values));
+      out += head;
+    }
     for (auto [m, count] : histogram) {
       out += ' ';
       out += std::to_string(m);

@@ -16,6 +16,8 @@ struct PageSummary {
   double median = 0;
   std::vector<int> openings;  // per level, when measured
   double openingsMedian = 0;
+  std::vector<int> traps;     // first moves that lead away from every shortest solution
+  double trapsMedian = 0;
 };
 
 struct VerifyReport {
