@@ -235,7 +235,9 @@ TEST_F(GeneratedPage, EveryLevelMeetsItsTargets) {
     EXPECT_GE(static_cast<int>(solver::legalMoves(b).size()) - openings, band.minTraps);
     EXPECT_EQ(openings, l.openings);
     EXPECT_GE(distinctMiddleCells(l.record.route), 3);
-    if (levelRole(kFirstGenerated, id).doubleCornerTwice) EXPECT_TRUE(passesACellTwice(l.record.route));
+    if (levelRole(kFirstGenerated, id).doubleCornerTwice) {
+      EXPECT_TRUE(passesACellTwice(l.record.route));
+    }
     if (levelRole(kFirstGenerated, id).needsTurn) {
       bool taps = false;
       for (const solver::Move& m : r.moves) taps = taps || m.kind == solver::Move::Tap;
