@@ -50,6 +50,17 @@ class GeneratingServer : public testing::Test {
   std::string out() const { return dir / ("stdout-" + std::to_string(runs) + ".txt"); }
   std::string err() const { return dir / ("stderr-" + std::to_string(runs) + ".txt"); }
   std::string link(int page) { return rawRequest(port, "GET", kLink + std::to_string(page)).body; }
+  // The link once the page is made: asked again while the answer is "no
+  // page", so a loaded machine only makes the test slower.
+  std::string linkWhenMade(int page) {
+    std::string body;
+    for (int i = 0; i < 1200; ++i) {
+      body = link(page);
+      if (body != R"({"data":""})") break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return body;
+  }
   std::string served(int page) { return rawRequest(port, "GET", "/pages/" + ps::pageFileName(page)).body; }
   static std::string linkTo(int p, int page) {
     return "{\"data\":\"http://127.0.0.1:" + std::to_string(p) + "/pages/" + ps::pageFileName(page) + "\"}";
@@ -75,18 +86,18 @@ class GeneratingServer : public testing::Test {
 };
 
 TEST_F(GeneratingServer, APageComesOutTheSameAfterARestartWithAnEmptyCache) {
-  ASSERT_TRUE(start(dir / "cache-a")) << readFile(err());
-  EXPECT_EQ(link(61), linkTo(port, 61)) << readFile(err());
+  ASSERT_TRUE(start(dir / "cache-a", {"--generate-wait", "1"})) << readFile(err());
+  EXPECT_EQ(linkWhenMade(61), linkTo(port, 61)) << readFile(err());
   const std::string first = served(61);
   EXPECT_EQ(first, readFile(dir / "cache-a/page_61.txt"));
   // Asking for 61 made 62 ahead of the player.
-  for (int i = 0; i < 1000 && !fs::exists(dir / "cache-a/page_62.txt"); ++i)
+  for (int i = 0; i < 6000 && !fs::exists(dir / "cache-a/page_62.txt"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(fs::exists(dir / "cache-a/page_62.txt")) << readFile(err());
   process.stop();
 
-  ASSERT_TRUE(start(dir / "cache-b")) << readFile(err());
-  EXPECT_EQ(link(61), linkTo(port, 61));
+  ASSERT_TRUE(start(dir / "cache-b", {"--generate-wait", "1"})) << readFile(err());
+  EXPECT_EQ(linkWhenMade(61), linkTo(port, 61));
   EXPECT_EQ(served(61), first);
   process.stop();
 
@@ -121,7 +132,7 @@ TEST_F(GeneratingServer, BadAndOutOfRangePagesGetTheUsualAnswers) {
 }
 
 TEST_F(GeneratingServer, AGenerationCutOffAnswersNoPage) {
-  ASSERT_TRUE(start(dir / "cache", {"--generate-limit", "0.1", "--generate-wait", "5"})) << readFile(err());
+  ASSERT_TRUE(start(dir / "cache", {"--generate-limit", "0.1", "--generate-wait", "3"})) << readFile(err());
   EXPECT_EQ(link(9000), R"({"data":"")" "}");
   EXPECT_EQ(rawRequest(port, "GET", "/pages/page_9000.txt").status, 404);
   process.stop();
@@ -141,8 +152,8 @@ TEST_F(GeneratingServer, KilledWhileGeneratingLeavesOnlyWholePages) {
   expectOnlyWholePages(dir / "cache", pages);
 
   // The next run clears what the killed one left half made, and makes the page.
-  ASSERT_TRUE(start(dir / "cache", {"--generate-wait", "20"})) << readFile(err());
-  EXPECT_EQ(link(9000), linkTo(port, 9000)) << readFile(err());
+  ASSERT_TRUE(start(dir / "cache", {"--generate-wait", "1"})) << readFile(err());
+  EXPECT_EQ(linkWhenMade(9000), linkTo(port, 9000)) << readFile(err());
   process.stop();
   for (const fs::directory_entry& e : fs::directory_iterator(dir / "cache")) {
     const std::string name = e.path().filename().string();
