@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "page_name.h"
+#include "server_options.h"
 #include "scratch.h"
 
 namespace {
@@ -218,6 +219,46 @@ TEST_F(PageMakerTest, StopLetsWaitingClientsGo) {
   EXPECT_LT(std::chrono::steady_clock::now() - t0, 5s);
   EXPECT_NE(outcome, Outcome::Ready);
   EXPECT_EQ(cached(130), "");
+}
+
+TEST(GenerationOptions, CommandLine) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    const char* error;  // part of the message when refused
+  };
+  const Case cases[] = {
+      {{"--cache", "/tmp/c", "--content-seed", "7", "--page-limit", "500", "--generators", "3", "--generate-wait",
+        "0.5", "--generate-limit", "30"},
+       true, ""},
+      {{"--content-seed", "-1"}, false, "bad content seed"},
+      {{"--content-seed", "4294967296"}, false, "bad content seed"},
+      {{"--page-limit", "60"}, false, "bad page limit"},
+      {{"--page-limit", "12x"}, false, "bad page limit"},
+      {{"--generators", "0"}, false, "bad generator count"},
+      {{"--generate-wait", "abc"}, false, "bad generation wait"},
+      {{"--generate-wait", "nan"}, false, "bad generation wait"},
+      {{"--generate-wait", "61"}, false, "bad generation wait"},
+      {{"--generate-limit", "0"}, false, "bad generation limit"},
+      {{"--cache"}, false, "needs a value"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"pebbleway-server", "--pages", "/tmp/p"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ps::ServerOptions options;
+    std::string error;
+    const ps::OptionsResult r = ps::parseServerOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+    EXPECT_EQ(r == ps::OptionsResult::Run, c.ok) << c.args[0] << " " << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.args[0] << ": " << error;
+    if (c.ok) {
+      EXPECT_EQ(options.generation.cacheDir, "/tmp/c");
+      EXPECT_EQ(options.generation.contentSeed, 7u);
+      EXPECT_EQ(options.generation.pageLimit, 500);
+      EXPECT_EQ(options.generation.workers, 3);
+      EXPECT_EQ(options.generation.wait, 500ms);
+      EXPECT_EQ(options.generation.timeLimit, 30s);
+    }
+  }
 }
 
 }  // namespace
