@@ -13,6 +13,7 @@
 #include "core/route_walk.h"
 #include "difficulty.h"
 #include "level_rng.h"
+#include "page_files.h"
 #include "scramble.h"
 #include "solution_measures.h"
 #include "solved_layout.h"
@@ -216,6 +217,17 @@ TEST_F(GeneratedPage, SameBytesWhateverTheWorkersAndTheWay) {
   ASSERT_EQ(pages.size(), 1u);
   ASSERT_EQ(pages[0].size(), 20u);
   for (size_t i = 0; i < 20; ++i) EXPECT_EQ(pages[0][i].text, records_[i]) << i;
+}
+
+// Served pages are stored by players and cached by servers: a page number
+// must keep its bytes across versions, or a wiped cache would hand out other
+// levels under a number players already have. The generator leans on the
+// solver's state counts (its proof cap), so a solver that counts states
+// otherwise can change the pages; when this fails, keep the pinned page.
+TEST_F(GeneratedPage, StaysAsServedBefore) {
+  std::string pinned;
+  ASSERT_TRUE(readWholeFile(std::string(PEBBLEWAY_SOURCE_DIR) + "/tests/levels/pinned/page_61.txt", pinned));
+  EXPECT_EQ(core::formatPage(records_), pinned) << "page 61 no longer comes out of the generator as served";
 }
 
 TEST_F(GeneratedPage, EveryLevelMeetsItsTargets) {
