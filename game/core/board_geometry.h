@@ -9,6 +9,8 @@
 namespace core {
 
 inline constexpr float kCellPitch = 245.0f;
+// The side of the square every board covers.
+inline constexpr float kBoardExtent = 980.0f;
 
 constexpr float boardScaleFor(int n) { return n == 5 ? 0.8f : 1.0f; }
 
