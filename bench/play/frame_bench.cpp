@@ -80,7 +80,7 @@ class Stage {
   void startDrag() {
     screen_->readData(421);
     for (int i = 0; i < 30; ++i) step();
-    dragFrom_ = screen_->board->convertToWorldSpace(screen_->convertIdxToPos({0, 1}));
+    dragFrom_ = screen_->board->convertToWorldSpace(screen_->view.cellPosition(1));
     eng::Director::instance().queueInput({eng::InputEvent::Kind::TouchDown, 0, dragFrom_});
     step();
   }

@@ -44,8 +44,9 @@ eng::Action* starFlight(eng::Vec2 from, eng::Vec2 to, float endScale) {
 }  // namespace
 
 eng::Vec2 PlayScreen::getPostionByType(int cell, int side) const {
-  if (cell < 0 || cell >= static_cast<int>(boxes.size())) return {-1000, -1000};
-  const eng::Vec2 p = boxes[cell]->getPosition();
+  const StoneBoxModel* tile = view.tileAt(cell);
+  if (!tile) return {-1000, -1000};
+  const eng::Vec2 p = tile->getPosition();
   const float h = boardScale * core::kCellPitch * 0.5f;
   switch (side) {
     case 0: return {p.x - h, p.y};
@@ -57,8 +58,9 @@ eng::Vec2 PlayScreen::getPostionByType(int cell, int side) const {
 }
 
 eng::Vec2 PlayScreen::getPosCenter(int cell, int entry, int exit) const {
-  if (cell < 0 || cell >= static_cast<int>(boxes.size())) return {0, 0};
-  const eng::Vec2 p = boxes[cell]->getPosition();
+  const StoneBoxModel* tile = view.tileAt(cell);
+  if (!tile) return {0, 0};
+  const eng::Vec2 p = tile->getPosition();
   const float c = boardScale * 122;
   const int lo = std::min(entry, exit), hi = std::max(entry, exit);
   if (lo == 2 && hi == 3) return {p.x + c, p.y - c};
@@ -81,9 +83,9 @@ core::Vec2I PlayScreen::convertCorner(int entry, int exit) {
 void PlayScreen::runParticleEndBox() {
   if (!hasLevel() || !board) return;
   eng::Texture* brick = MySprite::getTexttureCacle(Img::BrickBurst);
-  for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
-    if (codes[i] <= 0 || std::find(route.begin(), route.end(), i) != route.end()) continue;
-    StoneBoxModel* tile = boxes[i];
+  for (int i = 0; i < state.cellCount(); ++i) {
+    if (state.tileAt(i).code <= 0 || std::find(route.begin(), route.end(), i) != route.end()) continue;
+    StoneBoxModel* tile = view.tileAt(i);
     tile->setVisible(false);
     eng::Rect cut(110, 112, 107, 103);
     if (tile->type >= 2 && tile->type <= 5) cut = eng::Rect(0, 0, 110, 107);
@@ -99,7 +101,7 @@ void PlayScreen::runParticleEndBox() {
 
 void PlayScreen::partListMove() {
   if (!hasLevel() || !ball || route.size() < 2 || !root()) return;
-  int d = boxes[route[0]]->getStartPos();
+  int d = core::getStartPos(state.tileAt(route[0]).type());
   std::vector<ModelMove*> segments;
   ModelMove* first = ModelMove::create();
   first->convertInfoMoveLine(ball->getPosition(), getPostionByType(route[0], d), 0.15f);
@@ -110,9 +112,9 @@ void PlayScreen::partListMove() {
   }
   const float radius = boardScale * core::kCellPitch * 0.5f;
   for (size_t i = 1; i + 1 < route.size(); ++i) {
-    StoneBoxModel* tile = boxes[route[i]];
-    d = tile->getPosOut(d);
-    const int in = tile->getPosIn(d);
+    const int type = state.tileAt(route[i]).type();
+    d = core::getPosOut(type, d);
+    const int in = core::getPosIn(type, d);
     ModelMove* m = ModelMove::create();
     if ((in + d) % 2 != 0) {
       core::Vec2I angles = convertCorner(in, d);
@@ -136,8 +138,8 @@ void PlayScreen::partListMove() {
 
 void PlayScreen::cbAniCenter(int index) {
   if (index < 0 || index >= static_cast<int>(route.size()) || !board) return;
-  StoneBoxModel* tile = boxes[route[index]];
-  if (!tile->hasStar || tile->starCollected || !tile->starSprite) return;
+  StoneBoxModel* tile = view.tileAt(route[index]);
+  if (!tile || !tile->hasStar || tile->starCollected || !tile->starSprite) return;
   tile->starCollected = true;
   tile->reMoveAni();
   play_art::playEffect(Snd::Star);
@@ -192,7 +194,10 @@ void PlayScreen::moveLastBox() {
 }
 
 void PlayScreen::onUpdate(float) {
-  if (!onLastBox || !ball || finishIndex < 0 || finishIndex >= static_cast<int>(boxes.size())) return;
+  const int finishIndex = state.board().finishIndex;
+  const int finishSide = state.board().finishSide;
+  StoneBoxModel* finish = view.tileAt(finishIndex);
+  if (!onLastBox || !ball || !finish) return;
   if (halfCell <= 0) {
     onLastBox = false;
     runAniWithName(true, 0);
@@ -205,5 +210,5 @@ void PlayScreen::onUpdate(float) {
   spiralStep += 3;
   halfCell = boardScale * core::kCellPitch * kSpiralRadiusFactor - static_cast<float>(spiralStep);
   const float angle = (base + 2.0f * static_cast<float>(spiralStep)) * kDegToRad;
-  ball->setPosition(boxes[finishIndex]->getPosition() + eng::Vec2(std::cos(angle), std::sin(angle)) * halfCell);
+  ball->setPosition(finish->getPosition() + eng::Vec2(std::cos(angle), std::sin(angle)) * halfCell);
 }

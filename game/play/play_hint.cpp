@@ -53,14 +53,14 @@ void PlayScreen::showHint(int) {
   // already refused a route no board can hold.
   if (!board || !hasLevel()) return;
   if (hintSprites.empty()) {
-    const float scale = boxes.front()->getScaleX();
+    const float scale = view.tileAt(0)->getScaleX();
     for (size_t i = 0; i < hintRoute.size(); ++i) {
       const int cell = hintRoute[i];
       if (cell < 0 || cell >= boardSize * boardSize) continue;  // a bad record draws no piece there
       const int shape = i < hintShapes.size() ? hintShapes[i] : -1;
       eng::Sprite* s = MySprite::create(Img::Hint, getRectHint(shape));
       s->setScale(scale);
-      s->setPosition(convertIdxToPos({cell / boardSize, cell % boardSize}));
+      s->setPosition(view.cellPosition(cell));
       s->setOpacity(0);
       board->addChild(s);
       hintSprites.push_back(s);

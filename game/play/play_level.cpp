@@ -36,9 +36,6 @@ std::string PlayScreen::getDataFromLevel(int level) {
 void PlayScreen::resetGame() {
   halfCell = boardScale * core::kCellPitch * 0.5f;
   boardScale = 1.0f;
-  touchedIndex = -1;
-  dragAxis = -1;
-  isTap = false;
   onLastBox = false;
   hintCount = 0;
   starCount = 0;
@@ -46,11 +43,9 @@ void PlayScreen::resetGame() {
   hintUnlocked = false;
   humanWon = false;
   monsterLost = false;
-  startIndex = finishIndex = startSide = finishSide = -1;
-  touchDownPoint = {-1000, -1000};
-  selectedCell = core::kNoCell;
-  boxes.clear();
-  codes.clear();
+  // The board node drops every tile below, so the view only forgets them.
+  view.forget();
+  state = core::PlayState();
   route.clear();
   hintRoute.clear();
   hintShapes.clear();
@@ -93,20 +88,11 @@ void PlayScreen::readData(int newLevel) {
   hintShapes = std::move(setup->hintShapes);
   boardScale = setup->scale;
   eng::Vec2 ballStart(-1000, -1000);
-  for (int i = 0; i < b.cellCount(); ++i) {
-    int c = b.codes[i];
-    codes.push_back(c);
-    auto* tile = StoneBoxModel::create(core::typeOfCode(c), core::fixedOfCode(c), setup->stars[i]);
-    tile->setScale(boardScale);
-    tile->setPosition(convertIdxToPos({i / boardSize, i % boardSize}));
-    boxes.push_back(tile);
-    board->addChild(tile);
-  }
-  startIndex = b.startIndex;
-  finishIndex = b.finishIndex;
-  startSide = b.startSide;
-  finishSide = b.finishSide;
-  if (startIndex >= 0) ballStart = boxes[startIndex]->getPosition();
+  state = core::PlayState::fromBoard(b, setup->stars);
+  BoardView::Style style;
+  style.tileScale = boardScale;
+  view.build(board, state, style);
+  if (StoneBoxModel* start = view.tileAt(b.startIndex)) ballStart = start->getPosition();
   halfCell = boardScale * core::kCellPitch * 0.5f;
 
   ball = blankSprite();

@@ -18,12 +18,12 @@ bool PlayScreen::checkMove(int index, int dir) {
     route.clear();
     return false;
   }
-  return core::checkMove(boardValue(), index, dir, route);
+  return core::checkMove(state.board(), index, dir, route);
 }
 
 void PlayScreen::checkFinishGame() {
   if (!hasLevel()) return;
-  core::RouteCheck check = core::checkFinishGame(boardValue());
+  core::RouteCheck check = core::checkFinishGame(state.board());
   route = check.route;
   if (!check.solved) return;
 

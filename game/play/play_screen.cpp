@@ -84,8 +84,8 @@ void PlayScreen::onLayerCreated() {
 void PlayScreen::onDesTroyLayer() {
   BaseScreen::onDesTroyLayer();
   // The nodes go with the layer; only the lists and pointers are ours.
-  boxes.clear();
-  codes.clear();
+  view.forget();
+  state = core::PlayState();
   route.clear();
   hintRoute.clear();
   hintShapes.clear();

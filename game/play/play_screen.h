@@ -8,10 +8,11 @@
 
 #include "app/base_screen.h"
 #include "bridge/adv_gift_delegate.h"
-#include "core/board.h"
+#include "core/play_state.h"
 #include "core/vec2i.h"
 #include "eng/base/geometry.h"
 #include "play/adv_delegate.h"
+#include "play/board_view.h"
 #include "res/asset_list.h"
 
 namespace eng {
@@ -24,7 +25,6 @@ class SkeletonAnimation;
 struct TrackEntry;
 }  // namespace eng
 class MenuItemLabelEx;
-class StoneBoxModel;
 class MoveSprite;
 
 class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate {
@@ -90,19 +90,11 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   // Progress update and the level-complete dialog.
   void showDialogWin();
 
-  // Moves and the route check.
-  void getBoundWithDirection();
-  void swapBox(core::Vec2I cell);
-  void updateMatrix();
+  // Gestures and the route check.
+  void handleGesture(core::Gesture::Kind kind, eng::Touch* touch);
+  void showMove(const core::Move& move);
   void checkFinishGame();
   bool checkMove(int index, int dir);
-  int getDirectionMove(eng::Vec2 offset) const;
-
-  // Board geometry in board coordinates.
-  eng::Vec2 convertIdxToPos(core::Vec2I cell) const;
-  core::Vec2I point2Idx(eng::Vec2 point) const;
-  bool isInMatrix(int row, int col) const;
-  core::Vec2I getIdxCheckByDirect(int index, int dir) const;
 
   // The ball's run.
   void runParticleEndBox();
@@ -130,10 +122,9 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   int32_t boardSize = 0;
   float boardScale = 1.0f;
   float halfCell = 0;
-  std::vector<StoneBoxModel*> boxes;
-  std::vector<int32_t> codes;
-  int32_t startIndex = -1, finishIndex = -1;
-  int32_t startSide = -1, finishSide = -1;
+  // The board with its tiles and the drag; the view draws it.
+  core::PlayState state;
+  BoardView view;
   std::vector<int32_t> route;
   std::vector<int32_t> hintRoute, hintShapes;
   std::vector<eng::Sprite*> hintSprites;
@@ -150,15 +141,6 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   MenuItemLabelEx* soundButton = nullptr;
   bool controlsLocked = false;
   eng::Sprite* screenFitSprite = nullptr;
-
-  // Drag state.
-  int32_t touchedIndex = -1;
-  int32_t dragAxis = -1;
-  bool isTap = false;
-  eng::Vec2 touchDownPoint{-1000, -1000};
-  eng::Vec2 tileStartPos;
-  eng::Vec2 slideMin, slideMax;
-  core::Vec2I selectedCell{-1, -1};
 
   // Ball run.
   int rollSoundId = -1;
@@ -182,12 +164,11 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
  private:
   // The layer being built or shown: actions and characters live on it.
   eng::Node* root() const;
-  bool hasLevel() const { return boardSize > 0 && static_cast<int>(boxes.size()) == boardSize * boardSize; }
+  bool hasLevel() const { return boardSize > 0 && state.hasBoard() && !view.empty(); }
   void playEffect(Snd sound) const;
   // Fetches a page not stored yet; on success with `play`, builds `level`.
   void fetchPage(int page, bool showUi, int level, bool play);
   // Page requests still running stop reporting to this screen.
   void detachPageRequests();
-  core::Board boardValue() const;
   BaseLayer* building_ = nullptr;
 };

@@ -46,7 +46,7 @@ class PlayBoardTest : public PlayTest {
   }
   void build(int level) {
     screen->readData(level);
-    ASSERT_EQ(static_cast<int>(screen->boxes.size()), screen->boardSize * screen->boardSize) << level;
+    ASSERT_EQ(screen->state.cellCount(), screen->boardSize * screen->boardSize) << level;
     sound.calls.clear();
   }
   int swaps() const { return sound.count("play swap_box.mp3"); }
@@ -76,11 +76,11 @@ TEST_F(PlayBoardTest, AMoveInsideTheDeadZoneIsATap) {
   const eng::Vec2 c6 = cellCentre(6);
   down(c6);
   move(c6 + eng::Vec2(19, 0));
-  EXPECT_EQ(screen->dragAxis, -1);
-  EXPECT_TRUE(screen->isTap);
+  EXPECT_EQ(screen->state.drag().axis, -1);
+  EXPECT_TRUE(screen->state.drag().tap);
   up(c6 + eng::Vec2(19, 0));
   EXPECT_EQ(tile(6)->getPosition(), c6);
-  EXPECT_EQ(screen->codes[6], 12);
+  EXPECT_EQ(codes()[6], 12);
   EXPECT_EQ(swaps(), 0);
   // The same short move on the movable turnable straight turns it.
   const eng::Vec2 c8 = cellCentre(8);
@@ -88,7 +88,7 @@ TEST_F(PlayBoardTest, AMoveInsideTheDeadZoneIsATap) {
   move(c8 + eng::Vec2(0, 19));
   up(c8 + eng::Vec2(0, 19));
   EXPECT_EQ(tile(8)->type, 31);
-  EXPECT_EQ(screen->codes[8], 62);
+  EXPECT_EQ(codes()[8], 62);
 }
 
 TEST_F(PlayBoardTest, TheDragAxisFollowsTheLargerOffsetAndATieIsVertical) {
@@ -102,14 +102,14 @@ TEST_F(PlayBoardTest, TheDragAxisFollowsTheLargerOffsetAndATieIsVertical) {
     build(421);
     down(cellCentre(6));
     move(cellCentre(6) + c.offset);
-    EXPECT_EQ(screen->dragAxis, c.axis) << c.offset.x << "," << c.offset.y;
-    EXPECT_EQ(screen->getDirectionMove(c.offset), c.axis);
+    EXPECT_EQ(screen->state.drag().axis, c.axis) << c.offset.x << "," << c.offset.y;
+    EXPECT_EQ(core::dragAxisFor({c.offset.x, c.offset.y}), c.axis);
     up(cellCentre(6) + c.offset);
   }
-  EXPECT_EQ(screen->getDirectionMove({14, 14}), -1);
-  EXPECT_EQ(screen->getDirectionMove({0, 19.9f}), -1);
-  EXPECT_EQ(screen->getDirectionMove({-20, 0}), 1);
-  EXPECT_EQ(screen->getDirectionMove({12, 16}), 0);
+  EXPECT_EQ(core::dragAxisFor({14, 14}), -1);
+  EXPECT_EQ(core::dragAxisFor({0, 19.9f}), -1);
+  EXPECT_EQ(core::dragAxisFor({-20, 0}), 1);
+  EXPECT_EQ(core::dragAxisFor({12, 16}), 0);
 }
 
 TEST_F(PlayBoardTest, ReleasedTilesLandInTheCellUnderTheirCentre) {
@@ -121,11 +121,11 @@ TEST_F(PlayBoardTest, ReleasedTilesLandInTheCellUnderTheirCentre) {
     build(421);
     StoneBoxModel* t = tile(6);
     drag(cellCentre(6), cellCentre(6) + eng::Vec2(c.dx, 0));
-    EXPECT_EQ(screen->boxes[c.cell], t) << c.dx;
+    EXPECT_EQ(tile(c.cell), t) << c.dx;
     EXPECT_EQ(t->getPosition(), cellCentre(c.cell)) << c.dx;
-    EXPECT_EQ(screen->codes[c.cell], 12) << c.dx;
+    EXPECT_EQ(codes()[c.cell], 12) << c.dx;
     if (c.cell != 6) {
-      EXPECT_EQ(screen->codes[6], 0) << c.dx;
+      EXPECT_EQ(codes()[6], 0) << c.dx;
       EXPECT_EQ(tile(6)->type, 0) << "the empty tile took the old cell";
     }
     EXPECT_EQ(swaps(), c.cell == 6 ? 0 : 1) << c.dx;
@@ -139,12 +139,12 @@ TEST_F(PlayBoardTest, ATileDraggedPastItsRunIsCommittedDuringTheDrag) {
   down(start);
   for (int x = 10; x <= 300; x += 10) move(start + eng::Vec2(static_cast<float>(x), 0));
   // Still held, already in the last free cell.
-  EXPECT_EQ(screen->boxes[7], t);
-  EXPECT_EQ(screen->codes[7], 12);
+  EXPECT_EQ(tile(7), t);
+  EXPECT_EQ(codes()[7], 12);
   EXPECT_EQ(swaps(), 1);
   EXPECT_EQ(t->getPosition(), cellCentre(7));
   up(start + eng::Vec2(300, 0));
-  EXPECT_EQ(screen->boxes[7], t);
+  EXPECT_EQ(tile(7), t);
   EXPECT_EQ(t->getPosition(), cellCentre(7));
   EXPECT_EQ(swaps(), 1);
 }
@@ -156,26 +156,26 @@ TEST_F(PlayBoardTest, TheCommittedTileMayGoOnAlongTheOtherAxis) {
   down(start);
   // Left past cell 5 (the end of its run), then down the column of cell 5.
   for (int x = 10; x <= 300; x += 10) move(start + eng::Vec2(-static_cast<float>(x), 0));
-  EXPECT_EQ(screen->boxes[5], t);
+  EXPECT_EQ(tile(5), t);
   const eng::Vec2 turn = start + eng::Vec2(-300, 0);
   for (int y = 10; y <= 300; y += 10) move(turn + eng::Vec2(0, -static_cast<float>(y)));
   EXPECT_EQ(t->getPosition(), eng::Vec2(cellCentre(5).x, cellCentre(5).y - 300));
   up(turn + eng::Vec2(0, -300));
-  EXPECT_EQ(screen->boxes[9], t) << "300 units down from cell 5 is past the middle of cell 9";
-  EXPECT_EQ(screen->codes[9], 12);
-  EXPECT_EQ(screen->codes[5], 0);
+  EXPECT_EQ(tile(9), t) << "300 units down from cell 5 is past the middle of cell 9";
+  EXPECT_EQ(codes()[9], 12);
+  EXPECT_EQ(codes()[5], 0);
   EXPECT_EQ(swaps(), 2);
 }
 
 TEST_F(PlayBoardTest, OnlyMovableNonEmptyTilesAreClaimed) {
   build(421);
-  const std::vector<int> before = screen->codes;
+  const std::vector<int> before = codes();
   for (eng::Vec2 p : {cellCentre(0), cellCentre(3), cellCentre(2), cellCentre(10), cellCentre(11),
                       eng::Vec2(-10, 500), eng::Vec2(500, 990)}) {
     drag(p, p + eng::Vec2(130, 0));
     drag(p, p + eng::Vec2(0, 130));
   }
-  EXPECT_EQ(screen->codes, before);
+  EXPECT_EQ(codes(), before);
   EXPECT_EQ(tile(10)->type, 30) << "a fixed turnable straight cannot be turned";
   EXPECT_EQ(swaps(), 0);
 }
@@ -190,7 +190,7 @@ TEST_F(PlayBoardTest, ATapTurnsOnlyAMovableTurnableStraight) {
     up(cellCentre(c.cell));
     EXPECT_EQ(tile(c.cell)->type, c.typeAfter) << c.cell;
   }
-  EXPECT_EQ(screen->codes[8], 60);
+  EXPECT_EQ(codes()[8], 60);
 }
 
 TEST_F(PlayBoardTest, ASolvedBoardLocksTheControls) {
@@ -273,7 +273,7 @@ TEST_F(PlayBoardTest, TheSpiralTakesItsUpdatesAndTheWideBoardTakesOffFiveSeconds
     screen->playMs = 12345;
     screen->moveLastBox();
     EXPECT_EQ(sound.count("play ball_2.mp3"), 1);
-    const eng::Vec2 finish = tile(screen->finishIndex)->getPosition();
+    const eng::Vec2 finish = tile(screen->state.board().finishIndex)->getPosition();
     int moves = 0;
     eng::Vec2 last = screen->ball->getPosition();
     while (screen->onLastBox && moves < 100) {
@@ -387,7 +387,7 @@ TEST_F(PlayBoardTest, TheHintShowsFirstAndThenToggles) {
 
 TEST_F(PlayBoardTest, ARecordWithARouteLongerThanTheBoardCarriesBuildsNoLevelAndNoHint) {
   build(425);
-  EXPECT_TRUE(screen->boxes.empty());
+  EXPECT_TRUE(screen->view.empty());
   screen->onShowGift(5, 0);
   EXPECT_TRUE(screen->hintSprites.empty());
 }
@@ -401,7 +401,7 @@ TEST_F(PlayBoardTest, TheFirstMoveHidesTheFirstShowingOnly) {
   screen->clickShowHint();
   for (eng::Sprite* s : screen->hintSprites) EXPECT_TRUE(s->isVisible());
   drag(cellCentre(5), cellCentre(9));
-  EXPECT_EQ(screen->codes[9], 12);
+  EXPECT_EQ(codes()[9], 12);
   for (eng::Sprite* s : screen->hintSprites) EXPECT_TRUE(s->isVisible());
   // A replay locks the hint again.
   screen->replayGame();
@@ -428,7 +428,7 @@ TEST_F(PlayBoardTest, TheSoundButtonTwiceReturnsToItsStart) {
 TEST_F(PlayBoardTest, AMissingRecordBuildsNothing) {
   build(421);
   screen->readData(441);  // page 22 is not stored
-  EXPECT_TRUE(screen->boxes.empty());
+  EXPECT_TRUE(screen->view.empty());
   EXPECT_EQ(screen->ball, nullptr);
   EXPECT_EQ(eng::Store::instance().getInt("level_dang_choi", 0), 441);
   // Gestures and checks on an empty board do nothing.
@@ -447,18 +447,18 @@ TEST_F(FirstStartTest, ThePolicyComesFirstAndItsBackKeyIsIgnored) {
   DialogPolicy* policy = dialogOf<DialogPolicy>();
   ASSERT_NE(policy, nullptr);
   seconds(1);
-  EXPECT_TRUE(screen->boxes.empty());
+  EXPECT_TRUE(screen->view.empty());
   eng::InputEvent up{eng::InputEvent::Kind::KeyUp};
   up.key = eng::KeyCode::Back;
   eng::Director::instance().queueInput(up);
   frames(2);
   EXPECT_EQ(dialogOf<DialogPolicy>(), policy);
-  EXPECT_TRUE(screen->boxes.empty());
+  EXPECT_TRUE(screen->view.empty());
   policy->onAcceptClick();
   frames(1);
   EXPECT_EQ(dialogOf<DialogPolicy>(), nullptr);
   EXPECT_EQ(screen->level, 1);
-  EXPECT_EQ(screen->boxes.size(), 16u);
+  EXPECT_EQ(screen->state.cellCount(), 16);
   EXPECT_TRUE(eng::Store::instance().getBool("key_policy_x", false));
 }
 
@@ -507,7 +507,7 @@ TEST_F(BrokenStoredPageTest, TheStartOpensTheLastPlayablePageAndSetsTheBrokenOne
 
 TEST_F(HighLevelTest, WithoutPage21TheGameOpensLevel420) {
   EXPECT_EQ(screen->level, 420);
-  EXPECT_FALSE(screen->boxes.empty());
+  EXPECT_FALSE(screen->view.empty());
   ASSERT_NE(screen->levelLabel, nullptr);
   EXPECT_EQ(screen->levelLabel->getString(), "LEVEL 420");
 }
