@@ -30,6 +30,7 @@ constexpr const char* kStoreKey = "LEVEL_INSTANCE_PLAY";
 constexpr const char* kReadFail = "=-=-=-=-=-=-=- read data fail =-==-=-=-=-=-=-=-=";
 // Touches are taken inside this part of the screen only (bounds included).
 constexpr float kPlayLeft = 50, kPlayRight = 1030, kPlayBottom = 490, kPlayTop = 1350;
+constexpr float kSlideSeconds = 0.2f;
 
 std::vector<std::string> storedFields() {
   return StringUtil::split(eng::Store::instance().getString(kStoreKey), ';');
@@ -78,7 +79,7 @@ BaseLayer* TestPlayScreen::onCreateLayer() {
 
 void TestPlayScreen::onDesTroyLayer() {
   BaseScreen::onDesTroyLayer();
-  boxes.clear();
+  view.forget();
   hintSprites.clear();
   hintShown = false;
   board = nullptr;
@@ -88,14 +89,14 @@ void TestPlayScreen::onDesTroyLayer() {
 // ---------------------------------------------------------------- building
 
 void TestPlayScreen::readData(int) {
-  boxes.clear();
-  codes.clear();
+  // The board node drops every tile below, so the view only forgets them.
+  view.forget();
+  state = core::PlayState();
   route.clear();
   hintSprites.clear();
   hintShown = false;
-  swipeDirection = startIndex = finishIndex = startSide = finishSide = -1;
+  swipe = editor::BoardSwipe();
   boardScale = 1.0f;
-  swipeOrigin = eng::Vec2(-1000, -1000);
   ball = nullptr;
   if (!board) return;
   board->removeAllChildren();
@@ -124,25 +125,17 @@ void TestPlayScreen::readData(int) {
   }
   boardSize = n;
   boardScale = core::boardScaleFor(n);
+  std::vector<int> codes;
   for (const std::string& item : items) codes.push_back(core::atoiItem(item));
   const std::vector<bool> stars = editor::testPlayStars(codes, picks);
+  state = core::PlayState::fromBoard(core::Board::fromCodes(n, std::move(codes)), stars);
+  BoardView::Style style;
+  style.tileScale = boardScale;
+  style.z = 1;
+  style.slideSeconds = kSlideSeconds;
+  view.build(board, state, style);
   eng::Vec2 ballStart(-1000, -1000);
-  for (size_t i = 0; i < codes.size(); ++i) {
-    const int c = codes[i];
-    StoneBoxModel* box = StoneBoxModel::create(c / 2, core::fixedOfCode(c), stars[i]);
-    box->setScale(boardScale);
-    box->setPosition(cellCentre(static_cast<int>(i)));
-    boxes.push_back(box);
-    board->addChild(box, 1);
-    if (c >= 64 && c <= 70) {
-      startIndex = static_cast<int>(i);
-      ballStart = box->getPosition();
-    } else if (c >= 71) {
-      finishIndex = static_cast<int>(i);
-    }
-    if (c == 64 || c == 66 || c == 68 || c == 70) startSide = (c - 64) / 2;
-    if (c == 72 || c == 74 || c == 76 || c == 78) finishSide = (c - 72) / 2;
-  }
+  if (const StoneBoxModel* start = view.tileAt(state.board().startIndex)) ballStart = start->getPosition();
   ball = MySprite::create(Img::Ball);
   ball->setScale(boardScale);
   ball->setPosition(ballStart);
@@ -151,62 +144,45 @@ void TestPlayScreen::readData(int) {
 
 eng::Vec2 TestPlayScreen::cellCentre(int index) const {
   if (boardSize <= 0) return {0, 0};
-  const core::PointF p = core::convertIdxToPos(boardSize, core::Vec2I(index / boardSize, index % boardSize));
+  const core::BoardGeometry g{boardSize};
+  const core::PointF p = g.convertIdxToPos(g.cellOf(index));
   return {p.x, p.y};
 }
 
 // ---------------------------------------------------------------- touches
 
 bool TestPlayScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
-  swipeCell = core::Vec2I(-1, -1);
-  swipeActive = false;
-  swipeDirection = -1;
-  tapPending = false;
-  swipeOrigin = eng::Vec2(-1, -1);
+  swipe = editor::BoardSwipe();
+  swipe.origin = {-1, -1};
   const eng::Vec2 p = touch->getLocation();
   core::Vec2I cell(-1, -1);
-  if (board && boardSize > 0) {
+  if (board && state.hasBoard()) {
     const eng::Vec2 local = board->convertToNodeSpace(p);
-    cell = core::point2Idx(boardSize, {local.x, local.y});
+    cell = state.geometry().point2Idx({local.x, local.y});
   }
   // Only a cell on the board counts: an index made of an off-board column
   // would name a cell of the next row.
-  touchedIndex = core::isInMatrix(boardSize, cell.x, cell.y) ? cell.y + cell.x * boardSize : -1;
+  touchedIndex = state.geometry().isInMatrix(cell) ? state.geometry().indexOf(cell) : -1;
   if (p.x < kPlayLeft || p.x > kPlayRight || p.y < kPlayBottom || p.y > kPlayTop) return false;
-  swipeOrigin = p;
-  swipeCell = cell;
-  swipeActive = true;
+  swipe.begin(cell, {p.x, p.y});
   return true;
 }
 
 void TestPlayScreen::onTouchMoved(eng::Touch* touch, eng::Event*) {
   const eng::Vec2 p = touch->getLocation();
-  const float dx = p.x - swipeOrigin.x, dy = p.y - swipeOrigin.y;
-  if ((std::fabs(dx) > editor::kSwipeThreshold || std::fabs(dy) > editor::kSwipeThreshold) && swipeActive) {
-    swipeDirection = editor::swipeDirection(dx, dy);
-    tapPending = false;
-  } else if (isCell(touchedIndex)) {
-    tapPending = true;
-  }
+  swipe.follow({p.x, p.y}, isCell(touchedIndex));
 }
 
 void TestPlayScreen::onTouchEnded(eng::Touch*, eng::Event*) {
-  if (tapPending && isCell(touchedIndex) && core::isTurnableType(boxes[touchedIndex]->type)) {
-    StoneBoxModel* box = boxes[touchedIndex];
-    box->changeDirection(box->type);
-    codes[touchedIndex] = box->code();
+  const core::Move turn = swipe.tap(state, touchedIndex);
+  if (turn.kind == core::Move::Kind::Turn) {
+    // A fixed turnable straight stays as it is, as in the game.
+    if (state.apply(turn)) view.show(turn);
     checkFinishGame();
     return;
   }
-  if (checkSwap(swipeCell, swipeDirection)) {
-    swapBox(swipeCell, getIdxCheckByDirect(swipeCell.x * boardSize + swipeCell.y, swipeDirection));
-  }
-}
-
-bool TestPlayScreen::checkSwap(core::Vec2I from, int direction) const {
-  std::vector<int> fixed;
-  for (const StoneBoxModel* box : boxes) fixed.push_back(box->fixed);
-  return editor::canSwipe(boardSize, codes, fixed, from, direction);
+  const core::Move slide = swipe.slide(state);
+  if (state.apply(slide)) showSlide(slide);
 }
 
 void TestPlayScreen::removeHintPieces() {
@@ -215,17 +191,9 @@ void TestPlayScreen::removeHintPieces() {
   hintShown = false;
 }
 
-void TestPlayScreen::swapBox(core::Vec2I from, core::Vec2I to) {
-  const int a = from.x * boardSize + from.y, b = to.x * boardSize + to.y;
-  if (!isCell(a) || !isCell(b)) return;
+void TestPlayScreen::showSlide(const core::Move& move) {
   if (hintShown) removeHintPieces();
-  boxes[a]->stopAllActions();
-  boxes[a]->runAction(eng::MoveTo::create(0.2f, cellCentre(b)));
-  boxes[b]->stopAllActions();
-  boxes[b]->runAction(eng::MoveTo::create(0.2f, cellCentre(a)));
-  std::swap(boxes[a], boxes[b]);
-  codes[b] = codes[a];
-  codes[a] = 0;
+  view.show(move);
   checkFinishGame();
 }
 
@@ -236,15 +204,14 @@ core::Vec2I TestPlayScreen::getIdxCheckByDirect(int cell, int direction) const {
 }
 
 bool TestPlayScreen::checkMove(int cell, int direction) {
-  core::Board walk = core::Board::fromCodes(boardSize, codes);
-  walk.startIndex = startIndex;
-  walk.finishIndex = finishIndex;
   // The test screen, like the editor, takes any arrival at the finish cell.
-  return core::checkMove(walk, cell, direction, route, core::FinishRule::AnySide);
+  return core::checkMove(state.board(), cell, direction, route, core::FinishRule::AnySide);
 }
 
 void TestPlayScreen::checkFinishGame() {
   route.clear();
+  const int startIndex = state.board().startIndex, startSide = state.board().startSide;
+  const int finishIndex = state.board().finishIndex;
   if (!isCell(startIndex) || !board) return;
   route.push_back(startIndex);
   const core::Vec2I first = getIdxCheckByDirect(startIndex, startSide);
@@ -263,7 +230,7 @@ void TestPlayScreen::checkFinishGame() {
 
 eng::Vec2 TestPlayScreen::getPostionByType(int cell, int side) const {
   if (!isCell(cell)) return {-1000, -1000};
-  const eng::Vec2 p = boxes[cell]->getPosition();
+  const eng::Vec2 p = view.tileAt(cell)->getPosition();
   const float h = 122.5f * boardScale;
   switch (side) {
     case 0: return {p.x - h, p.y};
@@ -280,21 +247,23 @@ void TestPlayScreen::runActionFinishGame() {
   for (int cell : r)
     if (!isCell(cell)) return;
   std::vector<eng::Action*> steps;
-  int a = boxes[r[0]]->getStartPos();
-  if (boxes[r[1]]->checkIn(a)) {
+  auto rules = [this](int cell) { return core::StoneBox::fromCode(state.tileAt(cell).code); };
+  int a = rules(r[0]).getStartPos();
+  if (rules(r[1]).checkIn(a)) {
     steps.push_back(eng::MoveTo::create(0.3f, getPostionByType(r[0], a)));
   } else {
     eng::log("check-in 1 = fail");
   }
   const eng::Vec2 starTarget = board->convertToNodeSpace(eng::Vec2(540, 1720));
   for (size_t i = 1; i + 1 < r.size(); ++i) {
-    StoneBoxModel* box = boxes[r[i]];
-    if (!box->checkIn(a)) {
+    StoneBoxModel* box = view.tileAt(r[i]);
+    const core::StoneBox tile = rules(r[i]);
+    if (!tile.checkIn(a)) {
       eng::log("check-in %d = fail", static_cast<int>(i) - 1);
       continue;
     }
-    a = box->getPosOut(a);
-    const int p = box->getPosIn(a);
+    a = tile.getPosOut(a);
+    const int p = tile.getPosIn(a);
     if ((a + p) % 2 != 0) {
       eng::BezierConfig curve{getPostionByType(r[i], p), box->getPosition(), getPostionByType(r[i], a)};
       steps.push_back(eng::BezierTo::create(0.42f, curve));
@@ -316,8 +285,8 @@ void TestPlayScreen::runActionFinishGame() {
                                             eng::BezierTo::create(1.0f, flight)));
     }
   }
-  StoneBoxModel* finish = boxes[r.back()];
-  if (finish->checkIn(a)) {
+  StoneBoxModel* finish = view.tileAt(r.back());
+  if (rules(r.back()).checkIn(a)) {
     steps.push_back(eng::MoveTo::create(0.3f, finish->getPosition()));
   } else {
     eng::log("check-in last = fail");

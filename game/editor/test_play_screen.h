@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "app/base_screen.h"
+#include "core/play_state.h"
 #include "core/vec2i.h"
+#include "editor/board_swipe.h"
 #include "eng/base/geometry.h"
+#include "play/board_view.h"
 
 namespace eng {
 class Layer;
 class Sprite;
 }  // namespace eng
-class StoneBoxModel;
 
 class TestPlayScreen : public BaseScreen {
  public:
@@ -32,8 +34,8 @@ class TestPlayScreen : public BaseScreen {
   void checkFinishGame();
   bool checkMove(int cell, int direction);
   core::Vec2I getIdxCheckByDirect(int cell, int direction) const;
-  bool checkSwap(core::Vec2I from, int direction) const;
-  void swapBox(core::Vec2I from, core::Vec2I to);
+  // Shows a slide the state has taken and runs the route check.
+  void showSlide(const core::Move& move);
   void runActionFinishGame();
   eng::Vec2 getPostionByType(int cell, int side) const;
   static eng::Rect getRectHint(int shape);
@@ -44,17 +46,12 @@ class TestPlayScreen : public BaseScreen {
   eng::Sprite* ball = nullptr;
   int boardSize = 0;
   float boardScale = 1.0f;
-  std::vector<StoneBoxModel*> boxes;
-  std::vector<int> codes;
+  // The board with its tiles; the view draws it.
+  core::PlayState state;
+  BoardView view;
   std::vector<int> route;
-  int startIndex = -1, finishIndex = -1;
-  int startSide = -1, finishSide = -1;
-  core::Vec2I swipeCell{-1, -1};
-  eng::Vec2 swipeOrigin{-1000, -1000};
-  bool swipeActive = false;
-  int swipeDirection = -1;
+  editor::BoardSwipe swipe;
   int touchedIndex = -1;
-  bool tapPending = false;
   std::vector<int> hintRoute, hintShapes;
   std::vector<eng::Sprite*> hintSprites;
   bool hintShown = false;
@@ -65,6 +62,6 @@ class TestPlayScreen : public BaseScreen {
   TestPlayScreen() = default;
 
  private:
-  bool isCell(int index) const { return index >= 0 && index < static_cast<int>(boxes.size()); }
+  bool isCell(int index) const { return state.isCell(index) && !view.empty(); }
   void removeHintPieces();
 };

@@ -5,7 +5,6 @@
 #include "play/stone_box_model.h"
 
 void BoardView::build(eng::Node* parent, const core::PlayState& state, Style style) {
-  for (StoneBoxModel* s : sprites_) s->removeFromParent();
   sprites_.clear();
   state_ = &state;
   style_ = std::move(style);
@@ -20,6 +19,12 @@ void BoardView::build(eng::Node* parent, const core::PlayState& state, Style sty
     parent->addChild(sprite, style_.z);
     sprites_[t.id] = sprite;
   }
+}
+
+void BoardView::clear() {
+  for (StoneBoxModel* s : sprites_)
+    if (s) s->removeFromParent();
+  forget();
 }
 
 void BoardView::forget() {

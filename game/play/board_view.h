@@ -24,11 +24,13 @@ class BoardView {
     std::function<eng::Vec2(int cell)> place;
   };
 
-  // Drops the old sprites from their parent and adds one per tile of state,
-  // in cell order, with the stars the tiles carry. The state must outlive
-  // the view's use of it.
+  // Adds one sprite per tile of state to parent, in cell order, with the
+  // stars the tiles carry. The sprites of an earlier build must be gone
+  // (clear or forget first). The state must outlive the view's use of it.
   void build(eng::Node* parent, const core::PlayState& state, Style style);
-  // Forgets the sprites without touching them (their parent went away).
+  // Takes the sprites off their parent and forgets them.
+  void clear();
+  // Forgets the sprites without touching them (their parent dropped them).
   void forget();
 
   bool empty() const { return sprites_.empty(); }

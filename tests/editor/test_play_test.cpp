@@ -35,31 +35,43 @@ class TestPlay : public EditorApp {
 
 TEST_F(TestPlay, BuildsTheStoredBoardWithTheBallOnTheStart) {
   open(kTapLevel);
-  ASSERT_EQ(screen->boxes.size(), 16u);
-  EXPECT_EQ(screen->codes[1], 62);
-  EXPECT_EQ(screen->startIndex, 0);
-  EXPECT_EQ(screen->finishIndex, 2);
-  EXPECT_EQ(screen->startSide, 2);
-  EXPECT_EQ(screen->finishSide, 0);
+  ASSERT_EQ(screen->state.cellCount(), 16);
+  EXPECT_EQ(screen->state.board().codes[1], 62);
+  EXPECT_EQ(screen->state.board().startIndex, 0);
+  EXPECT_EQ(screen->state.board().finishIndex, 2);
+  EXPECT_EQ(screen->state.board().startSide, 2);
+  EXPECT_EQ(screen->state.board().finishSide, 0);
   ASSERT_NE(screen->ball, nullptr);
-  EXPECT_EQ(screen->ball->getPosition(), screen->boxes[0]->getPosition());
+  EXPECT_EQ(screen->ball->getPosition(), screen->view.tileAt(0)->getPosition());
   // Candidates after the start's code: 60 and 72; fewer than four, so both
   // are picks, and 60 is not on the board as it stands: only the finish shines.
-  EXPECT_FALSE(screen->boxes[1]->hasStar);
-  EXPECT_TRUE(screen->boxes[2]->hasStar);
+  EXPECT_FALSE(screen->view.tileAt(1)->hasStar);
+  EXPECT_TRUE(screen->view.tileAt(2)->hasStar);
 }
 
 TEST_F(TestPlay, AQuickTapDoesNotTurnButATapWithASmallMoveDoes) {
   open(kTapLevel);
   tap(at(1));
-  EXPECT_EQ(screen->boxes[1]->type, 31);
+  EXPECT_EQ(screen->view.tileAt(1)->type, 31);
   down(at(1));
   move(at(1) + eng::Vec2(5, -5));
   up(at(1) + eng::Vec2(5, -5));
-  EXPECT_EQ(screen->boxes[1]->type, 30);
-  EXPECT_EQ(screen->codes[1], 60);
+  EXPECT_EQ(screen->view.tileAt(1)->type, 30);
+  EXPECT_EQ(screen->state.board().codes[1], 60);
   EXPECT_EQ(screen->route, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(screen->solvedCount, 1);
+}
+
+TEST_F(TestPlay, AFixedTurnableStraightDoesNotTurn) {
+  // The tap level with its straight at 1 fixed: turning it would solve the board.
+  open("{\"id\":1,\"data\":\";4;68,63,72,0,3,12,0,0,0,0,0,0,0,0,0,0;0,1,2;2,5,0;68,60,72\"}");
+  down(at(1));
+  move(at(1) + eng::Vec2(5, -5));
+  up(at(1) + eng::Vec2(5, -5));
+  EXPECT_EQ(screen->view.tileAt(1)->type, 31);
+  EXPECT_EQ(screen->state.board().codes[1], 63);
+  EXPECT_TRUE(screen->route.empty());
+  EXPECT_EQ(screen->solvedCount, 0);
 }
 
 TEST_F(TestPlay, AMoveBeyondTwentyIsASwipeNotATap) {
@@ -67,11 +79,11 @@ TEST_F(TestPlay, AMoveBeyondTwentyIsASwipeNotATap) {
   down(at(1));
   move(at(1) + eng::Vec2(0, -30));
   up(at(1) + eng::Vec2(0, -30));
-  EXPECT_EQ(screen->boxes[1]->type, 31);
+  EXPECT_EQ(screen->view.tileAt(1)->type, 31);
   // A swipe of the fixed block is refused.
   drag(at(4), at(4) + eng::Vec2(0, -100));
-  EXPECT_EQ(screen->codes[4], 3);
-  EXPECT_EQ(screen->codes[8], 0);
+  EXPECT_EQ(screen->state.board().codes[4], 3);
+  EXPECT_EQ(screen->state.board().codes[8], 0);
 }
 
 TEST_F(TestPlay, OnlyTouchesInsideThePlayAreaAreTaken) {
@@ -82,37 +94,37 @@ TEST_F(TestPlay, OnlyTouchesInsideThePlayAreaAreTaken) {
   } cases[] = {{489, false}, {490, true}, {1350, true}, {1351, false}};
   for (const Case& c : cases) {
     down({540, c.y});
-    EXPECT_EQ(screen->swipeActive, c.taken) << c.y;
+    EXPECT_EQ(screen->swipe.active, c.taken) << c.y;
     up({540, c.y});
   }
   down({49, 900});
-  EXPECT_FALSE(screen->swipeActive);
+  EXPECT_FALSE(screen->swipe.active);
   up({49, 900});
 }
 
 TEST_F(TestPlay, SolvingRunsTheBallAndRestartsFiveAndAHalfSecondsLater) {
   open(kSwipeLevel);
-  StoneBoxModel* straight = screen->boxes[5];
+  StoneBoxModel* straight = screen->view.tileAt(5);
   drag(at(5), at(5) + eng::Vec2(0, 100));
-  EXPECT_EQ(screen->codes[1], 12);
-  EXPECT_EQ(screen->codes[5], 0);
-  EXPECT_EQ(screen->boxes[1], straight);
+  EXPECT_EQ(screen->state.board().codes[1], 12);
+  EXPECT_EQ(screen->state.board().codes[5], 0);
+  EXPECT_EQ(screen->view.tileAt(1), straight);
   EXPECT_EQ(screen->route, (std::vector<int>{0, 1, 2}));
   const eng::Vec2 start = screen->ball->getPosition();
   wait(1.0f);
   EXPECT_NE(screen->ball->getPosition(), start);  // the ball is on its way
   // Input stays on during the run: the vertical straight at 8 moves up.
   drag(at(8), at(8) + eng::Vec2(0, 100));
-  EXPECT_EQ(screen->codes[4], 14);
+  EXPECT_EQ(screen->state.board().codes[4], 14);
   wait(4.2f);
-  EXPECT_EQ(screen->boxes[1], straight);  // not yet rebuilt
+  EXPECT_EQ(screen->view.tileAt(1), straight);  // not yet rebuilt
   wait(0.4f);
   // Rebuilt from the stored record: the straight is back at 5.
-  EXPECT_EQ(screen->codes[1], 0);
-  EXPECT_EQ(screen->codes[5], 12);
-  EXPECT_EQ(screen->codes[4], 0);
-  EXPECT_NE(screen->boxes[1], straight);
-  EXPECT_EQ(screen->ball->getPosition(), screen->boxes[0]->getPosition());
+  EXPECT_EQ(screen->state.board().codes[1], 0);
+  EXPECT_EQ(screen->state.board().codes[5], 12);
+  EXPECT_EQ(screen->state.board().codes[4], 0);
+  EXPECT_NE(screen->view.tileAt(1), straight);
+  EXPECT_EQ(screen->ball->getPosition(), screen->view.tileAt(0)->getPosition());
 }
 
 TEST_F(TestPlay, HintPiecesGoAwayWithTheNextMoveAndComeBackOnRequest) {
@@ -137,7 +149,7 @@ TEST_F(TestPlay, AHintRouteLongerThanTwiceTheCellsIsRefused) {
   std::string route = "0";
   for (int i = 1; i < 33; ++i) route += "," + std::to_string(i % 16);
   open("{\"id\":1,\"data\":\";4;68,0,72,0,0,12,0,0,14,0,0,0,0,0,0,0;" + route + ";2,5,0;68,12,72\"}");
-  ASSERT_EQ(screen->boxes.size(), 16u);
+  ASSERT_EQ(screen->state.cellCount(), 16);
   tap({900, 60});
   EXPECT_TRUE(screen->hintSprites.empty());
   EXPECT_TRUE(logged("hint route of 33 entries refused (at most 32)"));
@@ -147,7 +159,7 @@ TEST_F(TestPlay, AMalformedStoreValueBuildsNothingAndShowsNoHint) {
   for (const char* text : {"", "nothing here", ";4;1,2"}) {
     logLines.clear();
     open(text);
-    EXPECT_TRUE(screen->boxes.empty()) << text;
+    EXPECT_TRUE(screen->view.empty()) << text;
     EXPECT_TRUE(logged("=-=-=-=-=-=-=- read data fail =-==-=-=-=-=-=-=-=")) << text;
     tap({900, 60});
     EXPECT_TRUE(screen->hintSprites.empty());
@@ -159,8 +171,8 @@ TEST_F(TestPlay, AMalformedStoreValueBuildsNothingAndShowsNoHint) {
 
 TEST_F(TestPlay, ARecordWithoutRouteCodesPlaysWithoutStars) {
   open("{\"id\":1,\"data\":\";4;68,0,72,0,0,12,0,0,0,0,0,0,0,0,0,0;0,1,2;2,5,0\"}");
-  ASSERT_EQ(screen->boxes.size(), 16u);
-  for (StoneBoxModel* box : screen->boxes) EXPECT_FALSE(box->hasStar);
+  ASSERT_EQ(screen->state.cellCount(), 16);
+  for (int cell = 0; cell < 16; ++cell) EXPECT_FALSE(screen->view.tileAt(cell)->hasStar) << cell;
   drag(at(5), at(5) + eng::Vec2(0, 100));
   EXPECT_EQ(screen->solvedCount, 1);
 }
