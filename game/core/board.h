@@ -1,6 +1,6 @@
 #pragma once
 // The board as a plain value: N and the code matrix, with the start and the
-// finish found the way a level is built. The play screen's tiles mirror it;
+// finish found the way a level is built. The board state keeps one in step;
 // the level tools work on it directly.
 #include <vector>
 

@@ -75,14 +75,4 @@ bool tapTile(Board& board, int index) {
   return true;
 }
 
-void updateMatrix(const BoardGeometry& geometry, const std::vector<PlacedTile>& tiles, std::vector<int>& codes) {
-  for (const PlacedTile& t : tiles) {
-    Vec2I cell = geometry.point2Idx(t.position);
-    if (!geometry.isInMatrix(cell)) continue;
-    int index = geometry.indexOf(cell);
-    if (index >= static_cast<int>(codes.size())) continue;
-    codes[index] = codeOf(t.type, t.fixed);
-  }
-}
-
 }  // namespace core

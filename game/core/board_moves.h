@@ -1,7 +1,7 @@
 #pragma once
 // The two ways the player changes a board: sliding a movable tile along a row
 // or column through empty cells, and tapping a movable turnable straight.
-// These work on the code matrix; the play screen moves its tiles to match.
+// These work on the code matrix; the board state keeps its tiles in step.
 #include <vector>
 
 #include "core/board.h"
@@ -39,15 +39,5 @@ std::vector<int> slideTargets(const Board& board, int index);
 
 // Turns a tapped tile when it is a movable turnable straight; true when it did.
 bool tapTile(Board& board, int index);
-
-// A drawn tile and where it stands, for rebuilding the matrix from positions.
-struct PlacedTile {
-  int type = 0;
-  int fixed = 0;
-  PointF position;
-};
-// Writes each tile's code into the cell under its position; tiles standing
-// off the board are skipped.
-void updateMatrix(const BoardGeometry& geometry, const std::vector<PlacedTile>& tiles, std::vector<int>& codes);
 
 }  // namespace core

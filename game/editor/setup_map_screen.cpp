@@ -30,6 +30,7 @@ constexpr float kPaletteZoneTop = 980;
 constexpr float kLift = 300;  // a dragged palette box floats above the finger
 constexpr const char* kReadFail = "=-=-=-=-=-=-=- read data fail =-==-=-=-=-=-=-=-=";
 constexpr const char* kStoreKey = "LEVEL_INSTANCE_PLAY";
+constexpr float kSlideSeconds = 0.2f;
 
 eng::Vec2 toVec(core::PointF p) { return {p.x, p.y}; }
 
@@ -85,8 +86,7 @@ BaseLayer* SetupMapScreen::onCreateLayer() {
 void SetupMapScreen::onDesTroyLayer() {
   BaseScreen::onDesTroyLayer();
   paletteBoxes.clear();
-  cellBoxes.clear();
-  cellPositions.clear();
+  view.forget();
   boxLayer = nullptr;
   touchFrame = nullptr;
   boardFrame = nullptr;
@@ -96,26 +96,28 @@ void SetupMapScreen::onDesTroyLayer() {
 // ---------------------------------------------------------------- building
 
 void SetupMapScreen::clearBoard() {
-  for (StoneBoxModel* box : cellBoxes) box->removeFromParent();
-  cellPositions.clear();
-  cellBoxes.clear();
-  cellCodes.clear();
+  view.clear();
+  state = core::PlayState();
   if (boardFrame) boardFrame->removeAllChildren();
+}
+
+void SetupMapScreen::buildView() {
+  BoardView::Style style;
+  style.tileScale = boardScale;
+  style.slideSeconds = kSlideSeconds;
+  const int n = boardSize;
+  style.place = [n](int cell) { return toVec(editor::editorCellCentre(n, cell / n, cell % n)); };
+  view.build(boxLayer, state, style);
 }
 
 void SetupMapScreen::addEmptyCells() {
   const float s = boardScale;
-  for (int i = 0; i < boardSize * boardSize; ++i) {
-    StoneBoxModel* box = StoneBoxModel::create(0, 0, false);
-    const eng::Vec2 centre = cellCentre(i);
-    box->setPosition(centre);
+  state = core::PlayState::empty(boardSize);
+  buildView();
+  for (int i = 0; i < state.cellCount(); ++i) {
+    StoneBoxModel* box = view.tileAt(i);
     box->setVisible(false);
-    box->setScale(s);
     box->setContentSize(eng::Size(245 * s, 245 * s));
-    boxLayer->addChild(box);
-    cellPositions.push_back(centre);
-    cellBoxes.push_back(box);
-    cellCodes.push_back(0);
   }
 }
 
@@ -174,21 +176,8 @@ void SetupMapScreen::readData() {
   }
   boardSize = read->size;
   boardScale = editor::editorBoardScale(boardSize);
-  for (size_t i = 0; i < read->cells.size(); ++i) {
-    const int c = read->cells[i];
-    cellCodes.push_back(c);
-    StoneBoxModel* box = StoneBoxModel::create(c / 2, core::fixedOfCode(c), false);
-    box->setScale(boardScale);
-    const eng::Vec2 centre = cellCentre(static_cast<int>(i));
-    box->setPosition(centre);
-    cellPositions.push_back(centre);
-    cellBoxes.push_back(box);
-    boxLayer->addChild(box);
-    if (c > 63) {
-      if (c < 71) startCellIndex = static_cast<int>(i);
-      else finishCellIndex = static_cast<int>(i);
-    }
-  }
+  state = core::PlayState::fromBoard(core::Board::fromCodes(read->size, read->cells));
+  buildView();
   drawGridLines();
 }
 
@@ -229,8 +218,8 @@ void SetupMapScreen::drawMenuButton() {
 int SetupMapScreen::getIdxTouch(bool board, eng::Touch* touch) const {
   const eng::Vec2 p = touch->getLocation();
   if (board) {
-    for (size_t i = 0; i < cellBoxes.size(); ++i)
-      if (containsTouch(cellBoxes[i], p)) return static_cast<int>(i);
+    for (int i = 0; i < state.cellCount(); ++i)
+      if (const StoneBoxModel* box = view.tileAt(i); box && containsTouch(box, p)) return i;
   } else {
     for (size_t i = 0; i < paletteBoxes.size(); ++i)
       if (containsTouch(paletteBoxes[i], p)) return static_cast<int>(i);
@@ -254,12 +243,8 @@ bool SetupMapScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
   }
   const int cell = getIdxTouch(true, touch);
   if (cell < 0) return false;
-  swipeCell = core::Vec2I(-1, -1);
-  draggingBoard = false;
-  swipeDirection = -1;
-  swipeOrigin = p;
   const eng::Vec2 inFrame = touchFrame ? touchFrame->convertToNodeSpace(p) : eng::Vec2(p.x, p.y - 880);
-  swipeCell = editor::editorSwipeCell(boardSize, {inFrame.x, inFrame.y});
+  swipe.begin(editor::editorSwipeCell(boardSize, {inFrame.x, inFrame.y}), {p.x, p.y});
   draggingBoard = true;
   touchedCellIndex = cell;
   return true;
@@ -274,19 +259,25 @@ void SetupMapScreen::onTouchMoved(eng::Touch* touch, eng::Event*) {
     dragPoint = box->getPosition();
     return;
   }
-  const int direction = editor::swipeDirection(p.x - swipeOrigin.x, p.y - swipeOrigin.y);
-  if (direction >= 0) swipeDirection = direction;
+  swipe.follow({p.x, p.y}, false);
 }
 
 void SetupMapScreen::onTouchEnded(eng::Touch*, eng::Event*) {
   if (draggingBoard) {
-    if (checkSwap(swipeCell, swipeDirection)) swapBox(swipeCell, getIdxCheckByDirect(swipeCell.x * boardSize + swipeCell.y, swipeDirection));
+    const core::Move slide = swipe.slide(state);
+    if (!state.apply(slide)) return;
+    view.show(slide);
+    // An emptied cell keeps its box hidden: its picture is stale.
+    if (!state.tileAt(slide.to).empty()) view.tileAt(slide.to)->setVisible(true);
     return;
   }
   if (selectedPaletteIndex < 0 || selectedPaletteIndex >= static_cast<int>(paletteBoxes.size())) return;
   SetupBoxModel* box = paletteBoxes[selectedPaletteIndex];
   std::vector<core::PointF> centres;
-  for (const eng::Vec2& c : cellPositions) centres.push_back({c.x, c.y});
+  for (int i = 0; i < state.cellCount(); ++i) {
+    const eng::Vec2 c = view.cellPosition(i);
+    centres.push_back({c.x, c.y});
+  }
   const eng::Vec2 at = box->getPosition();
   const int cell = editor::paletteDropCell(centres, {at.x, at.y});
   if (cell >= 0) {
@@ -294,7 +285,7 @@ void SetupMapScreen::onTouchEnded(eng::Touch*, eng::Event*) {
     const int code = box->code;
     const int type = code / 2;
     const int fixed = core::fixedOfCode(code);
-    StoneBoxModel* target = cellBoxes[cell];
+    StoneBoxModel* target = view.tileAt(cell);
     const bool sameType = target->type == type;
     target->fixed = fixed;
     target->changeTypeBox(type, fixed);
@@ -302,7 +293,7 @@ void SetupMapScreen::onTouchEnded(eng::Touch*, eng::Event*) {
     // author must still see whether the box can move.
     if (sameType) MySprite::setTextureWithRect(target, Img::ToolTiles, StoneBoxModel::getRectImg(type, fixed));
     target->setVisible(true);
-    cellCodes[cell] = code;
+    state.setTile(cell, code);
   } else {
     box->runAction(eng::MoveTo::create(0.3f, box->homePosition));
   }
@@ -316,37 +307,6 @@ void SetupMapScreen::onTouchCancelled(eng::Touch*, eng::Event*) {
   box->setScale(paletteScale);
 }
 
-std::vector<int> SetupMapScreen::fixedFlags() const {
-  std::vector<int> flags;
-  for (const StoneBoxModel* box : cellBoxes) flags.push_back(box->fixed);
-  return flags;
-}
-
-bool SetupMapScreen::checkSwap(core::Vec2I from, int direction) const {
-  return editor::canSwipe(boardSize, cellCodes, fixedFlags(), from, direction);
-}
-
-void SetupMapScreen::swapBox(core::Vec2I from, core::Vec2I to) {
-  const int a = from.x * boardSize + from.y, b = to.x * boardSize + to.y;
-  const int count = static_cast<int>(cellBoxes.size());
-  if (a < 0 || b < 0 || a >= count || b >= count) return;
-  StoneBoxModel* source = cellBoxes[a];
-  StoneBoxModel* target = cellBoxes[b];
-  source->stopAllActions();
-  // An emptied cell keeps its box hidden: its picture is stale.
-  if (cellCodes[a] != 0) source->setVisible(true);
-  source->runAction(eng::MoveTo::create(0.2f, cellPositions[b]));
-  target->stopAllActions();
-  target->runAction(eng::MoveTo::create(0.2f, cellPositions[a]));
-  std::swap(cellBoxes[a], cellBoxes[b]);
-  cellCodes[b] = cellCodes[a];
-  cellCodes[a] = 0;
-}
-
-core::Vec2I SetupMapScreen::getIdxCheckByDirect(int cell, int direction) const {
-  return core::getIdxCheckByDirect(boardSize, cell, direction);
-}
-
 eng::Vec2 SetupMapScreen::cellCentre(int index) const {
   return toVec(editor::editorCellCentre(boardSize, index / boardSize, index % boardSize));
 }
@@ -356,12 +316,12 @@ eng::Vec2 SetupMapScreen::cellCentre(int index) const {
 void SetupMapScreen::backPage() { finish(); }
 
 void SetupMapScreen::delBox() {
-  if (touchedCellIndex < 0 || touchedCellIndex >= static_cast<int>(cellCodes.size())) return;
-  if (cellCodes[touchedCellIndex] < 1) return;
-  StoneBoxModel* box = cellBoxes[touchedCellIndex];
+  if (!state.isCell(touchedCellIndex) || view.empty()) return;
+  if (state.tileAt(touchedCellIndex).code < 1) return;
+  StoneBoxModel* box = view.tileAt(touchedCellIndex);
   box->setVisible(false);
   box->changeTypeBox(0, 0);
-  cellCodes[touchedCellIndex] = 0;
+  state.setTile(touchedCellIndex, 0);
   touchedCellIndex = -1;
 }
 
@@ -390,9 +350,7 @@ void SetupMapScreen::setSaveCaption(const char* text) {
 // ------------------------------------------------------- hint and saving
 
 bool SetupMapScreen::checkMove(int cell, int direction) {
-  core::Board board = core::Board::fromCodes(boardSize, cellCodes);
-  board.finishIndex = finishCellIndex;
-  return core::checkMove(board, cell, direction, routeCells, core::FinishRule::AnySide);
+  return core::checkMove(state.board(), cell, direction, routeCells, core::FinishRule::AnySide);
 }
 
 void SetupMapScreen::saveHint() {
@@ -404,13 +362,8 @@ void SetupMapScreen::saveHint() {
     return;
   }
   hintText.clear();
-  for (size_t i = 0; i < cellCodes.size(); ++i) {
-    const int c = cellCodes[i];
-    if (c >= 64 && c <= 70) startCellIndex = static_cast<int>(i);
-    else if (c >= 72 && c <= 78) finishCellIndex = static_cast<int>(i);
-  }
   // The route must end on a finish box that is on the board now.
-  const std::optional<core::HintRecord> hint = core::recordHint(core::Board::fromCodes(boardSize, cellCodes));
+  const std::optional<core::HintRecord> hint = core::recordHint(state.board());
   if (!hint) {
     routeCells.clear();
     hintSaved = false;
@@ -425,7 +378,7 @@ void SetupMapScreen::saveHint() {
 }
 
 void SetupMapScreen::saveData() {
-  const std::string text = editor::levelFileText(levelId, boardSize, cellCodes, hintText);
+  const std::string text = editor::levelFileText(levelId, boardSize, state.board().codes, hintText);
   lastSaveWritten = editor::writeLevelFile(levelPath, text);
   eng::Store& store = eng::Store::instance();
   store.setString(kStoreKey, text);
@@ -436,7 +389,7 @@ void SetupMapScreen::saveData() {
   } else {
     Toast::show(MyApp::getInstance(), "Lưu dữ liệu thất bại!!!", 1.5f);
   }
-  Toast::show(MyApp::getInstance(), editor::minimalMovesText(boardSize, cellCodes), 2);
+  Toast::show(MyApp::getInstance(), editor::minimalMovesText(boardSize, state.board().codes), 2);
 }
 
 void SetupMapScreen::playThisLevel() {

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "app/base_screen.h"
+#include "core/play_state.h"
 #include "core/vec2i.h"
+#include "editor/board_swipe.h"
 #include "eng/base/geometry.h"
+#include "play/board_view.h"
 
 namespace eng {
 class Label;
@@ -15,7 +18,6 @@ class Layer;
 class Sprite;
 }  // namespace eng
 class SetupBoxModel;
-class StoneBoxModel;
 
 class SetupMapScreen : public BaseScreen {
  public:
@@ -49,12 +51,9 @@ class SetupMapScreen : public BaseScreen {
 
   // Touch and board rules.
   int getIdxTouch(bool board, eng::Touch* touch) const;
-  bool checkSwap(core::Vec2I from, int direction) const;
-  void swapBox(core::Vec2I from, core::Vec2I to);
   // The route walk of the hint: true when the finish cell is reached (from
   // any side); appends to routeCells and clears it on failure.
   bool checkMove(int cell, int direction);
-  core::Vec2I getIdxCheckByDirect(int cell, int direction) const;
   eng::Vec2 cellCentre(int index) const;
 
   // ---- state ----
@@ -64,20 +63,17 @@ class SetupMapScreen : public BaseScreen {
   float boardScale = 1.0f;
   float paletteScale = 0.5f;
   std::vector<SetupBoxModel*> paletteBoxes;
-  std::vector<eng::Vec2> cellPositions;
-  std::vector<StoneBoxModel*> cellBoxes;
-  std::vector<int> cellCodes;
+  // The layout being edited (empty while the file could not be read); the
+  // view draws it.
+  core::PlayState state;
+  BoardView view;
   std::vector<int> routeCells;
   int selectedPaletteIndex = -1;
   eng::Vec2 dragPoint;
-  core::Vec2I swipeCell{-1, -1};
-  eng::Vec2 swipeOrigin;
+  editor::BoardSwipe swipe;
   bool draggingBoard = false;
-  int swipeDirection = -1;
   int touchedCellIndex = 0;
   std::string hintText;
-  int startCellIndex = -1;
-  int finishCellIndex = -1;
   bool hintPending = true;
   bool hintSaved = false;
   // Whether the last "Save Data" reached the file (the store copy is made either way).
@@ -97,5 +93,6 @@ class SetupMapScreen : public BaseScreen {
   void drawGridLines();
   void addEmptyCells();
   void setSaveCaption(const char* text);
-  std::vector<int> fixedFlags() const;
+  // Draws state afresh on the box layer.
+  void buildView();
 };

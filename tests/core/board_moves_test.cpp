@@ -117,20 +117,5 @@ TEST(Swapping, RefusesOccupiedAndOffBoardCells) {
   EXPECT_EQ(touched, 5);
 }
 
-TEST(UpdateMatrix, CodesFollowTilePositions) {
-  BoardGeometry g{4};
-  std::vector<int> codes(16, 99);
-  std::vector<PlacedTile> tiles;
-  for (int i = 0; i < 16; ++i) tiles.push_back({0, 0, g.convertIdxToPos(g.cellOf(i))});
-  tiles[0] = {34, 1, g.convertIdxToPos({2, 3})};  // a start tile that stands on cell 11
-  tiles[11] = {6, 1, g.convertIdxToPos({0, 0})};  // a fixed straight on cell 0
-  tiles[5] = {30, 0, {-500, -500}};               // off the board: skipped
-  updateMatrix(g, tiles, codes);
-  EXPECT_EQ(codes[11], 68);
-  EXPECT_EQ(codes[0], 13);
-  EXPECT_EQ(codes[5], 99);
-  EXPECT_EQ(codes[3], 0);
-}
-
 }  // namespace
 }  // namespace core

@@ -64,7 +64,7 @@ class BoardEditor : public EditorApp {
 TEST_F(BoardEditor, AMissingFileOpensAnEmptyFourByFourWithThePalette) {
   open();
   EXPECT_EQ(screen->boardSize, 4);
-  EXPECT_EQ(screen->cellCodes, std::vector<int>(16, 0));
+  EXPECT_EQ(screen->state.board().codes, std::vector<int>(16, 0));
   EXPECT_EQ(screen->paletteBoxes.size(), 36u);
   EXPECT_FALSE(screen->hintSaved);
   EXPECT_EQ(caption(screen->sizeCaption), "5 x 5");
@@ -75,15 +75,15 @@ TEST_F(BoardEditor, APaletteBoxLandsOnTheLowerCellWhenTwoAreWithinReach) {
   open();
   // Between cells 0 and 1, within 150 of both centres.
   dropAt(kSlotStraight, {294, 1700});
-  EXPECT_EQ(screen->cellCodes[0], 12);
-  EXPECT_EQ(screen->cellCodes[1], 0);
-  EXPECT_TRUE(screen->cellBoxes[0]->isVisible());
+  EXPECT_EQ(screen->state.board().codes[0], 12);
+  EXPECT_EQ(screen->state.board().codes[1], 0);
+  EXPECT_TRUE(screen->view.tileAt(0)->isVisible());
   // The box is back home at palette size at once.
   EXPECT_EQ(screen->paletteBoxes[kSlotStraight]->getPosition(), home(kSlotStraight));
   EXPECT_FLOAT_EQ(screen->paletteBoxes[kSlotStraight]->getScaleX(), 0.5f);
   // Released far from every cell it glides home and places nothing.
   dropAt(kSlotStraight, {540, 600});
-  EXPECT_EQ(screen->cellCodes, (std::vector<int>{12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(screen->state.board().codes, (std::vector<int>{12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   wait(0.4f);
   EXPECT_EQ(screen->paletteBoxes[kSlotStraight]->getPosition(), home(kSlotStraight));
 }
@@ -93,7 +93,7 @@ TEST_F(BoardEditor, ACancelledDragPlacesNothingAndPutsTheBoxBack) {
   down(home(kSlotStraight));
   move({172, 1458});
   input(eng::InputEvent::Kind::TouchCancel, {172, 1458});
-  EXPECT_EQ(screen->cellCodes[0], 0);
+  EXPECT_EQ(screen->state.board().codes[0], 0);
   EXPECT_EQ(screen->paletteBoxes[kSlotStraight]->getPosition(), home(kSlotStraight));
   EXPECT_FLOAT_EQ(screen->paletteBoxes[kSlotStraight]->getScaleX(), 0.5f);
 }
@@ -102,28 +102,28 @@ TEST_F(BoardEditor, DroppingOnAnOccupiedCellRetypesItAndAFixedBoxRefusesSwipes) 
   open();
   drop(kSlotStraight, 5);
   drop(kSlotFixedStraight, 5);
-  EXPECT_EQ(screen->cellCodes[5], 13);
-  EXPECT_EQ(screen->cellBoxes[5]->fixed, 1);
-  EXPECT_EQ(screen->cellBoxes[5]->type, 6);
+  EXPECT_EQ(screen->state.board().codes[5], 13);
+  EXPECT_EQ(screen->view.tileAt(5)->fixed, 1);
+  EXPECT_EQ(screen->view.tileAt(5)->type, 6);
   // The picture shows the fixed box, although the type did not change.
-  EXPECT_EQ(screen->cellBoxes[5]->getTextureRect(), StoneBoxModel::getRectImg(6, 1));
+  EXPECT_EQ(screen->view.tileAt(5)->getTextureRect(), StoneBoxModel::getRectImg(6, 1));
   swipe(5, {100, 0});
-  EXPECT_EQ(screen->cellCodes[5], 13);
-  EXPECT_EQ(screen->cellCodes[6], 0);
+  EXPECT_EQ(screen->state.board().codes[5], 13);
+  EXPECT_EQ(screen->state.board().codes[6], 0);
   // A movable box moves one cell per swipe, into an empty cell only.
   drop(kSlotVertical, 9);
   swipe(9, {100, 0});
-  EXPECT_EQ(screen->cellCodes[9], 0);
-  EXPECT_EQ(screen->cellCodes[10], 14);
-  EXPECT_EQ(screen->cellBoxes[10]->getPosition(), centre(10));
+  EXPECT_EQ(screen->state.board().codes[9], 0);
+  EXPECT_EQ(screen->state.board().codes[10], 14);
+  EXPECT_EQ(screen->view.tileAt(10)->getPosition(), centre(10));
   swipe(10, {0, 100});  // up into cell 6
-  EXPECT_EQ(screen->cellCodes[6], 14);
+  EXPECT_EQ(screen->state.board().codes[6], 14);
   swipe(6, {-100, 0});  // left into the fixed box: refused
-  EXPECT_EQ(screen->cellCodes[6], 14);
-  EXPECT_EQ(screen->cellCodes[5], 13);
+  EXPECT_EQ(screen->state.board().codes[6], 14);
+  EXPECT_EQ(screen->state.board().codes[5], 13);
   // A swipe of 20 or less in both axes has no direction.
   swipe(6, {20, 20});
-  EXPECT_EQ(screen->cellCodes[6], 14);
+  EXPECT_EQ(screen->state.board().codes[6], 14);
 }
 
 TEST_F(BoardEditor, DeleteActsOnCellZeroFirstAndOnlyOncePerTouch) {
@@ -131,19 +131,19 @@ TEST_F(BoardEditor, DeleteActsOnCellZeroFirstAndOnlyOncePerTouch) {
   drop(kSlotStraight, 0);
   drop(kSlotStraight, 1);
   tap(kDelete);
-  EXPECT_EQ(screen->cellCodes[0], 0);
-  EXPECT_FALSE(screen->cellBoxes[0]->isVisible());
+  EXPECT_EQ(screen->state.board().codes[0], 0);
+  EXPECT_FALSE(screen->view.tileAt(0)->isVisible());
   EXPECT_EQ(screen->touchedCellIndex, -1);
   tap(kDelete);
-  EXPECT_EQ(screen->cellCodes[1], 12);
+  EXPECT_EQ(screen->state.board().codes[1], 12);
   // Touch cell 1, then delete it.
   tap(centre(1));
   EXPECT_EQ(screen->touchedCellIndex, 1);
   tap(kDelete);
-  EXPECT_EQ(screen->cellCodes[1], 0);
+  EXPECT_EQ(screen->state.board().codes[1], 0);
   // Swiping the emptied cell does not bring its old picture back.
   swipe(1, {0, -100});
-  EXPECT_FALSE(screen->cellBoxes[5]->isVisible());
+  EXPECT_FALSE(screen->view.tileAt(5)->isVisible());
 }
 
 TEST_F(BoardEditor, SizeToggleCaptionsAndEmptyBoards) {
@@ -152,13 +152,13 @@ TEST_F(BoardEditor, SizeToggleCaptionsAndEmptyBoards) {
   tap(kSize);
   EXPECT_EQ(screen->boardSize, 5);
   EXPECT_EQ(caption(screen->sizeCaption), "4 x 4");
-  EXPECT_EQ(screen->cellCodes, std::vector<int>(25, 0));
-  EXPECT_EQ(screen->cellBoxes.size(), 25u);
-  EXPECT_EQ(screen->cellPositions[24], centre(24));
+  EXPECT_EQ(screen->state.board().codes, std::vector<int>(25, 0));
+  EXPECT_EQ(screen->state.cellCount(), 25);
+  EXPECT_EQ(screen->view.cellPosition(24), centre(24));
   tap(kSize);
   EXPECT_EQ(screen->boardSize, 4);
   EXPECT_EQ(caption(screen->sizeCaption), "5 x 5");
-  EXPECT_EQ(screen->cellCodes, std::vector<int>(16, 0));
+  EXPECT_EQ(screen->state.board().codes, std::vector<int>(16, 0));
   EXPECT_EQ(screen->paletteBoxes.size(), 36u);
 }
 
@@ -170,11 +170,11 @@ TEST_F(BoardEditor, ALoadedFiveByFiveShowsItsCaptionAndOnePressEmptiesToFourByFo
   open(3);
   EXPECT_EQ(screen->boardSize, 5);
   EXPECT_TRUE(screen->hintSaved);
-  EXPECT_EQ(screen->cellCodes[1], 12);
+  EXPECT_EQ(screen->state.board().codes[1], 12);
   EXPECT_EQ(caption(screen->sizeCaption), "5 x 5");
   tap(kSize);
   EXPECT_EQ(screen->boardSize, 4);
-  EXPECT_EQ(screen->cellCodes, std::vector<int>(16, 0));
+  EXPECT_EQ(screen->state.board().codes, std::vector<int>(16, 0));
   EXPECT_FALSE(screen->hintSaved);
 }
 
@@ -184,10 +184,10 @@ TEST_F(BoardEditor, AMalformedFileLeavesTheBoardWithoutCells) {
     std::ofstream(editor::levelPath("1", "1", 1)) << text;
     logLines.clear();
     open(1);
-    EXPECT_TRUE(screen->cellBoxes.empty()) << text;
+    EXPECT_TRUE(screen->view.empty()) << text;
     EXPECT_TRUE(logged("=-=-=-=-=-=-=- read data fail =-==-=-=-=-=-=-=-=")) << text;
     dropAt(kSlotStraight, {172, 1758});  // nothing to land on
-    EXPECT_TRUE(screen->cellCodes.empty());
+    EXPECT_TRUE(screen->state.board().codes.empty());
     app->finishCurrentScreen();
     frames(1);
   }
@@ -317,11 +317,11 @@ TEST_F(BoardEditor, PlayGameOpensTestPlayAndBackRebuildsTheBoardFromTheFile) {
   tap(kPlay);
   frames(1);
   ASSERT_NE(current<TestPlayScreen>(), nullptr);
-  EXPECT_TRUE(screen->cellBoxes.empty());  // the editor's layer is gone while covered
+  EXPECT_TRUE(screen->view.empty());  // the editor's layer is gone while covered
   tap({180, 60});
   frames(2);
   ASSERT_EQ(current<SetupMapScreen>(), screen);
-  EXPECT_EQ(screen->cellCodes[1], 12);
+  EXPECT_EQ(screen->state.board().codes[1], 12);
   EXPECT_TRUE(screen->hintSaved);
   EXPECT_EQ(caption(screen->saveCaption), "Save Hint");
   // The back key does nothing on the board editor.

@@ -95,7 +95,7 @@ TEST_F(EditorLists, AddNewWithAGapOpensTheExistingLevelInTheBoardEditor) {
   EXPECT_EQ(board->levelPath, root + "/map/1/1/4.txt");
   // The existing file was loaded, so it may be test-played at once.
   EXPECT_TRUE(board->hintSaved);
-  EXPECT_EQ(board->cellCodes[5], 12);
+  EXPECT_EQ(board->state.board().codes[5], 12);
 }
 
 TEST_F(EditorLists, TwentyLevelsRefuseAddNewButStillOpen) {
