@@ -128,9 +128,3 @@ void StoneBoxModel::changeTypeBox(int newType, int newFixed) {
   MySprite::setTextureWithRect(this, Img::ToolTiles, getRectImg(newType, newFixed));
 }
 
-bool StoneBoxModel::checkIn(int dir) const { return core::checkIn(type, dir); }
-int StoneBoxModel::getPosOut(int dir) const { return core::getPosOut(type, dir); }
-int StoneBoxModel::getPosIn(int side) const { return core::getPosIn(type, side); }
-int StoneBoxModel::getStartPos() const { return core::getStartPos(type); }
-int StoneBoxModel::getFinishPos() const { return core::getFinishPos(type); }
-int StoneBoxModel::code() const { return core::codeOf(type, fixed); }

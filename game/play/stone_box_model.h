@@ -1,7 +1,8 @@
 #pragma once
 // One tile of the board as drawn: the tile's picture from the atlas, and the
-// star it may carry with the star's resting animation. The rules of the tile
-// type (openings, turning) live in the puzzle core; this wraps them.
+// star it may carry with the star's resting animation. The tile itself (its
+// code, where it stands) lives in the board state; type and fixed here only
+// say which picture is shown.
 #include <string>
 
 #include "eng/render/sprite.h"
@@ -28,14 +29,6 @@ class StoneBoxModel : public eng::Sprite {
   void changeDirection(int type);
   // The editor's retyping onto its own copy of the atlas.
   void changeTypeBox(int type, int fixed);
-
-  bool checkIn(int dir) const;
-  int getPosOut(int dir) const;
-  int getPosIn(int side) const;
-  int getStartPos() const;
-  int getFinishPos() const;
-  // The cell code this tile writes into the code matrix.
-  int code() const;
 
   int type = 0;
   int fixed = 0;
