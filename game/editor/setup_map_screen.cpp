@@ -105,8 +105,8 @@ void SetupMapScreen::buildView() {
   BoardView::Style style;
   style.tileScale = boardScale;
   style.slideSeconds = kSlideSeconds;
-  const int n = boardSize;
-  style.place = [n](int cell) { return toVec(editor::editorCellCentre(n, cell / n, cell % n)); };
+  // The editor's own cell places on the screen, not the play board's.
+  style.place = [this](int cell) { return cellCentre(cell); };
   view.build(boxLayer, state, style);
 }
 

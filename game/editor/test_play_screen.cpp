@@ -153,7 +153,6 @@ eng::Vec2 TestPlayScreen::cellCentre(int index) const {
 
 bool TestPlayScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
   swipe = editor::BoardSwipe();
-  swipe.origin = {-1, -1};
   const eng::Vec2 p = touch->getLocation();
   core::Vec2I cell(-1, -1);
   if (board && state.hasBoard()) {
