@@ -17,6 +17,7 @@
 #include "open_files.h"
 #include "page_maker.h"
 #include "page_name.h"
+#include "public_base.h"
 #include "request_path.h"
 #include "web_files.h"
 
@@ -123,6 +124,7 @@ bool ContentServer::bind(std::string& error) {
   }
 
   server_->set_keep_alive_max_count(100);
+  server_->setSendRate({static_cast<size_t>(options_.sendWindowBytes), std::chrono::milliseconds(options_.sendWindowMs)});
   server_->set_payload_max_length(64 * 1024);
   // In the order the nginx site checks them, so both give one answer.
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
@@ -192,6 +194,7 @@ bool ContentServer::bind(std::string& error) {
     port_ = options_.port;
   }
   if (listenFd >= 0) ::listen(listenFd, kListenBacklog);
+  configuredUrl_ = url;
   publicUrl_ = url.empty() ? "http://127.0.0.1:" + std::to_string(port_) : url;
   return true;
 }
@@ -219,8 +222,14 @@ void ContentServer::handlePageLink(const httplib::Request& req, httplib::Respons
   notePageAsked(*page);
   std::error_code ec;
   std::string url;
-  if (fs::is_regular_file(pagePath(*page), ec) || generatedPageReady(*page))
-    url = publicUrl_ + kPagesPrefix + pageFileName(*page);
+  if (fs::is_regular_file(pagePath(*page), ec) || generatedPageReady(*page)) {
+    BaseRequest base;
+    base.host = req.get_header_value("Host");
+    base.forwardedProto = req.get_header_value("X-Forwarded-Proto");
+    base.forwardedHost = req.get_header_value("X-Forwarded-Host");
+    base.fromTrustedProxy = !options_.trustedProxy.empty() && req.remote_addr == options_.trustedProxy;
+    url = publicBaseFor(base, configuredUrl_, publicUrl_) + kPagesPrefix + pageFileName(*page);
+  }
 
   rapidjson::StringBuffer buffer;
   rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
@@ -286,8 +295,15 @@ void ContentServer::logRequest(const httplib::Request& req, const httplib::Respo
   std::string ip = req.remote_addr;
   int port = req.remote_port;
   if (ip.empty()) DeadlineServer::currentClient(ip, port);
-  log(ip + ":" + std::to_string(port) + " \"" + printable(req.method) + " " +
-      printable(target) + "\" " + std::to_string(res.status) + " " + std::to_string(res.body.size()) + " " + timing);
+  // A body from a file is sent by the provider, not held in res.body.
+  const uint64_t sent = res.content_provider_ ? DeadlineServer::bodyBytesSent() : res.body.size();
+  std::string outcome = std::to_string(res.status) + " " + std::to_string(sent);
+  // Only the head went out, or part of the body: the client did not get
+  // the answer its status says.
+  if (DeadlineServer::answerCut() || (res.content_provider_ && !res.content_provider_success_ && req.method != "HEAD"))
+    outcome = "cut " + std::to_string(res.status) + " after " + std::to_string(sent) + " body bytes";
+  log(ip + ":" + std::to_string(port) + " \"" + printable(req.method) + " " + printable(target) + "\" " + outcome +
+      " " + timing);
 }
 
 }  // namespace pebbleway_server

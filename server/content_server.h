@@ -51,6 +51,8 @@ class ContentServer {
   int port() const { return port_; }  // the bound port
   // How many connections may be open at once (set by bind()).
   size_t connectionCap() const { return connectionCap_; }
+  // The base of page addresses when neither --public-url nor the request
+  // names one.
   const std::string& publicUrl() const { return publicUrl_; }
 
  private:
@@ -82,7 +84,8 @@ class ContentServer {
   std::mutex refusalMutex_;
   std::chrono::steady_clock::time_point lastRefusalLine_{};
   size_t refusedSinceLine_ = 0;
-  std::string publicUrl_;
+  std::string configuredUrl_;  // --public-url without its trailing slash
+  std::string publicUrl_;      // that, or the server's own address
 };
 
 }  // namespace pebbleway_server

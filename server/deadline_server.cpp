@@ -45,6 +45,10 @@ DeadlineServer::DeadlineServer(size_t workers, std::chrono::milliseconds request
 
 bool DeadlineServer::requestTimedOut() { return tStream && tStream->timedOut(); }
 
+bool DeadlineServer::answerCut() { return tStream && tStream->sendFailed(); }
+
+uint64_t DeadlineServer::bodyBytesSent() { return tStream ? tStream->bodyBytesSent() : 0; }
+
 int DeadlineServer::headRefusal() { return tHead ? tHead->refusal : 0; }
 
 bool DeadlineServer::bodyTooLarge() const {
@@ -87,7 +91,7 @@ bool DeadlineServer::process_and_close_socket(socket_t sock) {
   setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
 
   DeadlineStream stream(sock, timeout(read_timeout_sec_, read_timeout_usec_),
-                        timeout(write_timeout_sec_, write_timeout_usec_),
+                        sendRate_,
                         [this] { return svr_sock_ == INVALID_SOCKET; });
   tStream = &stream;
   const auto keepAlive = std::chrono::seconds(keep_alive_timeout_sec_);

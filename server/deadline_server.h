@@ -17,6 +17,8 @@
 #include <functional>
 #include <string>
 
+#include "deadline_stream.h"
+
 namespace pebbleway_server {
 
 class ConnectionPool;
@@ -32,6 +34,9 @@ class DeadlineServer : public httplib::Server {
   DeadlineServer(size_t workers, std::chrono::milliseconds requestTimeout);
 
   void setDeadlineLogger(DeadlineLogFn log) { deadlineLog_ = std::move(log); }
+  // The least rate a client must read an answer at (see deadline_stream.h).
+  // Set before listening.
+  void setSendRate(SendRate rate) { sendRate_ = rate; }
   // At most `maxOpen` connections open at once; one more is answered 503
   // and closed at once, and `log` is told (with the number open). Set
   // before listening.
@@ -45,6 +50,10 @@ class DeadlineServer : public httplib::Server {
   // request was cut short by its deadline. Its answer is the connection's
   // last.
   static bool requestTimedOut();
+  // From the logger: the answer on this thread was cut short (the client
+  // went away or read too slowly), and how much of its body went out.
+  static bool answerCut();
+  static uint64_t bodyBytesSent();
   // From the pre-routing handler: the status its head's framing calls for
   // instead of an answer (see RequestHead::refusal), or 0.
   static int headRefusal();
@@ -59,6 +68,7 @@ class DeadlineServer : public httplib::Server {
   bool process_and_close_socket(socket_t sock) override;
 
   std::chrono::milliseconds requestTimeout_;
+  SendRate sendRate_;
   // Set by the listening loop before the first connection comes; only
   // read while a connection is served, when the pool is alive.
   std::atomic<ConnectionPool*> pool_{nullptr};

@@ -31,9 +31,8 @@ void addressOf(const sockaddr_storage& addr, socklen_t len, std::string& ip, int
 
 }  // namespace
 
-DeadlineStream::DeadlineStream(int fd, Clock::duration readTimeout, Clock::duration writeTimeout,
-                               std::function<bool()> stopping)
-    : fd_(fd), readTimeout_(readTimeout), writeTimeout_(writeTimeout), stopping_(std::move(stopping)) {}
+DeadlineStream::DeadlineStream(int fd, Clock::duration readTimeout, SendRate sendRate, std::function<bool()> stopping)
+    : fd_(fd), readTimeout_(readTimeout), sendRate_(sendRate), stopping_(std::move(stopping)) {}
 
 void DeadlineStream::beginRequest(Clock::time_point deadline) {
   deadline_ = deadline;
@@ -41,6 +40,8 @@ void DeadlineStream::beginRequest(Clock::time_point deadline) {
   answered_ = false;
   awaitingStatus_ = true;
   status_ = 0;
+  sendFailed_ = false;
+  bodySent_ = 0;
 }
 
 int DeadlineStream::waitFor(short events, Clock::time_point until, bool stoppable) const {
@@ -137,25 +138,41 @@ void DeadlineStream::drainBeforeClose(Clock::duration time, size_t limit) {
   }
 }
 
+void DeadlineStream::noteSent(size_t n) {
+  windowBytes_ += n;
+  if (windowBytes_ < sendRate_.bytes) return;
+  windowStart_ = Clock::now();
+  windowBytes_ = 0;
+}
+
 ssize_t DeadlineStream::write(const char* ptr, size_t size) {
+  bool head = false;
+  if (!answered_) {
+    // The answer's time starts with its first byte, not with the request.
+    windowStart_ = Clock::now();
+    windowBytes_ = 0;
+  }
   answered_ = true;
   // Interim answers (100 Continue) come first; the status that counts is
   // the one after them.
   if (awaitingStatus_ && size >= 12 && std::memcmp(ptr, "HTTP/1.", 7) == 0) {
     status_ = std::atoi(std::string(ptr + 9, 3).c_str());
     awaitingStatus_ = status_ < 200;
+    head = true;
   }
-  const auto end = Clock::now() + writeTimeout_;
   size_t done = 0;
   while (done < size) {
     const ssize_t n = ::send(fd_, ptr + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
       done += static_cast<size_t>(n);
+      if (!head) bodySent_ += static_cast<uint64_t>(n);
+      noteSent(static_cast<size_t>(n));
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     // An answer under way is finished even while the server stops.
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(POLLOUT, end, false) > 0) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(POLLOUT, sendWindowEnd(), false) > 0) continue;
+    sendFailed_ = true;
     return -1;
   }
   return static_cast<ssize_t>(done);
@@ -165,7 +182,13 @@ bool DeadlineStream::is_readable() const {
   return begin_ < end_ || waitFor(POLLIN, std::min(deadline_, Clock::now() + readTimeout_), true) > 0;
 }
 
-bool DeadlineStream::is_writable() const { return waitFor(POLLOUT, Clock::now() + writeTimeout_, false) > 0; }
+bool DeadlineStream::is_writable() const {
+  // Before an answer's first byte its window has not opened yet.
+  const auto until = answered_ ? sendWindowEnd() : Clock::now() + sendRate_.window;
+  if (waitFor(POLLOUT, until, false) > 0) return true;
+  sendFailed_ = true;
+  return false;
+}
 
 void DeadlineStream::get_remote_ip_and_port(std::string& ip, int& port) const {
   sockaddr_storage addr{};

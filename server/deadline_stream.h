@@ -5,6 +5,11 @@
 // seconds keeps a worker forever; here every read also stops at the
 // deadline. Bytes that have already arrived are always taken, however late,
 // so a request that waited its turn in the queue is still served.
+//
+// Answers go the other way: a phone on a slow or stalling link reads a
+// large file for minutes, so an answer is not given one time limit but a
+// least rate. It goes on as long as the client takes `SendRate::bytes` in
+// every `SendRate::window`, and stops only when a window passes with less.
 #include <httplib.h>
 
 #include <chrono>
@@ -14,12 +19,17 @@
 
 namespace pebbleway_server {
 
+struct SendRate {
+  size_t bytes = 10 * 1024;
+  std::chrono::steady_clock::duration window = std::chrono::seconds(10);
+};
+
 class DeadlineStream : public httplib::Stream {
  public:
   using Clock = std::chrono::steady_clock;
 
   // `stopping` is asked while a read waits; true ends the wait as a failure.
-  DeadlineStream(int fd, Clock::duration readTimeout, Clock::duration writeTimeout, std::function<bool()> stopping);
+  DeadlineStream(int fd, Clock::duration readTimeout, SendRate sendRate, std::function<bool()> stopping);
 
   // The next request must have arrived by `deadline`.
   void beginRequest(Clock::time_point deadline);
@@ -34,6 +44,11 @@ class DeadlineStream : public httplib::Stream {
   // The status of the answer written for the current request (the last
   // one after any interim 1xx); 0 before one was written.
   int answerStatus() const { return status_; }
+  // A write of the current answer failed: the client went away or took
+  // less than the least rate. What it got was cut short.
+  bool sendFailed() const { return sendFailed_; }
+  // Bytes of the current answer written after its head.
+  uint64_t bodyBytesSent() const { return bodySent_; }
 
   // Takes one line, its '\n' included, without reading past it, so what
   // follows stays for the next request. False when the line did not end
@@ -62,8 +77,18 @@ class DeadlineStream : public httplib::Stream {
   ssize_t fill();
 
   int fd_;
+  // When the client may have taken the current window's bytes at the latest.
+  Clock::time_point sendWindowEnd() const { return windowStart_ + sendRate_.window; }
+  // Counts bytes the client took towards the window, opening a new one
+  // once this one has its share.
+  void noteSent(size_t n);
+
   Clock::duration readTimeout_;
-  Clock::duration writeTimeout_;
+  SendRate sendRate_;
+  Clock::time_point windowStart_{};
+  size_t windowBytes_ = 0;
+  mutable bool sendFailed_ = false;
+  uint64_t bodySent_ = 0;
   std::function<bool()> stopping_;
   Clock::time_point deadline_ = Clock::time_point::max();
   bool timedOut_ = false;

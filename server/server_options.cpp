@@ -23,11 +23,15 @@ bool parseInt(const char* text, long low, long high, int& out) {
 const char* serverUsage() {
   return "usage: pebbleway-server --pages DIR [--port N] [--config FILE] [--public-url URL]\n"
          "                        [--bind ADDR] [--threads N] [--request-timeout SECONDS] [--web DIR]\n"
+         "                        [--trusted-proxy ADDR]\n"
          "  --pages DIR        directory of the level pages page_N.txt\n"
          "  --port N           port to listen on (default 7982; 0 picks a free one)\n"
          "  --config FILE      JSON object answered to the update check (default: empty strings)\n"
-         "  --public-url URL   base of the page addresses handed out\n"
-         "                     (default http://127.0.0.1:<port>)\n"
+         "  --public-url URL   base of the page addresses handed out (default: the\n"
+         "                     scheme and Host the request came by)\n"
+         "  --trusted-proxy ADDR\n"
+         "                     a TLS proxy at ADDR in front: its X-Forwarded-Proto and\n"
+         "                     X-Forwarded-Host name the page addresses\n"
          "  --bind ADDR        address to listen on (default 127.0.0.1)\n"
          "  --threads N        request workers, one per open connection (default 64)\n"
          "  --request-timeout SECONDS\n"
@@ -51,7 +55,8 @@ OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOption
       continue;
     }
     const bool takesValue = arg == "--port" || arg == "--pages" || arg == "--config" || arg == "--public-url" ||
-                            arg == "--bind" || arg == "--threads" || arg == "--request-timeout" || arg == "--web";
+                            arg == "--bind" || arg == "--threads" || arg == "--request-timeout" || arg == "--web" ||
+                            arg == "--trusted-proxy";
     if (!takesValue) {
       error = "unknown option " + arg;
       return OptionsResult::Error;
@@ -86,6 +91,8 @@ OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOption
       options.bind = value;
     } else if (arg == "--web") {
       options.webDir = value;
+    } else if (arg == "--trusted-proxy") {
+      options.trustedProxy = value;
     }
   }
   if (options.pagesDir.empty()) {

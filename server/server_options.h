@@ -11,11 +11,17 @@ struct ServerOptions {
   int port = 7982;         // 0: any free port (printed at start)
   std::string pagesDir;    // holds page_N.txt
   std::string configFile;  // the update check's answer; empty: an object of empty strings
-  std::string publicUrl;   // base of the page addresses; empty: http://127.0.0.1:<port>
+  std::string publicUrl;   // base of the page addresses; empty: the name the request came by
+  std::string trustedProxy;  // address whose X-Forwarded-Proto/-Host are believed; empty: none
   int threads = 64;        // request workers (one per open connection)
   int requestTimeout = 10; // seconds a connection has to send each whole request
   std::string webDir;      // the browser build to serve as well; empty: none
   GenerationOptions generation;
+  // An answer goes on while the client reads at least sendWindowBytes in
+  // every sendWindowMs (1 KiB/s over 10 s): slow links finish, gone ones
+  // free their worker.
+  int sendWindowBytes = 10 * 1024;
+  int sendWindowMs = 10000;
 };
 
 enum class OptionsResult { Run, Help, Error };

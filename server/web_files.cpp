@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "accept_encoding.h"
+#include "file_tags.h"
+
 namespace pebbleway_server {
 
 namespace {
@@ -43,21 +46,57 @@ struct FileCloser {
 };
 using File = std::shared_ptr<std::FILE>;
 
+struct WebFolder {
+  fs::path root;
+  FileTags tags;
+};
+
+// A compressed form made from an earlier build than the file is left out.
+bool freshForm(const fs::path& file, Encoding e) {
+  std::error_code ec;
+  const fs::path form = file.string() + encodingSuffix(e);
+  if (!fs::is_regular_file(form, ec)) return false;
+  const auto formTime = fs::last_write_time(form, ec);
+  if (ec) return false;
+  const auto fileTime = fs::last_write_time(file, ec);
+  return !ec && formTime >= fileTime;
+}
+
 // Serves one file of the folder, read piece by piece as the client takes it.
 // The path has been checked already (see request_path.h): no dot segment,
 // no encoded byte a file name cannot hold, so it names a file under `dir`.
-void serveFile(const fs::path& dir, const httplib::Request& req, httplib::Response& res) {
-  const fs::path file = dir / req.path.substr(1);
+void serveFile(WebFolder& web, const httplib::Request& req, httplib::Response& res) {
+  const fs::path file = web.root / req.path.substr(1);
   std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  std::FILE* opened = !ec && fs::is_regular_file(file, ec) ? std::fopen(file.c_str(), "rb") : nullptr;
+  if (!fs::is_regular_file(file, ec)) {
+    res.status = 404;
+    return;
+  }
+  const bool haveBrotli = freshForm(file, Encoding::Brotli);
+  const bool haveGzip = freshForm(file, Encoding::Gzip);
+  const Encoding encoding = chooseEncoding(req.get_header_value("Accept-Encoding"), haveBrotli, haveGzip);
+  const fs::path sent = file.string() + encodingSuffix(encoding);
+  // Caches in between must keep the forms apart.
+  if (haveBrotli || haveGzip) res.set_header("Vary", "Accept-Encoding");
+  // The names stay the same from build to build, so a browser asks each
+  // time whether its copy still holds; the tag lets the answer be short.
+  res.set_header("Cache-Control", "no-cache");
+  const std::string tag = web.tags.tagOf(sent);
+  if (!tag.empty()) {
+    res.set_header("ETag", tag);
+    if (noneMatchHolds(req.get_header_value("If-None-Match"), tag)) {
+      res.status = 304;
+      return;
+    }
+  }
+  const auto size = fs::file_size(sent, ec);
+  std::FILE* opened = ec ? nullptr : std::fopen(sent.c_str(), "rb");
   if (!opened) {
     res.status = 404;
     return;
   }
+  if (encoding != Encoding::Identity) res.set_header("Content-Encoding", encodingName(encoding));
   const File f(opened, FileCloser{});
-  // A rebuilt game must not meet an old module from the browser's cache.
-  res.set_header("Cache-Control", "no-cache");
   res.set_content_provider(static_cast<size_t>(size), typeOf(file),
                            [f](size_t offset, size_t length, httplib::DataSink& sink) {
                              std::vector<char> piece(std::min(length, kPiece));
@@ -86,8 +125,9 @@ bool mountWebBuild(httplib::Server& server, const std::string& dir, std::string&
     res.set_redirect(std::string("/") + kWebPage);
   });
   // After the content endpoints, which are matched first.
-  const fs::path root = dir;
-  server.Get("/.+", [root](const httplib::Request& req, httplib::Response& res) { serveFile(root, req, res); });
+  auto web = std::make_shared<WebFolder>();
+  web->root = dir;
+  server.Get("/.+", [web](const httplib::Request& req, httplib::Response& res) { serveFile(*web, req, res); });
   return true;
 }
 

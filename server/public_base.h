@@ -1,0 +1,29 @@
+#pragma once
+// The start of the page addresses a page link hands out
+// (scheme://host[:port]). The client reached this server under some name,
+// and only that name is sure to work for it again: the one it sent in Host,
+// or, behind a proxy the server trusts, the one the proxy was reached by.
+// Nothing a client sends goes into an address unless it reads as a plain
+// host name or address with an optional port.
+#include <string>
+#include <string_view>
+
+namespace pebbleway_server {
+
+struct BaseRequest {
+  std::string host;            // the Host header, "" when none came
+  std::string forwardedProto;  // X-Forwarded-Proto
+  std::string forwardedHost;   // X-Forwarded-Host
+  bool fromTrustedProxy = false;
+};
+
+// A name[:port] of letters, digits, '.', '-', or a bracketed IPv6 address
+// with an optional port.
+bool isPlainHost(std::string_view host);
+
+// `configured` (--public-url, no trailing slash) when given; else the
+// request's own name, with the forwarded scheme and name when it came
+// through the trusted proxy; else `fallback` (the server's own address).
+std::string publicBaseFor(const BaseRequest& request, const std::string& configured, const std::string& fallback);
+
+}  // namespace pebbleway_server
