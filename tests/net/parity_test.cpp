@@ -46,7 +46,15 @@ std::string manyHeaders(int count) {
 }
 
 std::string error(const char* why) { return std::string(R"({"error":")") + why + "\"}"; }
-std::string linkTo(int page) { return R"({"data":"BASE/pages/page_)" + std::to_string(page) + R"(.txt"})"; }
+// The page address on the name the request came by (Host: x in every
+// request above); BASE stands for the server's own address.
+std::string linkTo(int page, const std::string& base = "http://x") {
+  return R"({"data":")" + base + "/pages/page_" + std::to_string(page) + R"(.txt"})";
+}
+
+std::string getFromHost(const std::string& target, const std::string& hostLine) {
+  return "GET " + target + " HTTP/1.1\r\n" + hostLine + "Connection: close\r\n\r\n";
+}
 
 struct Answer {
   int status;
@@ -67,6 +75,14 @@ std::vector<Row> rows() {
   const std::string page21 = fixturePage(21);
   return {
       {"page link", get(kLink + "?page=21"), {{200, linkTo(21)}}},
+      {"page link, Host with a port", getFromHost(kLink + "?page=21", "Host: 192.168.1.20:7982\r\n"),
+       {{200, linkTo(21, "http://192.168.1.20:7982")}}},
+      {"page link, IPv6 Host", getFromHost(kLink + "?page=21", "Host: [::1]:7982\r\n"),
+       {{200, linkTo(21, "http://[::1]:7982")}}},
+      {"page link, Host with a quote", getFromHost(kLink + "?page=21", "Host: a\"b\r\n"), {{200, linkTo(21, "BASE")}}},
+      {"page link, Host with user info", getFromHost(kLink + "?page=21", "Host: u@x\r\n"),
+       {{200, linkTo(21, "BASE")}}},
+      {"page link, no Host", "GET " + kLink + "?page=21 HTTP/1.0\r\n\r\n", {{200, linkTo(21, "BASE")}}},
       {"page link, no such page", get(kLink + "?page=23"), {{200, R"({"data":""})"}}},
       {"page link, a directory", get(kLink + "?page=30"), {{200, R"({"data":""})"}}},
       {"page number percent-encoded", get(kLink + "?page=%32%31"), {{400, error("bad page number")}}},

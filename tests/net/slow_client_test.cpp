@@ -32,6 +32,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWorkers = 4;
 constexpr int kAllowanceSec = 1;
+// Many more than there are workers: they queue, and their time runs there.
+constexpr int kSlowClients = 100;
 // How long a normal client may wait while slow ones hold every worker: the
 // allowance, then a little for a worker to come free.
 constexpr double kAnswerBoundSec = kAllowanceSec + 2.0;
@@ -159,8 +161,8 @@ class SlowClients : public ::testing::Test {
 };
 
 TEST_F(SlowClients, AreCutOffAndDoNotStarveANormalClient) {
-  // Twice as many as there are workers, in the two ways a request can
-  // stall: inside the request line, and inside the headers after it.
+  // In the two ways a request can stall: inside the request line, and
+  // inside the headers after it.
   struct Slow {
     std::unique_ptr<Connection> connection;
     std::string text;  // sent one byte per tick after the part sent at once
@@ -170,7 +172,7 @@ TEST_F(SlowClients, AreCutOffAndDoNotStarveANormalClient) {
     bool closed = false;
     double closedAfter = 0;
   };
-  std::vector<Slow> slow(2 * kWorkers);
+  std::vector<Slow> slow(kSlowClients);
   for (size_t i = 0; i < slow.size(); ++i) {
     Slow& s = slow[i];
     s.inHeaders = i % 2 == 1;

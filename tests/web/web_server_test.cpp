@@ -1,10 +1,12 @@
 // The content server serving the browser build (--web DIR): the page's
 // files with the types browsers insist on, the isolation headers on every
-// answer (the content endpoints too), "/" leading to the page, and nothing
-// of it when the option is not given.
+// answer (the content endpoints too), "/" leading to the page, stored
+// compressed forms, revalidation by tag, page addresses on the name the
+// page was reached by, and nothing of it when the option is not given.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -191,6 +193,156 @@ TEST(WebServer, ALargeFileArrivesWholeAndInRanges) {
   ASSERT_TRUE(head);
   EXPECT_EQ(head->status, 200);
   EXPECT_EQ(head->body, "");
+}
+
+// Stored forms the build made beside each file (NAME.gz, NAME.br); their
+// bytes differ from the file's so the test sees which one came.
+void writeForms(const Site& site, const char* name) {
+  writeFile(site.root / "web" / (std::string(name) + ".gz"), std::string("gz of ") + name);
+  writeFile(site.root / "web" / (std::string(name) + ".br"), std::string("br of ") + name);
+}
+
+TEST(WebServer, StoredCompressedFormsFollowAcceptEncoding) {
+  Site site;
+  writeForms(site, "pebbleway.wasm");
+  // Only gzip for this one.
+  writeFile(site.root / "web/pebbleway.js.gz", "gz of pebbleway.js");
+  Running run(optionsFor(site, true));
+  ASSERT_TRUE(run.bound) << run.error;
+  httplib::Client c = run.client();
+  c.set_decompress(false);
+  struct Case {
+    const char* path;
+    const char* accept;
+    const char* encoding;
+    std::string body;
+  };
+  const std::string wasm("\0asm\1\0\0\0", 8);
+  const Case cases[] = {
+      {"/pebbleway.wasm", "gzip, deflate, br", "br", "br of pebbleway.wasm"},
+      {"/pebbleway.wasm", "gzip", "gzip", "gz of pebbleway.wasm"},
+      {"/pebbleway.wasm", "br;q=0, gzip", "gzip", "gz of pebbleway.wasm"},
+      {"/pebbleway.wasm", "", "", wasm},
+      {"/pebbleway.wasm", "identity", "", wasm},
+      {"/pebbleway.js", "gzip, deflate, br", "gzip", "gz of pebbleway.js"},
+      {"/pebbleway.js", "br", "", "var Module;"},
+  };
+  for (const Case& k : cases) {
+    httplib::Headers headers;
+    if (*k.accept) headers.emplace("Accept-Encoding", k.accept);
+    auto r = c.Get(k.path, headers);
+    const std::string what = std::string(k.path) + " for \"" + k.accept + "\"";
+    ASSERT_TRUE(r) << what;
+    EXPECT_EQ(r->status, 200) << what;
+    EXPECT_EQ(r->get_header_value("Content-Encoding"), k.encoding) << what;
+    EXPECT_EQ(r->body, k.body) << what;
+    // The type is the file's, whichever form carries it.
+    EXPECT_EQ(r->get_header_value("Content-Type"), std::string(k.path).find(".wasm") != std::string::npos
+                                                       ? "application/wasm"
+                                                       : "text/javascript; charset=utf-8")
+        << what;
+    EXPECT_EQ(r->get_header_value("Vary"), "Accept-Encoding") << what;
+  }
+  // A file with no stored form has no other form to tell caches about.
+  auto data = c.Get("/pebbleway.data", {{"Accept-Encoding", "gzip, br"}});
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->get_header_value("Content-Encoding"), "");
+  EXPECT_FALSE(data->has_header("Vary"));
+}
+
+TEST(WebServer, AFormOlderThanItsFileIsNotSent) {
+  Site site;
+  writeForms(site, "pebbleway.wasm");
+  // The file rebuilt after its forms were made: they hold the old build.
+  const fs::path wasm = site.root / "web/pebbleway.wasm";
+  fs::last_write_time(wasm, fs::last_write_time(wasm) + std::chrono::seconds(5));
+  Running run(optionsFor(site, true));
+  ASSERT_TRUE(run.bound) << run.error;
+  httplib::Client c = run.client();
+  c.set_decompress(false);
+  auto r = c.Get("/pebbleway.wasm", {{"Accept-Encoding", "gzip, br"}});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->get_header_value("Content-Encoding"), "");
+  EXPECT_EQ(r->body, std::string("\0asm\1\0\0\0", 8));
+}
+
+TEST(WebServer, ABrowsersCopyIsRevalidatedByItsTag) {
+  Site site;
+  writeForms(site, "pebbleway.wasm");
+  Running run(optionsFor(site, true));
+  ASSERT_TRUE(run.bound) << run.error;
+  httplib::Client c = run.client();
+  c.set_decompress(false);
+  auto first = c.Get("/pebbleway.html");
+  ASSERT_TRUE(first);
+  const std::string tag = first->get_header_value("ETag");
+  ASSERT_EQ(tag.size(), 18u) << tag;
+  EXPECT_EQ(tag.front(), '"') << "a strong tag";
+
+  auto again = c.Get("/pebbleway.html", {{"If-None-Match", tag}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 304);
+  EXPECT_EQ(again->body, "");
+  EXPECT_EQ(again->get_header_value("ETag"), tag);
+  EXPECT_EQ(again->get_header_value("Cache-Control"), "no-cache");
+  expectIsolated(again, "not modified");
+
+  // Each form has its own tag: a copy of one is no copy of another.
+  auto plain = c.Get("/pebbleway.wasm");
+  auto packed = c.Get("/pebbleway.wasm", {{"Accept-Encoding", "br"}});
+  ASSERT_TRUE(plain && packed);
+  EXPECT_NE(plain->get_header_value("ETag"), packed->get_header_value("ETag"));
+  auto crossed = c.Get("/pebbleway.wasm", {{"If-None-Match", plain->get_header_value("ETag")}, {"Accept-Encoding", "br"}});
+  ASSERT_TRUE(crossed);
+  EXPECT_EQ(crossed->status, 200);
+  EXPECT_EQ(crossed->body, "br of pebbleway.wasm");
+
+  // A rebuilt page with other bytes is sent again, under a new tag; the
+  // same bytes written again keep theirs.
+  writeFile(site.root / "web/pebbleway.html", "<!doctype html><title>page 2</title>");
+  auto changed = c.Get("/pebbleway.html", {{"If-None-Match", tag}});
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->status, 200);
+  EXPECT_EQ(changed->body, "<!doctype html><title>page 2</title>");
+  EXPECT_NE(changed->get_header_value("ETag"), tag);
+  const std::string tag2 = changed->get_header_value("ETag");
+  fs::last_write_time(site.root / "web/pebbleway.html",
+                      fs::last_write_time(site.root / "web/pebbleway.html") + std::chrono::seconds(3));
+  auto touched = c.Get("/pebbleway.html", {{"If-None-Match", tag2}});
+  ASSERT_TRUE(touched);
+  EXPECT_EQ(touched->status, 304);
+}
+
+TEST(WebServer, PageAddressesUseTheNameThePageWasReachedBy) {
+  Site site;
+  struct Case {
+    const char* name;
+    const char* trustedProxy;
+    const char* publicUrl;
+    httplib::Headers headers;
+    const char* base;
+  };
+  const Case cases[] = {
+      {"a phone on the LAN", "", "", {{"Host", "192.168.1.20:7982"}}, "http://192.168.1.20:7982"},
+      {"behind a TLS proxy", "127.0.0.1", "",
+       {{"Host", "127.0.0.1:7982"}, {"X-Forwarded-Proto", "https"}, {"X-Forwarded-Host", "game.example"}},
+       "https://game.example"},
+      {"forwarded by a client not trusted", "10.0.0.1", "",
+       {{"Host", "game.example"}, {"X-Forwarded-Proto", "https"}, {"X-Forwarded-Host", "evil.example"}},
+       "http://game.example"},
+      {"--public-url", "", "https://cdn.example/", {{"Host", "game.example"}}, "https://cdn.example"},
+  };
+  for (const Case& k : cases) {
+    ps::ServerOptions options = optionsFor(site, true);
+    options.trustedProxy = k.trustedProxy;
+    options.publicUrl = k.publicUrl;
+    Running run(options);
+    ASSERT_TRUE(run.bound) << run.error;
+    httplib::Client c = run.client();
+    auto link = c.Get("/MiniGame/quarryservice/getpebbleway?page=21", k.headers);
+    ASSERT_TRUE(link) << k.name;
+    EXPECT_EQ(link->body, std::string(R"({"data":")") + k.base + R"(/pages/page_21.txt"})") << k.name;
+  }
 }
 
 TEST(WebServer, RootLeadsToThePageAndTheContentStaysAsItWas) {

@@ -124,7 +124,7 @@ class NginxSite : public Backend {
     conf += "    listen 127.0.0.1:" + std::to_string(port_) + ";\n";
     conf += "    set $pebbleway_pages " + quoted(pagesDir) + ";\n";
     conf += "    set $pebbleway_config " + quoted(configFile) + ";\n";
-    conf += "    set $pebbleway_public_url " + quoted("http://127.0.0.1:" + std::to_string(port_)) + ";\n";
+    conf += "    set $pebbleway_public_url \"\";\n";
     conf += "    include " + quoted(endpointsConfPath()) + ";\n";
     conf += "  }\n}\n";
     return conf;

@@ -1,0 +1,105 @@
+// The content server's small rules for what it sends: which stored form of
+// a file an Accept-Encoding allows, when a browser's copy still holds, and
+// which name page addresses are built on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "accept_encoding.h"
+#include "file_tags.h"
+#include "public_base.h"
+
+namespace {
+
+namespace ps = pebbleway_server;
+using ps::Encoding;
+
+TEST(AcceptEncoding, PicksTheBestFormTheClientTakes) {
+  struct Case {
+    const char* header;
+    bool brotli, gzip;
+    Encoding expected;
+  };
+  const Case cases[] = {
+      {"gzip, deflate, br", true, true, Encoding::Brotli},
+      {"gzip, deflate, br", false, true, Encoding::Gzip},
+      {"gzip, deflate, br", false, false, Encoding::Identity},
+      {"gzip", true, true, Encoding::Gzip},
+      {"", true, true, Encoding::Identity},
+      {"identity", true, true, Encoding::Identity},
+      {"br;q=0, gzip", true, true, Encoding::Gzip},
+      {"br;q=0.5, gzip;q=0.8", true, true, Encoding::Gzip},
+      {"br;q=0.8, gzip;q=0.8", true, true, Encoding::Brotli},
+      {"GZIP", false, true, Encoding::Gzip},
+      {"x-gzip", false, true, Encoding::Gzip},
+      {"*", true, true, Encoding::Brotli},
+      {"*;q=0", true, true, Encoding::Identity},
+      {"br;q=0, *", true, true, Encoding::Gzip},
+      {"gzip;q=0.000", false, true, Encoding::Identity},
+      {"gzip;q=0.001", false, true, Encoding::Gzip},
+      // A q that is no number counts as a refusal, not as a welcome.
+      {"gzip;q=abc", false, true, Encoding::Identity},
+      {"gzip;q=2", false, true, Encoding::Identity},
+      {" gzip ; q=1.0 ,br ;q=0.9", true, true, Encoding::Gzip},
+      {"brotli, gzipped", true, true, Encoding::Identity},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(ps::chooseEncoding(k.header, k.brotli, k.gzip), k.expected)
+        << '"' << k.header << "\" br " << k.brotli << " gz " << k.gzip;
+}
+
+TEST(FileTags, IfNoneMatchNamesTheTag) {
+  const std::string tag = "\"0123456789abcdef\"";
+  struct Case {
+    const char* header;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"\"0123456789abcdef\"", true},
+      {"W/\"0123456789abcdef\"", true},
+      {"\"other\", \"0123456789abcdef\"", true},
+      {"*", true},
+      {"", false},
+      {"\"0123456789abcde\"", false},
+      {"0123456789abcdef", false},
+      {"\"other\"", false},
+  };
+  for (const Case& k : cases) EXPECT_EQ(ps::noneMatchHolds(k.header, tag), k.holds) << k.header;
+  EXPECT_FALSE(ps::noneMatchHolds("\"\"", "")) << "a file without a tag is never taken as known";
+}
+
+TEST(PublicBase, PageAddressesUseTheNameTheClientCameBy) {
+  const std::string fallback = "http://127.0.0.1:7982";
+  struct Case {
+    const char* name;
+    ps::BaseRequest request;
+    const char* configured;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Host with a port", {"192.168.1.20:7982", "", "", false}, "", "http://192.168.1.20:7982"},
+      {"Host without a port", {"game.example", "", "", false}, "", "http://game.example"},
+      {"IPv6 Host", {"[::1]:7982", "", "", false}, "", "http://[::1]:7982"},
+      {"no Host (HTTP/1.0)", {"", "", "", false}, "", "http://127.0.0.1:7982"},
+      {"--public-url wins", {"game.example", "https", "proxy.example", true}, "https://cdn.example",
+       "https://cdn.example"},
+      {"trusted proxy", {"127.0.0.1:7982", "https", "game.example:8443", true}, "", "https://game.example:8443"},
+      {"trusted proxy, a list of hops", {"127.0.0.1:7982", "https, http", "game.example, inner", true}, "",
+       "https://game.example"},
+      {"trusted proxy, scheme only", {"game.example", "https", "", true}, "", "https://game.example"},
+      {"trusted proxy, unknown scheme", {"game.example", "ftp", "", true}, "", "http://game.example"},
+      {"forwarded headers from anyone else", {"game.example", "https", "evil.example", false}, "",
+       "http://game.example"},
+      // Whatever a client sends goes into an address only as a plain name.
+      {"Host with a quote", {"a\"b", "", "", false}, "", "http://127.0.0.1:7982"},
+      {"Host with a path", {"evil.example/x", "", "", false}, "", "http://127.0.0.1:7982"},
+      {"Host with user info", {"user@evil.example", "", "", false}, "", "http://127.0.0.1:7982"},
+      {"Host with a bad port", {"game.example:80x", "", "", false}, "", "http://127.0.0.1:7982"},
+      {"Host with an empty port", {"game.example:", "", "", false}, "", "http://127.0.0.1:7982"},
+      {"Host starting with a dot", {".example", "", "", false}, "", "http://127.0.0.1:7982"},
+      {"forwarded Host not plain", {"game.example", "https", "a b", true}, "", "https://game.example"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(ps::publicBaseFor(k.request, k.configured, fallback), k.expected) << k.name;
+}
+
+}  // namespace
