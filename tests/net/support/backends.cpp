@@ -27,6 +27,7 @@ class EmbeddedServer : public Backend {
     options.port = 0;
     options.pagesDir = pagesDir;
     options.configFile = configFile;
+    options.webDir = webDir_;
     server_ = std::make_unique<pebbleway_server::ContentServer>(options, [this](const std::string& line) {
       std::lock_guard<std::mutex> lock(mutex_);
       lines_.push_back(line);
@@ -60,6 +61,9 @@ class EmbeddedServer : public Backend {
 };
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// Debian's module (scripts/setup installs it); the web site needs it.
+constexpr const char* kBrotliStatic = "/usr/lib/nginx/modules/ngx_http_brotli_static_module.so";
 
 class NginxSite : public Backend {
  public:
@@ -110,6 +114,7 @@ class NginxSite : public Backend {
     const std::string d = dir_->path();
     std::string conf;
     conf += "daemon off;\nmaster_process on;\nworker_processes 2;\n";
+    if (!webDir_.empty()) conf += "load_module " + quoted(kBrotliStatic) + ";\n";
     conf += "pid " + quoted(d + "/nginx.pid") + ";\n";
     conf += "error_log " + quoted(d + "/error.log") + " warn;\n";
     // A master running as root hands the work to an unprivileged user by
@@ -125,6 +130,10 @@ class NginxSite : public Backend {
     conf += "    set $pebbleway_pages " + quoted(pagesDir) + ";\n";
     conf += "    set $pebbleway_config " + quoted(configFile) + ";\n";
     conf += "    set $pebbleway_public_url \"\";\n";
+    if (!webDir_.empty()) {
+      conf += "    set $pebbleway_web " + quoted(webDir_) + ";\n";
+      conf += "    include " + quoted(webConfPath()) + ";\n";
+    }
     conf += "    include " + quoted(endpointsConfPath()) + ";\n";
     conf += "  }\n}\n";
     return conf;
@@ -150,6 +159,7 @@ std::string findNginx() {
 }
 
 std::string endpointsConfPath() { return std::string(PEBBLEWAY_SOURCE_DIR) + "/server/nginx/pebbleway-endpoints.conf"; }
+std::string webConfPath() { return std::string(PEBBLEWAY_SOURCE_DIR) + "/server/nginx/pebbleway-web.conf"; }
 std::string siteConfPath() { return std::string(PEBBLEWAY_SOURCE_DIR) + "/server/nginx/pebbleway-site.conf"; }
 
 }  // namespace net_test

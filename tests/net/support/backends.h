@@ -16,11 +16,16 @@ class Backend {
   // Serves pagesDir on a free loopback port. configFile empty: no
   // configuration file. False with the reason when it cannot.
   virtual bool start(const std::string& pagesDir, const std::string& configFile, std::string& why) = 0;
+  // Before start(): serve the browser build in `dir` as well.
+  void serveWeb(const std::string& dir) { webDir_ = dir; }
   virtual void stop() = 0;
   virtual int port() const = 0;
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port()); }
   // The request log lines written so far.
   virtual std::vector<std::string> requestLog() const = 0;
+
+ protected:
+  std::string webDir_;
 };
 
 std::unique_ptr<Backend> makeEmbeddedServer();
@@ -30,5 +35,6 @@ std::string findNginx();
 // The shipped endpoint and site files.
 std::string endpointsConfPath();
 std::string siteConfPath();
+std::string webConfPath();
 
 }  // namespace net_test

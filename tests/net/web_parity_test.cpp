@@ -1,0 +1,122 @@
+// The browser build is served alike by pebbleway-server --web and by the
+// nginx site with its web part: the same stored compressed form for each
+// Accept-Encoding, the same types, Vary and cache rule, a 304 to a browser
+// whose copy still holds, and the isolation headers the page's threads
+// need. One table, sent to both, compared with what it expects.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "backends.h"
+#include "loopback.h"
+#include "scratch.h"
+
+namespace {
+
+using namespace net_test;
+
+// A header's value in a raw answer's head, "" when it is not there.
+std::string headerOf(const RawAnswer& a, const std::string& name) {
+  std::string lowered;
+  for (char c : a.headers) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string key = "\r\n";
+  for (char c : name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  key += ":";
+  const size_t at = lowered.find(key);
+  if (at == std::string::npos) return "";
+  size_t from = at + key.size();
+  while (from < a.headers.size() && a.headers[from] == ' ') ++from;
+  return a.headers.substr(from, a.headers.find("\r\n", from) - from);
+}
+
+std::string get(const std::string& target, const std::string& headers = "") {
+  return "GET " + target + " HTTP/1.1\r\nHost: x\r\n" + headers + "Connection: close\r\n\r\n";
+}
+
+RawAnswer askOnce(const Backend& b, const std::string& request) {
+  const RawExchange x = rawExchange(b.port(), request, 5, 1);
+  return x.answers.empty() ? RawAnswer{} : x.answers.front();
+}
+
+struct Row {
+  const char* name;
+  const char* path;
+  const char* accept;   // Accept-Encoding, "" for none
+  int status;
+  const char* encoding;  // Content-Encoding
+  const char* type;      // Content-Type, "" when not checked
+  std::string body;
+};
+
+const std::string kWasm("\0asm\1\0\0\0", 8);
+
+std::vector<Row> rows() {
+  const char* wasm = "application/wasm";
+  const char* js = "text/javascript; charset=utf-8";
+  return {
+      {"module, brotli first", "/pebbleway.wasm", "gzip, deflate, br", 200, "br", wasm, "br of pebbleway.wasm"},
+      {"module, gzip only", "/pebbleway.wasm", "gzip", 200, "gzip", wasm, "gz of pebbleway.wasm"},
+      {"module, no coding", "/pebbleway.wasm", "", 200, "", wasm, kWasm},
+      {"script with a gzip form only", "/pebbleway.js", "gzip, br", 200, "gzip", js, "gz of pebbleway.js"},
+      {"script, brotli asked", "/pebbleway.js", "br", 200, "", js, "var Module;"},
+      {"page", "/pebbleway.html", "", 200, "", "text/html; charset=utf-8", "<!doctype html><title>page</title>"},
+      {"no such file", "/nothing.js", "", 404, "", "application/json", R"({"error":"not found"})"},
+  };
+}
+
+TEST(BothServers, ServeTheBrowserBuildAlike) {
+  if (findNginx().empty()) GTEST_SKIP() << "nginx is not installed; skipped";
+  ScratchDir dir("web_parity");
+  const std::string web = dir / "web";
+  std::filesystem::create_directories(dir / "pages");
+  std::filesystem::create_directories(web);
+  writeFile(web + "/pebbleway.html", "<!doctype html><title>page</title>");
+  writeFile(web + "/pebbleway.js", "var Module;");
+  writeFile(web + "/pebbleway.wasm", kWasm);
+  // Made after their files, as the build makes them.
+  writeFile(web + "/pebbleway.wasm.gz", "gz of pebbleway.wasm");
+  writeFile(web + "/pebbleway.wasm.br", "br of pebbleway.wasm");
+  writeFile(web + "/pebbleway.js.gz", "gz of pebbleway.js");
+  auto embedded = makeEmbeddedServer();
+  auto nginx = makeNginxSite();
+  embedded->serveWeb(web);
+  nginx->serveWeb(web);
+  std::string why;
+  ASSERT_TRUE(embedded->start(dir / "pages", "", why)) << why;
+  ASSERT_TRUE(nginx->start(dir / "pages", "", why)) << why;
+
+  for (const Backend* b : {embedded.get(), nginx.get()}) {
+    for (const Row& row : rows()) {
+      const std::string what = b->name() + ": " + row.name;
+      const std::string accept = *row.accept ? std::string("Accept-Encoding: ") + row.accept + "\r\n" : "";
+      const RawAnswer a = askOnce(*b, get(row.path, accept));
+      EXPECT_EQ(a.status, row.status) << what;
+      EXPECT_EQ(a.body, row.body) << what;
+      EXPECT_EQ(headerOf(a, "Content-Encoding"), row.encoding) << what;
+      EXPECT_EQ(headerOf(a, "Content-Type"), row.type) << what;
+      EXPECT_EQ(headerOf(a, "Cross-Origin-Embedder-Policy"), "require-corp") << what;
+      EXPECT_EQ(headerOf(a, "Cross-Origin-Opener-Policy"), "same-origin") << what;
+      if (row.status != 200) continue;
+      EXPECT_EQ(headerOf(a, "Cache-Control"), "no-cache") << what;
+      const bool hasForms = std::string(row.path) != "/pebbleway.html";
+      EXPECT_EQ(headerOf(a, "Vary"), hasForms ? "Accept-Encoding" : "") << what;
+
+      // The same request from a browser holding this answer: a short 304.
+      const std::string tag = headerOf(a, "ETag");
+      ASSERT_FALSE(tag.empty()) << what;
+      EXPECT_EQ(tag.front(), '"') << what << ": a strong tag, " << tag;
+      const RawAnswer again = askOnce(*b, get(row.path, accept + "If-None-Match: " + tag + "\r\n"));
+      EXPECT_EQ(again.status, 304) << what;
+      EXPECT_EQ(again.body, "") << what;
+      EXPECT_EQ(headerOf(again, "ETag"), tag) << what;
+    }
+    const RawAnswer root = askOnce(*b, get("/"));
+    EXPECT_EQ(root.status, 302) << b->name();
+    EXPECT_EQ(headerOf(root, "Location"), "/pebbleway.html") << b->name();
+  }
+}
+
+}  // namespace
