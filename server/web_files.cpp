@@ -32,6 +32,7 @@ constexpr FileType kTypes[] = {
     {".css", "text/css; charset=utf-8"},   {".json", "application/json"},
     {".png", "image/png"},                 {".svg", "image/svg+xml"},
     {".ico", "image/x-icon"},              {".txt", "text/plain; charset=utf-8"},
+    {".webmanifest", "application/manifest+json"},
 };
 
 const char* typeOf(const fs::path& file) {

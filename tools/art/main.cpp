@@ -4,10 +4,12 @@
 //   pebbleway-art contact-sheet --table T --fonts DIR --gen DIR --out FILE.png
 //   pebbleway-art preview --table T --fonts DIR --gen DIR --out FILE.png
 //   pebbleway-art list --table T        (prints every output path)
+//   pebbleway-art app-icons --out DIR   (the browser build's home-screen icons)
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app_icons.h"
 #include "asset_table.h"
 #include "contact_sheet.h"
 #include "generator.h"
@@ -21,7 +23,8 @@ int usage() {
                "usage: pebbleway-art generate --table T --fonts DIR --out DIR [--only PREFIX]...\n"
                "       pebbleway-art contact-sheet --table T --fonts DIR --gen DIR --out FILE.png\n"
                "       pebbleway-art preview --table T --fonts DIR --gen DIR --out FILE.png\n"
-               "       pebbleway-art list --table T\n");
+               "       pebbleway-art list --table T\n"
+               "       pebbleway-art app-icons --out DIR\n");
   return 2;
 }
 
@@ -42,6 +45,15 @@ int main(int argc, char** argv) {
     else if (a == "--gen") genDir = v;
     else if (a == "--only") only.push_back(v);
     else return usage();
+  }
+  if (command == "app-icons") {
+    if (outPath.empty()) return usage();
+    std::string error;
+    if (!art::makeAppIcons(outPath, error)) {
+      std::fprintf(stderr, "pebbleway-art: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
   }
   if (tablePath.empty()) return usage();
   art::AssetTable table;
