@@ -3,7 +3,11 @@
 // with a touch, level 1 is solved with touch drags (one shortest solution
 // from the level tools), the level-complete dialog must appear, and after a
 // reload of the page "level_max" must still be 2 (the store lives on
-// IndexedDB). Prints the page's size and its load-to-first-frame times.
+// IndexedDB). Before that, a download that breaks shows the page's own
+// message and its retry button loads the game; at the end the page passes
+// Chromium's installability check, and with the server gone it starts
+// again from its service worker and builds the stored level. Prints the
+// page's size and its load-to-first-frame times.
 //
 //   node browser_test.mjs --page-dir DIR --server EXE --pages DIR --moves EXE
 //                         --assets DIR --out DIR [--chromium EXE]
@@ -115,11 +119,49 @@ class Game {
   }
 }
 
+function firstFrame(page, what = 'the first frame') {
+  return page.waitFor('typeof Module !== "undefined" && Module.pebblewayState === "first-frame" && Module.pebblewayFirstFrameMs',
+    { timeoutMs: 60000, what });
+}
+
 async function openGame(page, url) {
   await page.send('Page.navigate', { url });
-  await page.waitFor('typeof Module !== "undefined" && Module.pebblewayState === "first-frame" && Module.pebblewayFirstFrameMs',
-    { timeoutMs: 60000, what: 'the first frame' });
-  return page.evaluate('Module.pebblewayFirstFrameMs');
+  return firstFrame(page);
+}
+
+// The game's data cut off on the way: the player sees the page's own short
+// message, none of the raw error, and its button starts over, which loads
+// the game. Returns the first frame's time of that second load.
+async function failThenRetry(page, url, o) {
+  await page.send('Network.enable');
+  await page.send('Network.setBlockedURLs', { urls: ['*/pebbleway.data*'] });
+  await page.send('Page.navigate', { url });
+  const kind = await page.waitFor(
+    '(() => { const b = document.getElementById("trouble"); return b && !b.hidden && b.dataset.kind; })()',
+    { timeoutMs: 30000, what: 'the loading failure message' });
+  const shown = await page.evaluate('document.body.innerText');
+  writeFileSync(join(o.out, 'load-failure.png'), await page.screenshot());
+  if (kind !== 'load') throw new Error(`a broken download is told as "${kind}"`);
+  if (/error|uncaught|pebbleway\.data|exception/i.test(shown)) throw new Error(`the page shows raw error text: ${shown}`);
+  await page.send('Network.setBlockedURLs', { urls: [] });
+  await page.evaluate('document.getElementById("trouble-retry").click()');
+  await sleep(200);
+  const ms = await firstFrame(page, 'the first frame after the retry');
+  log(`broken download: "${shown.replace(/\s+/g, ' ').trim()}"; the retry loaded the game`);
+  return ms;
+}
+
+// The service worker has stored every file of the build.
+async function offlineReady(page) {
+  await page.waitFor('navigator.serviceWorker.controller !== null', { timeoutMs: 30000, what: 'the service worker' });
+  return page.waitFor(`(async () => {
+      const keys = (await caches.keys()).filter((k) => k.startsWith('pebbleway-'));
+      if (keys.length !== 1) return false;
+      const store = await caches.open(keys[0]);
+      const have = await Promise.all(['pebbleway.html', 'pebbleway.js', 'pebbleway.wasm', 'pebbleway.data',
+        'pebbleway.webmanifest'].map((f) => store.match(f)));
+      return have.every(Boolean) && keys[0];
+    })()`, { timeoutMs: 30000, what: 'the stored copy of the build' });
 }
 
 // A loopback port that nobody listens on.
@@ -246,7 +288,7 @@ async function main() {
     const game = new Game(page);
     await checkHttp(page, `http://127.0.0.1:${server.port}`, o);
 
-    const firstMs = await openGame(page, url);
+    const firstMs = await failThenRetry(page, url, o);
     const times = await page.evaluate('Module.pebblewayTimes');
     log(`load to first frame: ${firstMs.toFixed(0)} ms (${Object.entries(times).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ')})`);
     if (!(await page.evaluate('self.crossOriginIsolated'))) throw new Error('the page is not cross-origin isolated');
@@ -349,6 +391,23 @@ async function main() {
     if (!(await second.evaluate('Module.pebblewayNotSaving === true'))) throw new Error('a second tab would save too');
     if (await page.evaluate('Module.pebblewayNotSaving === true')) throw new Error('the first tab stopped saving');
     log('a second tab plays without saving');
+    await browser.send('Target.closeTarget', { targetId: second.targetId });
+
+    // Installable, and with the server gone the page starts from its stored
+    // copy and builds the level its stored progress reached.
+    const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
+    if (installabilityErrors.length) throw new Error(`not installable: ${JSON.stringify(installabilityErrors)}`);
+    const store = await offlineReady(page);
+    const gone = new Promise((r) => server.child.once('exit', r));
+    server.child.kill('SIGTERM');
+    await gone;
+    game.rect = null;
+    await page.send('Page.navigate', { url });
+    const offlineMs = await firstFrame(page, 'the first frame with the server gone');
+    await game.waitForNode((n) => n.name === 'ball', 'the stored level to be built offline');
+    if ((await game.stored('level_max')) !== '2') throw new Error('the stored progress is not there offline');
+    writeFileSync(join(o.out, 'offline.png'), await page.screenshot());
+    log(`installable; offline from ${store}: first frame in ${offlineMs.toFixed(0)} ms, level 2 built`);
     log('browser test passed');
   } catch (e) {
     if (page) {

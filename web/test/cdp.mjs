@@ -87,7 +87,9 @@ export class Browser {
   async newPage() {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
-    return new Page(this, sessionId);
+    const page = new Page(this, sessionId);
+    page.targetId = targetId;
+    return page;
   }
 
   async close() {
