@@ -17,6 +17,7 @@
 #include "open_files.h"
 #include "page_maker.h"
 #include "page_name.h"
+#include "policy_pages.h"
 #include "public_base.h"
 #include "request_path.h"
 #include "web_files.h"
@@ -144,6 +145,13 @@ bool ContentServer::bind(std::string& error) {
   server_->Get(kUpdateCheckPath,
                [this](const httplib::Request& q, httplib::Response& r) { handleUpdateCheck(q, r); });
   server_->Get("/pages/.*", [this](const httplib::Request& q, httplib::Response& r) { handlePage(q, r); });
+  // The pages the policy dialog opens, on every content server.
+  server_->Get(kPrivacyPolicyPath, [](const httplib::Request&, httplib::Response& r) {
+    r.set_content(kPrivacyPolicyPage, "text/html; charset=utf-8");
+  });
+  server_->Get(kTermsOfPlayPath, [](const httplib::Request&, httplib::Response& r) {
+    r.set_content(kTermsOfPlayPage, "text/html; charset=utf-8");
+  });
   server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (DeadlineServer::requestTimedOut()) {
       // The library calls a request it could not finish reading bad; this

@@ -1,9 +1,9 @@
 #pragma once
 // The browser build served beside the content, from one folder: the page,
-// its script, module, data and thread-worker files, with the types a
-// browser insists on (application/wasm, or it will not compile the module
-// as it streams in) and the cross-origin isolation headers without which a
-// page may not share memory with its worker threads.
+// its script, module, data, manifest, icons and service worker, with the
+// types a browser insists on (application/wasm, or it will not compile the
+// module as it streams in), and the cross-origin isolation headers, which
+// the game's build does without but a build with threads would need.
 #include <string>
 
 namespace httplib {

@@ -5,13 +5,15 @@
   var WRITABLE = '/data/pebbleway';
   var RETRY_MS = 250;
 
-  // Content comes from the server that served the page, on the same port,
-  // so requests stay on the page's own origin. ?editor opens the level
-  // editor, ?seed=N fixes the random engine.
+  // Content comes from the server that served the page, on the same port
+  // and scheme, so requests stay on the page's own origin (a page that came
+  // over https may not ask over http). ?editor opens the level editor,
+  // ?seed=N fixes the random engine.
   var args = ['--assets', '/assets', '--writable', WRITABLE + '/'];
   if (typeof location !== 'undefined' && location.hostname) {
     var port = location.port || (location.protocol === 'https:' ? '443' : '80');
-    args.push('--primary-host', location.hostname, '--fallback-host', location.hostname, '--content-port', port);
+    args.push('--primary-host', location.hostname, '--fallback-host', location.hostname, '--content-port', port,
+      '--content-scheme', location.protocol === 'https:' ? 'https' : 'http');
     var query = new URLSearchParams(location.search);
     if (query.has('editor')) args.push('--editor');
     if (/^[0-9]+$/.test(query.get('seed') || '')) args.push('--seed', query.get('seed'));

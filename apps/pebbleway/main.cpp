@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   if (!options.primaryHost.empty()) settings.primaryHost = options.primaryHost;
   if (!options.fallbackHost.empty()) settings.fallbackHost = options.fallbackHost;
   if (options.contentPort) settings.contentPort = options.contentPort;
+  if (!options.contentScheme.empty()) settings.contentScheme = options.contentScheme;
   host::installDesktopHost();
 
   int rc = 0;

@@ -22,7 +22,7 @@ bool parseInt(const std::string& s, long long lo, long long hi, long long& out) 
 const char* launchUsage() {
   return "usage: pebbleway [--headless] [--script FILE] [--writable DIR] [--assets DIR] [--seed N]\n"
          "                 [--editor] [--store-get KEY] [--store-set KEY=VALUE]... [--size WxH]\n"
-         "                 [--primary-host H] [--fallback-host H] [--content-port N]\n";
+         "                 [--primary-host H] [--fallback-host H] [--content-port N] [--content-scheme S]\n";
 }
 
 bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
@@ -74,6 +74,10 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
       if (!value(out.primaryHost)) return false;
     } else if (a == "--fallback-host") {
       if (!value(out.fallbackHost)) return false;
+    } else if (a == "--content-scheme") {
+      if (!value(out.contentScheme)) return false;
+      if (out.contentScheme != "http" && out.contentScheme != "https")
+        return error = "--content-scheme takes http or https", false;
     } else if (a == "--content-port") {
       long long n = 0;
       if (!value(v)) return false;

@@ -17,6 +17,7 @@ struct LaunchOptions {
   std::vector<std::pair<std::string, std::string>> storeSets;
   std::string primaryHost, fallbackHost;
   int contentPort = 0;  // 0: the built-in default
+  std::string contentScheme;  // "": the built-in default
   bool help = false;
 };
 

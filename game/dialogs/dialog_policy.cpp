@@ -1,6 +1,6 @@
 #include "dialogs/dialog_policy.h"
 
-#include "net/settings.h"
+#include "net/content_paths.h"
 #include "bridge/game_helper.h"
 #include "dialogs/dialog_kit.h"
 #include "eng/platform/store.h"
@@ -110,7 +110,7 @@ void DialogPolicy::onEnter() {
 
 void DialogPolicy::openPolicy() {
   playClick();
-  GameHelper::openWeb(buildSettings().privacyPolicyUrl);
+  GameHelper::openWeb(net::privacyPolicyUrl());
 }
 
 void DialogPolicy::onAcceptClick() {

@@ -1,5 +1,7 @@
 #include "net/content_paths.h"
 
+#include "net/settings.h"
+
 namespace net {
 
 std::string updateCheckPath(const std::string& platform, const std::string& lang, int gameId, int version) {
@@ -10,7 +12,13 @@ std::string updateCheckPath(const std::string& platform, const std::string& lang
 std::string pageLinkPath(int page) { return std::string(kPageLinkPath) + "?page=" + std::to_string(page); }
 
 std::string contentUrl(const std::string& host, int port, const std::string& pathAndQuery) {
-  return "http://" + host + ":" + std::to_string(port) + pathAndQuery;
+  return buildSettings().contentScheme + "://" + host + ":" + std::to_string(port) + pathAndQuery;
+}
+
+std::string privacyPolicyUrl() {
+  const BuildSettings& settings = buildSettings();
+  if (!settings.privacyPolicyUrl.empty()) return settings.privacyPolicyUrl;
+  return contentUrl(settings.primaryHost, settings.contentPort, kPrivacyPolicyPath);
 }
 
 }  // namespace net

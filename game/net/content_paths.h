@@ -14,7 +14,12 @@ inline constexpr int kGameVersion = 102;
 std::string updateCheckPath(const std::string& platform, const std::string& lang, int gameId, int version);
 // "/MiniGame/quarryservice/getpebbleway?page=N"
 std::string pageLinkPath(int page);
-// "http://host:port" followed by the path and query.
+// "scheme://host:port" (the build settings' content scheme) followed by the
+// path and query.
 std::string contentUrl(const std::string& host, int port, const std::string& pathAndQuery);
+inline constexpr const char* kPrivacyPolicyPath = "/policy/privacy.html";
+// The privacy policy's address: the settings' own, else the page the
+// content server serves.
+std::string privacyPolicyUrl();
 
 }  // namespace net

@@ -48,16 +48,38 @@ TEST_F(PolicyTest, BackKeyTapsOutsideAndTheManagersRuleLeaveItOpen) {
 }
 
 TEST_F(PolicyTest, HeadingOpensThePolicyAddressAndStaysOpen) {
+  // The policy page lives on the content server the game uses, reached the
+  // way the game reaches it, unless the build names another address.
+  struct Case {
+    const char* scheme;
+    const char* host;
+    int port;
+    const char* configured;
+    const char* opened;
+  };
+  const Case cases[] = {
+      {"http", "127.0.0.1", 7982, "", "http://127.0.0.1:7982/policy/privacy.html"},
+      {"https", "game.example", 443, "", "https://game.example:443/policy/privacy.html"},
+      {"http", "127.0.0.1", 7982, "https://elsewhere.example/p.html", "https://elsewhere.example/p.html"},
+  };
+  const BuildSettings saved = buildSettings();
   DialogPolicy* d = open();
   ASSERT_NE(d->heading, nullptr);
-  // Anywhere on the heading, from its left to its right end.
   eng::Size s = d->heading->getContentSize();
-  for (float fx : {0.1f, 0.5f, 0.9f}) {
-    events.clear();
-    tap(d->heading->convertToWorldSpace({s.width * fx, s.height / 2}));
-    EXPECT_EQ(events, std::vector<std::string>{"openWeb " + buildSettings().privacyPolicyUrl}) << fx;
+  for (const Case& k : cases) {
+    buildSettings().contentScheme = k.scheme;
+    buildSettings().primaryHost = k.host;
+    buildSettings().contentPort = k.port;
+    buildSettings().privacyPolicyUrl = k.configured;
+    // Anywhere on the heading, from its left to its right end.
+    for (float fx : {0.1f, 0.5f, 0.9f}) {
+      events.clear();
+      tap(d->heading->convertToWorldSpace({s.width * fx, s.height / 2}));
+      EXPECT_EQ(events, std::vector<std::string>{std::string("openWeb ") + k.opened}) << fx;
+    }
   }
-  EXPECT_EQ(sound.count("play click_button.mp3"), 3);
+  buildSettings() = saved;
+  EXPECT_EQ(sound.count("play click_button.mp3"), 3 * static_cast<int>(std::size(cases)));
   EXPECT_TRUE(shown(d));
 }
 

@@ -56,6 +56,10 @@ std::string getFromHost(const std::string& target, const std::string& hostLine) 
   return "GET " + target + " HTTP/1.1\r\n" + hostLine + "Connection: close\r\n\r\n";
 }
 
+std::string policyPage(const std::string& name) {
+  return readFile(std::string(PEBBLEWAY_SOURCE_DIR) + "/server/policy/" + name + ".html");
+}
+
 struct Answer {
   int status;
   std::string body;
@@ -115,6 +119,9 @@ std::vector<Row> rows() {
       {"page, missing", get("/pages/page_23.txt"), {{404, error("no such page")}}},
       {"page, bad name", get("/pages/page_021.txt"), {{400, error("bad page name")}}},
       {"nothing there", get("/nothing/here"), {{404, error("not found")}}},
+      {"privacy policy", get("/policy/privacy.html"), {{200, policyPage("privacy")}}},
+      {"terms of play", get("/policy/terms.html"), {{200, policyPage("terms")}}},
+      {"no other policy page", get("/policy/cookies.html"), {{404, error("not found")}}},
       {"update check", get(kUpdate), {{200, kConfig}}, kConfig},
       {"update check, configuration not JSON", get(kUpdate), {{200, kEmptyConfig}}, "{\"link\":\"half",
        {{200, "{\"link\":\"half"}}},

@@ -13,6 +13,7 @@
 #include "net/content_paths.h"
 #include "net/page_check.h"
 #include "net/page_link.h"
+#include "net/settings.h"
 #include "net/update_config.h"
 #include "scratch.h"
 
@@ -43,6 +44,12 @@ TEST(ContentPaths, RequestsCarryTheFixedPathsAndQueries) {
             "/paymentgame/naptien/getverupdate?platform=ANDROID&lang=vi&gameid=37&version=102");
   EXPECT_EQ(net::contentUrl("localhost", 7982, net::pageLinkPath(22)),
             "http://localhost:7982/MiniGame/quarryservice/getpebbleway?page=22");
+  // A page served over TLS asks its content the same way.
+  const std::string scheme = buildSettings().contentScheme;
+  buildSettings().contentScheme = "https";
+  EXPECT_EQ(net::contentUrl("game.example", 443, net::pageLinkPath(22)),
+            "https://game.example:443/MiniGame/quarryservice/getpebbleway?page=22");
+  buildSettings().contentScheme = scheme;
 }
 
 TEST(HttpUrl, OnlyHttpAndHttpsWithAHost) {

@@ -129,6 +129,7 @@ class NginxSite : public Backend {
     conf += "    listen 127.0.0.1:" + std::to_string(port_) + ";\n";
     conf += "    set $pebbleway_pages " + quoted(pagesDir) + ";\n";
     conf += "    set $pebbleway_config " + quoted(configFile) + ";\n";
+    conf += "    set $pebbleway_policy " + quoted(std::string(PEBBLEWAY_SOURCE_DIR) + "/server/policy") + ";\n";
     conf += "    set $pebbleway_public_url \"\";\n";
     if (!webDir_.empty()) {
       conf += "    set $pebbleway_web " + quoted(webDir_) + ";\n";
