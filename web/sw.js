@@ -9,18 +9,13 @@
 const VERSION = '@PEBBLEWAY_BUILD_HASH@';
 const STORE = 'pebbleway-' + VERSION;
 const FILES = [
-  'pebbleway.html', 'pebbleway.js', 'pebbleway.wasm', 'pebbleway.data', 'pebbleway.worker.js',
-  'pebbleway.webmanifest', 'pebbleway-icon-192.png', 'pebbleway-icon-512.png', 'pebbleway-icon-maskable-512.png',
+  'pebbleway.html', 'pebbleway.js', 'pebbleway.wasm', 'pebbleway.data', 'pebbleway.webmanifest', 'pebbleway-icon-192.png', 'pebbleway-icon-512.png', 'pebbleway-icon-maskable-512.png',
 ];
-// Files of the build that only some pages load (the single-thread
-// fallback); stored when they are there.
-const OPTIONAL = ['pebbleway-st.js', 'pebbleway-st.wasm'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const store = await caches.open(STORE);
     await store.addAll(FILES);
-    await Promise.all(OPTIONAL.map((f) => store.add(f).catch(() => undefined)));
     await self.skipWaiting();
   })());
 });
@@ -41,7 +36,7 @@ function buildFile(url) {
   if (!url.startsWith(scope)) return '';
   const name = url.slice(scope.length).split(/[?#]/)[0];
   if (name === '') return 'pebbleway.html';
-  return FILES.includes(name) || OPTIONAL.includes(name) ? name : '';
+  return FILES.includes(name) ? name : '';
 }
 
 self.addEventListener('fetch', (event) => {

@@ -4,10 +4,11 @@
 // from the level tools), the level-complete dialog must appear, and after a
 // reload of the page "level_max" must still be 2 (the store lives on
 // IndexedDB). Before that, a download that breaks shows the page's own
-// message and its retry button loads the game; at the end the page passes
-// Chromium's installability check, and with the server gone it starts
-// again from its service worker and builds the stored level. Prints the
-// page's size and its load-to-first-frame times.
+// message and its retry button loads the game; at the end the same build
+// plays from a plain static host on a LAN address (no isolation, no secure
+// context), the page passes Chromium's installability check, and with the
+// server gone it starts again from its service worker and builds the
+// stored level. Prints the page's size and its load-to-first-frame times.
 //
 //   node browser_test.mjs --page-dir DIR --server EXE --pages DIR --moves EXE
 //                         --assets DIR --out DIR [--chromium EXE]
@@ -15,7 +16,8 @@ import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createServer as createHttpServer } from 'node:http';
 import { createServer } from 'node:net';
-import { join } from 'node:path';
+import { networkInterfaces } from 'node:os';
+import { extname, join } from 'node:path';
 import { Browser, sleep } from './cdp.mjs';
 
 const DESIGN_W = 1080;
@@ -149,6 +151,63 @@ async function failThenRetry(page, url, o) {
   const ms = await firstFrame(page, 'the first frame after the retry');
   log(`broken download: "${shown.replace(/\s+/g, ' ').trim()}"; the retry loaded the game`);
   return ms;
+}
+
+// The build folder on a plain static host, as `python3 -m http.server`
+// serves it: no isolation headers, no content endpoints, and on the
+// machine's LAN address (plain http there is no secure context) when it has
+// one.
+function startStaticHost(dir) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+  const lan = Object.values(networkInterfaces()).flat().find((a) => a && a.family === 'IPv4' && !a.internal);
+  const host = lan ? lan.address : '127.0.0.1';
+  const server = createHttpServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).slice(1);
+    let body;
+    try {
+      if (!/^[\w.-]+$/.test(name)) throw new Error('not a build file');
+      body = readFileSync(join(dir, name));
+    } catch {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream' });
+    res.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, host, () => resolve({
+    url: `http://${host}:${server.address().port}/pebbleway.html`, lan: Boolean(lan), close: () => server.close(),
+  })));
+}
+
+// The game on the static host: it starts, takes a touch and saves, and
+// its sound runs.
+async function playOnStaticHost(browser, o) {
+  const host = await startStaticHost(o.pageDir);
+  const page = await browser.newPage();
+  try {
+    await page.send('Runtime.enable');
+    await page.send('Emulation.setDeviceMetricsOverride', PHONE);
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    const ms = await openGame(page, host.url);
+    const where = await page.evaluate('({ isolated: self.crossOriginIsolated, secure: self.isSecureContext })');
+    if (where.isolated) throw new Error('the static host\'s page is isolated; the test would prove nothing');
+    if (host.lan && where.secure) throw new Error('the LAN address counts as a secure context');
+    const game = new Game(page);
+    await game.waitForNode((n) => n.kind === 'DialogPolicy', 'the policy dialog on the static host');
+    await sleep(500);
+    await game.tap(ACCEPT);
+    await page.waitFor('Module.pebblewaySaves > 0 && !Module.pebblewayPending()',
+      { timeoutMs: 10000, what: 'a save to IndexedDB on the static host' });
+    const sound = await page.evaluate('(Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state) || "none"');
+    if (sound !== 'running') throw new Error(`no sound on the static host (audio ${sound})`);
+    log(`static host ${host.url} (${host.lan ? 'LAN address, not a secure context' : 'loopback'}, not isolated): ` +
+      `first frame in ${ms.toFixed(0)} ms, saved, sound ${sound}`);
+  } finally {
+    await browser.send('Target.closeTarget', { targetId: page.targetId });
+    host.close();
+  }
 }
 
 // The service worker has stored every file of the build.
@@ -291,7 +350,6 @@ async function main() {
     const firstMs = await failThenRetry(page, url, o);
     const times = await page.evaluate('Module.pebblewayTimes');
     log(`load to first frame: ${firstMs.toFixed(0)} ms (${Object.entries(times).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ')})`);
-    if (!(await page.evaluate('self.crossOriginIsolated'))) throw new Error('the page is not cross-origin isolated');
     const rect = await game.canvasRect();
     log(`canvas ${rect.w} x ${rect.h} CSS pixels in a ${PHONE.width} x ${PHONE.height} viewport`);
     if (Math.abs(rect.w - PHONE.width) > 1 || Math.abs(rect.h - PHONE.height) > 1) throw new Error('the canvas does not fill the phone screen');
@@ -392,6 +450,7 @@ async function main() {
     if (await page.evaluate('Module.pebblewayNotSaving === true')) throw new Error('the first tab stopped saving');
     log('a second tab plays without saving');
     await browser.send('Target.closeTarget', { targetId: second.targetId });
+    await playOnStaticHost(browser, o);
 
     // Installable, and with the server gone the page starts from its stored
     // copy and builds the level its stored progress reached.
