@@ -198,6 +198,20 @@ void serverRow() {
       have && a >= 0.5 * b);
 }
 
+void webRows() {
+  const Run* r = find("web_load_bench", "BM_WebLoadOnPhoneLink");
+  const double firstBytes = counter(r, "firstBytes"), firstMs = counter(r, "firstMs");
+  const double repeatBytes = counter(r, "repeatBytes"), repeatMs = counter(r, "repeatMs");
+  const std::string link = " (9 Mbit/s, 40 ms, phone screen)";
+  row("browser: bytes before the first frame, first visit" + link, r && !std::isnan(firstBytes),
+      fmt("%.2f MiB", firstBytes / 1048576), "<= 4 MiB", firstBytes <= 4 * 1048576.0);
+  row("browser: first frame, first visit" + link, r && !std::isnan(firstMs), fmt("%.0f ms", firstMs), "<= 4000 ms",
+      firstMs <= 4000);
+  row("browser: first frame, repeat visit (service worker)" + link, r && !std::isnan(repeatMs),
+      fmt("%.0f ms", repeatMs) + fmt(", %.1f KiB", repeatBytes / 1024), "<= 1000 ms, < 50 KiB",
+      repeatMs <= 1000 && repeatBytes < 50 * 1024.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,7 +221,7 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   for (const char* p : {"startup_bench", "play_frame_bench", "session_memory_bench", "levels_bench", "solver_bench",
-                        "editor_frame_bench", "net_load_bench", "bench_engine_core"})
+                        "editor_frame_bench", "net_load_bench", "bench_engine_core", "web_load_bench"})
     load(dir, p);
   startupRows();
   frameRows("BM_PlayFrameDuringBallRun", "during the ball run");
@@ -219,6 +233,7 @@ int main(int argc, char** argv) {
   editorFrameRow();
   generatorRow();
   serverRow();
+  webRows();
 
   size_t w[3] = {6, 5, 6};
   for (const Row& r : gRows) {
