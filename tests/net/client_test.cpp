@@ -111,7 +111,8 @@ TEST_P(ContentClient, PageComesInTwoRequests) {
   ASSERT_TRUE(link.ok);
   const net::PageLink parsed = net::parsePageLink(link.body);
   ASSERT_EQ(parsed.kind, net::PageLink::Kind::Url) << link.body;
-  EXPECT_EQ(parsed.url, backend->baseUrl() + "/pages/page_21.txt");
+  // On the name the game asked by.
+  EXPECT_EQ(parsed.url, net::contentUrl(buildSettings().fallbackHost, backend->port(), "/pages/page_21.txt"));
 
   const Result page = fetch(parsed.url, false);
   ASSERT_TRUE(page.ok);

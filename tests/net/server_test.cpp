@@ -507,7 +507,7 @@ TEST(NginxSite, ShippedSiteServesTheEndpoints) {
       {"listen [::]:7982;", ""},
       {"/srv/pebbleway/pages", site.pages},
       {"/srv/pebbleway/config.json", site.config},
-      {"http://127.0.0.1:7982", "http://" + portText},
+      {"/usr/share/pebbleway/policy", std::string(PEBBLEWAY_SOURCE_DIR) + "/server/policy"},
       {"/var/log/nginx/", conf.path() + "/"},
   };
   for (const Edit& e : edits) {
@@ -532,6 +532,8 @@ TEST(NginxSite, ShippedSiteServesTheEndpoints) {
   EXPECT_EQ(rawRequest(p, "GET", "/MiniGame/quarryservice/getpebbleway?page=21").body,
             R"({"data":"http://)" + portText + R"(/pages/page_21.txt"})");
   EXPECT_EQ(rawRequest(p, "GET", "/pages/page_21.txt").body, fixturePage(21));
+  EXPECT_EQ(rawRequest(p, "GET", "/policy/privacy.html").body,
+            readFile(std::string(PEBBLEWAY_SOURCE_DIR) + "/server/policy/privacy.html"));
   EXPECT_EQ(rawRequest(p, "GET", "/paymentgame/naptien/getverupdate?platform=ANDROID").body, kConfig);
   EXPECT_EQ(rawRequest(p, "GET", "/pages/../secret.txt").body.find(kSecret), std::string::npos);
   process.stop();
