@@ -116,13 +116,7 @@ void Res::startLosdzSound() {
   joinSoundThread();
   soundReady = false;
   soundEntries.clear();
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // The browser build has no threads; the sounds are in memory already, so
-  // taking them out is quick enough before the first frame.
-  loadSound();
-#else
   soundThread = std::thread([this] { loadSound(); });
-#endif
 }
 
 int Res::findIdx(std::string path) {

@@ -200,8 +200,9 @@ async function playOnStaticHost(browser, o) {
     await game.tap(ACCEPT);
     await page.waitFor('Module.pebblewaySaves > 0 && !Module.pebblewayPending()',
       { timeoutMs: 10000, what: 'a save to IndexedDB on the static host' });
-    const sound = await page.evaluate('(Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state) || "none"');
-    if (sound !== 'running') throw new Error(`no sound on the static host (audio ${sound})`);
+    // The sound device opens with the first sound, the accept button's click.
+    const sound = await page.waitFor('Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === "running" && "running"',
+      { timeoutMs: 10000, what: 'the sound on the static host' });
     log(`static host ${host.url} (${host.lan ? 'LAN address, not a secure context' : 'loopback'}, not isolated): ` +
       `first frame in ${ms.toFixed(0)} ms, saved, sound ${sound}`);
   } finally {

@@ -120,12 +120,6 @@ void Store::openInBackground() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (db_ || opener_.joinable()) return;
   const std::string file = Files::instance().writablePath() + "store.db";
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // The browser build has no threads; its files are in memory, so the open
-  // is quick.
-  openLocked(file);
-  return;
-#endif
   opener_ = std::thread([this, file] {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (!db_) openLocked(file);
