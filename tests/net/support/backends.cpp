@@ -114,7 +114,7 @@ class NginxSite : public Backend {
     const std::string d = dir_->path();
     std::string conf;
     conf += "daemon off;\nmaster_process on;\nworker_processes 2;\n";
-    if (!webDir_.empty()) conf += "load_module " + quoted(kBrotliStatic) + ";\n";
+    if (!webDir_.empty()) conf += "load_module " + quoted(brotliStaticModule()) + ";\n";
     conf += "pid " + quoted(d + "/nginx.pid") + ";\n";
     conf += "error_log " + quoted(d + "/error.log") + " warn;\n";
     // A master running as root hands the work to an unprivileged user by
@@ -160,6 +160,7 @@ std::string findNginx() {
 }
 
 std::string endpointsConfPath() { return std::string(PEBBLEWAY_SOURCE_DIR) + "/server/nginx/pebbleway-endpoints.conf"; }
+std::string brotliStaticModule() { return access(kBrotliStatic, R_OK) == 0 ? kBrotliStatic : ""; }
 std::string webConfPath() { return std::string(PEBBLEWAY_SOURCE_DIR) + "/server/nginx/pebbleway-web.conf"; }
 std::string siteConfPath() { return std::string(PEBBLEWAY_SOURCE_DIR) + "/server/nginx/pebbleway-site.conf"; }
 

@@ -36,5 +36,8 @@ std::string findNginx();
 std::string endpointsConfPath();
 std::string siteConfPath();
 std::string webConfPath();
+// Debian's brotli_static module for nginx, which the web part needs; "" when
+// it is not installed.
+std::string brotliStaticModule();
 
 }  // namespace net_test
