@@ -1,0 +1,30 @@
+#pragma once
+// Every layout table of the game: the play screen's fixed scene and buttons
+// and each dialog's parts. Screens build them with layout::build
+// (app/layout_build.h) and fetch the parts by id.
+#include <span>
+#include <string_view>
+
+#include "res/layout.h"
+
+namespace layouts {
+
+// The play screen: the background and what is drawn on it, then the menu of
+// its four buttons (built after the board, which lies between them).
+extern const layout::Table kPlayScene;
+extern const layout::Table kPlayButtons;
+
+// The dialogs, each in its own frame. The message prompts (watch a video,
+// download failed) share one small panel.
+extern const layout::Table kPromptPanel;
+extern const layout::Table kCommonDialog;
+extern const layout::Table kPolicy;
+extern const layout::Table kWinGame;
+extern const layout::Table kSelectLevel;
+
+std::span<const layout::Table* const> allTables();
+
+// The part of `table` with `id`, or null.
+const layout::Part* findPart(const layout::Table& table, std::string_view id);
+
+}  // namespace layouts
