@@ -4,6 +4,7 @@
 
 #include "dialogs/dialog_kit.h"
 #include "eng/ui/menu.h"
+#include "res/layouts.h"
 
 using namespace dialog_kit;
 
@@ -34,22 +35,6 @@ void CommonDialog2::build(const std::string& title, const std::string& message, 
                           const std::string& secondCaption) {
   setAnchorPoint({0.5f, 0.5f});
 
-  panel = picture(Img::PopupSheet, {0, 0, 771, 875});
-  panel->setAnchorPoint({0, 0});
-  panel->setPosition(0, 0);
-  addChild(panel);
-  auto* menu = eng::Menu::create();
-  menu->setPosition(0, 0);
-  addChild(menu);
-
-  // Each button carries its caption at (134, 58), the middle of its picture lowered by 2.
-  firstButton = button(Img::Buttons, kYesRect, firstCaption, 60, 2, [this](eng::Ref*) { press(first_); });
-  firstButton->setPosition(570, 160);
-  secondButton = button(Img::Buttons, kNoRect, secondCaption, 60, 2, [this](eng::Ref*) { press(second_); });
-  secondButton->setPosition(210, 160);
-  menu->addChild(firstButton);
-  menu->addChild(secondButton);
-
   float h = 0;
   messageLabel = text(message, kFontBody, 54);
   if (messageLabel) {
@@ -58,31 +43,27 @@ void CommonDialog2::build(const std::string& title, const std::string& message, 
     messageLabel->setAnchorPoint({0.5f, 0.5f});
     h = messageLabel->getContentSize().height;
   }
+  const layout::Built parts = layout::build(layouts::kCommonDialog, this, layout::currentScreen(),
+                                            {{"message", messageLabel}, {"title", text(title, kFontTitle, 30)}});
+  panel = parts.get<eng::Sprite>("panel");
+  divider = parts.get<eng::Sprite>("divider");
+  ribbon = parts.get<eng::Sprite>("ribbon");
+  // Each button carries its caption at (134, 58), the middle of its picture lowered by 2.
+  firstButton = parts.get<eng::MenuItemLabel>("button_first");
+  secondButton = parts.get<eng::MenuItemLabel>("button_second");
+  setUpButton(firstButton, firstCaption, 60, 2, [this](eng::Ref*) { press(first_); });
+  setUpButton(secondButton, secondCaption, 60, 2, [this](eng::Ref*) { press(second_); });
+
   // A short message sits in the middle of the standard panel. A tall one
   // keeps the short one's lowest edge, clear of the buttons, and the divider
   // keeps above whatever message there is; the panel grows to hold both.
   float centreY = h < kTallMessage ? 483 : h / 2 + kMessageBottom;
   float dividerY = std::max(kDividerY, centreY + h / 2 + kDividerAboveMessage);
   top = dividerY + 90;
-  if (messageLabel) {
-    messageLabel->setPosition(380, centreY);
-    panel->addChild(messageLabel);
-  }
-
-  divider = picture(Img::MenuPopup, {0, 1104, 632, 132});
-  divider->setPosition(385.5f, dividerY);
-  panel->addChild(divider);
-
+  if (messageLabel) messageLabel->setPositionY(centreY);
+  divider->setPositionY(dividerY);
   // The ribbon keeps to the upper edge (y = 815 on the standard panel).
-  ribbon = picture(Img::PlaySheet, kRibbonRect);
-  ribbon->setAnchorPoint({0.5f, 0.5f});
-  ribbon->setScale(1.7f);
-  ribbon->setPosition(385.5f, top + 82);
-  panel->addChild(ribbon);
-  if (eng::Label* t = text(title, kFontTitle, 30)) {
-    t->setPosition(kRibbonRect.size.width / 2, kRibbonRect.size.height / 2 + 5);
-    ribbon->addChild(t);
-  }
+  ribbon->setPositionY(top + 82);
 
   panel->setContentSize({771, top + 100});
   setContentSize({771, top + 100});

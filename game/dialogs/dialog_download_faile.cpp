@@ -3,15 +3,11 @@
 #include "dialogs/dialog_kit.h"
 #include "dialogs/play_screen_calls.h"
 #include "eng/ui/menu.h"
-#include "res/util.h"
+#include "res/layouts.h"
 
 using namespace dialog_kit;
 
 DialogDownloadFaile* DialogDownloadFaile::mInstance = nullptr;
-
-namespace {
-constexpr float kW = kSmallPanelW, kH = kSmallPanelH;
-}
 
 DialogDownloadFaile* DialogDownloadFaile::create(const std::string& message, int mode, Action retry, Action replay) {
   auto* d = new DialogDownloadFaile();
@@ -34,26 +30,21 @@ DialogDownloadFaile::~DialogDownloadFaile() {
 }
 
 void DialogDownloadFaile::build() {
-  auto [panel, menu] = buildSmallPanel(this);
-
   messageLabel = text(message, kFontBody, 54);
   if (messageLabel) {
     messageLabel->setMaxLineWidth(750);
     messageLabel->setHorizontalAlignment(eng::TextHAlignment::Center);
-    messageLabel->setPosition(kW / 2, kH / 2 + 100);
-    panel->addChild(messageLabel);
   }
-
-  yesButton = button(Img::Buttons, kYesRect, "Yes", 60, 5, [this](eng::Ref*) { onYesClick(); });
-  yesButton->setPosition(kW / 2 + 180, kH / 2 - 120);
-  noButton = button(Img::Buttons, kNoRect, "No", 60, 5, [this](eng::Ref*) { onNoClick(); });
-  noButton->setPosition(kW / 2 - 180, kH / 2 - 120);
-  menu->addChild(yesButton);
-  menu->addChild(noButton);
+  const layout::Built parts = buildPromptPanel(this, messageLabel);
+  yesButton = parts.get<eng::MenuItemLabel>("button_yes");
+  noButton = parts.get<eng::MenuItemLabel>("button_no");
+  setUpButton(yesButton, "Yes", 60, 5, [this](eng::Ref*) { onYesClick(); });
+  setUpButton(noButton, "No", 60, 5, [this](eng::Ref*) { onNoClick(); });
 
   if (mode == 1) {
+    // One button, in the middle of the panel.
     if (eng::Label* caption = buttonCaption(noButton)) caption->setString("OK");
-    noButton->setPosition(kW / 2, kH / 2 - 120);
+    noButton->setPositionX(layouts::kPromptPanel.frame.width / 2);
     yesButton->setVisible(false);
   }
 }

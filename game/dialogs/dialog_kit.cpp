@@ -2,6 +2,7 @@
 
 #include "app/my_app.h"
 #include "eng/time/actions.h"
+#include "res/layouts.h"
 #include "res/my_sprite.h"
 #include "res/res.h"
 #include "res/sound.h"
@@ -15,12 +16,7 @@ constexpr int kCaptionTag = 0xCA7;
 
 void playClick() { playSoundEffect(Res::getFullPathSound(Snd::Click).c_str()); }
 
-eng::Sprite* picture(Img image, const eng::Rect& rect) {
-  if (MySprite::getTexttureCacle(image)) return MySprite::create(image, rect);
-  eng::Sprite* empty = eng::Sprite::create();
-  empty->setContentSize(rect.size);
-  return empty;
-}
+eng::Sprite* picture(Img image, const eng::Rect& rect) { return layout::pictureOrStandIn(image, rect); }
 
 void setPicture(eng::Sprite* sprite, Img image, const eng::Rect& rect) {
   if (!sprite) return;
@@ -37,16 +33,17 @@ eng::Label* text(const std::string& s, const char* font, float size, eng::Color3
   return label;
 }
 
-eng::MenuItemLabel* button(Img image, const eng::Rect& rect, const std::string& caption, float fontSize,
-                           float captionDrop, eng::MenuItem::Callback callback) {
-  eng::Sprite* face = picture(image, rect);
-  if (fontSize > 0) {
-    if (eng::Label* label = text(caption, kFontTitle, fontSize)) {
-      label->setPosition(rect.size.width / 2, rect.size.height / 2 - captionDrop);
-      face->addChild(label, 1, kCaptionTag);
-    }
+void setUpButton(eng::MenuItemLabel* item, const std::string& caption, float fontSize, float captionDrop,
+                 eng::MenuItem::Callback callback) {
+  if (!item) return;
+  item->setCallback(std::move(callback));
+  eng::Node* face = item->getFace();
+  if (!face || fontSize <= 0) return;
+  if (eng::Label* label = text(caption, kFontTitle, fontSize)) {
+    const eng::Size size = face->getContentSize();
+    label->setPosition(size.width / 2, size.height / 2 - captionDrop);
+    face->addChild(label, 1, kCaptionTag);
   }
-  return eng::MenuItemLabel::create(face, std::move(callback));
 }
 
 eng::Label* buttonCaption(eng::MenuItemLabel* item) {
@@ -61,19 +58,13 @@ void popIn(eng::Node* dialog) {
       eng::Sequence::create(eng::ScaleTo::create(0.15f, sx * 1.3f, sy * 1.3f), eng::ScaleTo::create(0.1f, sx, sy)));
 }
 
-SmallPanel buildSmallPanel(eng::Node* dialog) {
+layout::Built buildPromptPanel(eng::Node* dialog, eng::Label* message) {
+  const layout::Table& table = layouts::kPromptPanel;
   dialog->setAnchorPoint({0.5f, 0.5f});
   Util::reScaleSprite(dialog);
-  dialog->setContentSize({kSmallPanelW, kSmallPanelH});
-  dialog->setPosition(540, 960);
-  eng::Sprite* panel = picture(Img::PopupSheet, {772, 0, kSmallPanelW, kSmallPanelH});
-  panel->setContentSize({kSmallPanelW, kSmallPanelH});
-  panel->setPosition(kSmallPanelW / 2, kSmallPanelH / 2);
-  dialog->addChild(panel);
-  auto* menu = eng::Menu::create();
-  menu->setPosition(0, 0);
-  dialog->addChild(menu, 2);
-  return {panel, menu};
+  dialog->setContentSize(table.frame);
+  dialog->setPosition(table.centre);
+  return layout::build(table, dialog, layout::currentScreen(), {{"message", message}});
 }
 
 }  // namespace dialog_kit

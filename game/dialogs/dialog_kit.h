@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/layout_build.h"
 #include "eng/base/geometry.h"
 #include "eng/render/label.h"
 #include "eng/render/sprite.h"
@@ -20,11 +21,6 @@ inline const char* const kFontTitle = "fonts/SAF.otf";
 inline const char* const kFontBody = "fonts/arial.ttf";
 inline const char* const kFontHeading = "fonts/UTM HelveBold.ttf";
 
-// Shared rectangles.
-inline const eng::Rect kRibbonRect{120, 576, 238, 83};
-inline const eng::Rect kYesRect{806, 122, 268, 120};
-inline const eng::Rect kNoRect{804, 243, 268, 120};
-
 void playClick();
 
 // A sprite of `rect` of picture `image`. Without the picture (logged by the
@@ -37,25 +33,21 @@ void setPicture(eng::Sprite* sprite, Img image, const eng::Rect& rect);
 // A TTF label in `color`, or null when the font cannot be opened (logged).
 eng::Label* text(const std::string& s, const char* font, float size, eng::Color3B color = kTextColor);
 
-// A menu item showing `rect` of picture `image` with `caption` centred on it,
-// `captionDrop` below the centre (a zero font size means no caption).
-eng::MenuItemLabel* button(Img image, const eng::Rect& rect, const std::string& caption, float fontSize,
-                           float captionDrop, eng::MenuItem::Callback callback);
-// The caption label of a button made above (null without one).
+// Gives a button of a layout table its action and `caption`, centred on its
+// face `captionDrop` below the middle (without a caption when the font is
+// missing).
+void setUpButton(eng::MenuItemLabel* item, const std::string& caption, float fontSize, float captionDrop,
+                 eng::MenuItem::Callback callback);
+// The caption label of a button set up above (null without one).
 eng::Label* buttonCaption(eng::MenuItemLabel* item);
 
 // The pop of a dialog entering the screen: to 1.3 times the background fit
 // scales in 0.15 s, then to the fit scales themselves in 0.1 s.
 void popIn(eng::Node* dialog);
 
-// The small centred panel (900 x 486) of the watch-video and download-failure
-// dialogs: sizes and places the dialog and adds the panel and the menu for
-// its buttons.
-inline constexpr float kSmallPanelW = 900, kSmallPanelH = 486;
-struct SmallPanel {
-  eng::Sprite* panel;
-  eng::Menu* menu;
-};
-SmallPanel buildSmallPanel(eng::Node* dialog);
+// The small centred panel of the watch-video and download-failure dialogs:
+// sizes and places the dialog and builds its parts (layouts::kPromptPanel),
+// `message` among them.
+layout::Built buildPromptPanel(eng::Node* dialog, eng::Label* message);
 
 }  // namespace dialog_kit

@@ -6,18 +6,21 @@
 #include "eng/platform/store.h"
 #include "eng/render/draw_node.h"
 #include "eng/ui/menu.h"
-#include "res/my_sprite.h"
+#include "res/layouts.h"
 #include "res/res.h"
 
 using namespace dialog_kit;
 
 namespace {
-constexpr float kW = 840, kH = 875;
-constexpr float kHeadingY = 337.5f;
 constexpr int kTextHeading = 10, kTextBody = 11;
-constexpr float kBodyTop = 725, kBodyFont = 57, kSmallestBodyFont = 36;
+constexpr float kBodyFont = 57, kSmallestBodyFont = 36;
 // The body ends this far above the heading's middle, clear of its letters.
 constexpr float kBodyGap = 55;
+
+eng::Vec2 partAt(const layout::Table& table, const char* id) {
+  const layout::Part* part = layouts::findPart(table, id);
+  return part ? eng::Vec2(part->position.x, part->position.y) : eng::Vec2();
+}
 }  // namespace
 
 DialogPolicy* DialogPolicy::create(Callback accept) {
@@ -33,74 +36,50 @@ DialogPolicy* DialogPolicy::create(Callback accept) {
 }
 
 void DialogPolicy::build() {
+  const layout::Table& table = layouts::kPolicy;
   // Only "ACCEPT" closes it, so the manager's back-key rule must not either.
   setIscancel(false);
   setAnchorPoint({0.5f, 0.5f});
-  setContentSize({kW, kH});
-  setPosition(540, 960);
+  setContentSize(table.frame);
+  setPosition(table.centre);
 
-  eng::Node* panel = MySprite::createUiScale(Img::PopupSheet, {0, 0, 771, 875}, {385, 110, 1, 5});
-  if (!panel) panel = eng::Node::create();
-  panel->setAnchorPoint({0.5f, 0.5f});
-  panel->setContentSize({kW, kH});
-  panel->setPosition(kW / 2, kH / 2);
-  addChild(panel);
-  auto* menu = eng::Menu::create();
-  menu->setPosition(0, 0);
-  addChild(menu, 2);
-
-  eng::Sprite* ribbon = picture(Img::PlaySheet, kRibbonRect);
-  ribbon->setAnchorPoint({0.5f, 0.5f});
-  ribbon->setScale(1.5f);
-  ribbon->setPosition(420, 865);
-  panel->addChild(ribbon);
-  if (eng::Label* title = text("POLICY", kFontTitle, 60)) {
-    title->setPosition(ribbon->getPosition());
-    panel->addChild(title);
-  }
-
-  acceptButton = button(Img::Buttons, kYesRect, "ACCEPT", 50, 5, [this](eng::Ref*) { onAcceptClick(); });
-  acceptButton->setPosition(420, 137.5f);
-  menu->addChild(acceptButton);
-
+  const eng::Vec2 headingAt = partAt(table, "heading");
   heading = eng::Label::createWithTTF(Res::getString(kTextHeading), kFontHeading, 50);
   float headingW = 0;
+  eng::DrawNode* underline = nullptr;
   if (heading) {
     heading->setTextColor(kLinkColor);
-    heading->setPosition(420, kHeadingY);
-    panel->addChild(heading);
     headingW = heading->getContentSize().width;
-    auto* underline = eng::DrawNode::create();
-    underline->drawSolidRect({420 - headingW / 2, kHeadingY - 38 - 1}, {420 + headingW / 2, kHeadingY - 38 + 1},
-                             eng::Color4F{120 / 255.0f, 1, 0, 1});
-    panel->addChild(underline);
+    underline = eng::DrawNode::create();
+    underline->drawSolidRect({headingAt.x - headingW / 2, headingAt.y - 38 - 1},
+                             {headingAt.x + headingW / 2, headingAt.y - 38 + 1}, eng::Color4F{120 / 255.0f, 1, 0, 1});
   }
-
-  // The strip lies over the heading itself so that the whole heading is
-  // tappable.
   linkStrip = eng::MenuItem::create([this](eng::Ref*) { openPolicy(); });
-  linkStrip->setAnchorPoint({0, 0});
   linkStrip->setContentSize({headingW, 70});
-  linkStrip->setPosition(420 - headingW / 2, kHeadingY - 35);
-  menu->addChild(linkStrip);
 
   body = eng::Label::createWithTTF(Res::getString(kTextBody), kFontBody, kBodyFont);
   if (body) {
     body->setMaxLineWidth(740);
     body->setAlignment(eng::TextHAlignment::Left, eng::TextVAlignment::Bottom);
-    body->setAnchorPoint({0, 1});
-    body->setPosition(50, kBodyTop);
     // A body longer than the room above the heading would run into it: it
     // takes a smaller font until it fits.
-    float room = kBodyTop - (kHeadingY + kBodyGap);
+    float room = partAt(table, "body").y - (headingAt.y + kBodyGap);
     for (float size = kBodyFont; body->getContentSize().height > room && size > kSmallestBodyFont;) {
       size -= 1;
       body->setFontSize(size);
     }
     body->setCharacterColor(kLinkFirst1, kLinkCount1, kLinkColor);
     body->setCharacterColor(kLinkFirst2, kLinkCount2, kLinkColor);
-    panel->addChild(body);
   }
+
+  const layout::Built parts = layout::build(table, this, layout::currentScreen(),
+                                            {{"title", text("POLICY", kFontTitle, 60)},
+                                             {"heading", heading},
+                                             {"underline", underline},
+                                             {"link_strip", linkStrip},
+                                             {"body", body}});
+  acceptButton = parts.get<eng::MenuItemLabel>("button_accept");
+  setUpButton(acceptButton, "ACCEPT", 50, 5, [this](eng::Ref*) { onAcceptClick(); });
 }
 
 void DialogPolicy::onEnter() {

@@ -13,6 +13,7 @@
 #include "eng/render/layer_color.h"
 #include "eng/time/actions.h"
 #include "eng/ui/menu.h"
+#include "res/layouts.h"
 #include "res/util.h"
 
 using namespace dialog_kit;
@@ -55,25 +56,22 @@ DialogSelectLevel* DialogSelectLevel::create(StartLevel startLevel) {
 }
 
 void DialogSelectLevel::build() {
+  const layout::Table& table = layouts::kSelectLevel;
   setAnchorPoint({0.5f, 0.5f});
-  setContentSize({1000, 1500});
+  setContentSize(table.frame);
+  // Off the screen's left edge: entering slides it in to its rest.
   setPosition(-690, 960);
   Util::reScaleSprite(this);
-
-  addChild(eng::LayerColor::create(eng::Color4B{1, 2, 3, 255}, 1000, 1500));
 
   int playing = eng::Store::instance().getInt("level_dang_choi", 1);
   page = (playing - 1) / kLevelsPerPage;
   if (page < 0) page = 0;  // a stored level below 1 opens the first page
   pageLimit = page + 1;
 
-  auto* pagingMenu = eng::Menu::create();
-  pagingMenu->setPosition(0, 0);
-  addChild(pagingMenu, 10);
+  auto* backdrop = eng::LayerColor::create(eng::Color4B{1, 2, 3, 255}, table.frame.width, table.frame.height);
+  const layout::Built parts = layout::build(table, this, layout::currentScreen(), {{"backdrop", backdrop}});
 
-  auto* cellMenu = eng::Menu::create();
-  cellMenu->setPosition(0, 0);
-  addChild(cellMenu);
+  auto* cellMenu = parts.get<eng::Menu>("cell_menu");
   for (int r = 0; r < 5; ++r) {
     for (int c = 1; c <= 4; ++c) {
       int k = 4 * r + c;
@@ -82,31 +80,19 @@ void DialogSelectLevel::build() {
       face->setTag(kCellTag);
       cell->setPosition(125 + 250 * (c - 1), 1375 - 240 * r);
       if (eng::Label* label = text("", kFontTitle, 60, eng::Color3B{85, 30, 0})) cell->addChild(label, 1, kNumberTag);
-      cellMenu->addChild(cell);
+      if (cellMenu) cellMenu->addChild(cell);
       cells.push_back(cell);
     }
   }
   refillCells();
 
-  eng::Sprite* footer = picture(Img::PlaySheet, {0, 97, 1026, 236});
-  footer->setAnchorPoint({0.5f, 0.5f});
-  footer->setOpacity(100);
-  footer->setPosition(500, 140);
-  addChild(footer);
-
-  backButton = button(Img::Buttons, {806, 0, 268, 120}, "", 0, 0, [this](eng::Ref*) { backPage(); });
-  backButton->setPosition(225, 150);
-  nextButton = button(Img::Buttons, {537, 0, 268, 120}, "", 0, 0, [this](eng::Ref*) { nextPage(); });
-  nextButton->setPosition(775, 150);
-  pagingMenu->addChild(backButton);
-  pagingMenu->addChild(nextButton);
-
-  backShade = picture(Img::Buttons, {1075, 122, 268, 120});
-  backShade->setPosition(225, 150);
-  nextShade = picture(Img::Buttons, {1075, 0, 268, 120});
-  nextShade->setPosition(775, 150);
-  addChild(backShade, 5);
-  addChild(nextShade, 5);
+  if (eng::Node* footer = parts.node("footer")) footer->setOpacity(100);
+  backButton = parts.get<eng::MenuItemLabel>("button_back");
+  nextButton = parts.get<eng::MenuItemLabel>("button_next");
+  setUpButton(backButton, "", 0, 0, [this](eng::Ref*) { backPage(); });
+  setUpButton(nextButton, "", 0, 0, [this](eng::Ref*) { nextPage(); });
+  backShade = parts.get<eng::Sprite>("shade_back");
+  nextShade = parts.get<eng::Sprite>("shade_next");
 
   backButton->setVisible(page >= 1);
   nextButton->setVisible(checkPageNext(page + 1));

@@ -10,10 +10,6 @@ using namespace dialog_kit;
 
 DialogShowVideo* DialogShowVideo::mInstance = nullptr;
 
-namespace {
-constexpr float kW = kSmallPanelW, kH = kSmallPanelH;
-}
-
 DialogShowVideo* DialogShowVideo::create(Watch watch) {
   auto* d = new DialogShowVideo();
   if (!d->init()) {
@@ -32,21 +28,16 @@ DialogShowVideo::~DialogShowVideo() {
 }
 
 void DialogShowVideo::build() {
-  auto [panel, menu] = buildSmallPanel(this);
-
-  if (eng::Label* message = text("Please watch a short video to get more hint!", kFontBody, 54)) {
+  eng::Label* message = text("Please watch a short video to get more hint!", kFontBody, 54);
+  if (message) {
     message->setMaxLineWidth(700);
     message->setHorizontalAlignment(eng::TextHAlignment::Center);
-    message->setPosition(kW / 2, kH / 2 + 100);
-    panel->addChild(message);
   }
-
-  yesButton = button(Img::Buttons, kYesRect, "Yes", 60, 5, [this](eng::Ref*) { onYesClick(); });
-  yesButton->setPosition(kW / 2 + 180, kH / 2 - 120);
-  noButton = button(Img::Buttons, kNoRect, "No", 60, 5, [this](eng::Ref*) { onNoClick(); });
-  noButton->setPosition(kW / 2 - 180, kH / 2 - 120);
-  menu->addChild(yesButton);
-  menu->addChild(noButton);
+  const layout::Built parts = buildPromptPanel(this, message);
+  yesButton = parts.get<eng::MenuItemLabel>("button_yes");
+  noButton = parts.get<eng::MenuItemLabel>("button_no");
+  setUpButton(yesButton, "Yes", 60, 5, [this](eng::Ref*) { onYesClick(); });
+  setUpButton(noButton, "No", 60, 5, [this](eng::Ref*) { onNoClick(); });
 }
 
 void DialogShowVideo::onEnter() {

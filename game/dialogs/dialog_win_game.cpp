@@ -1,5 +1,6 @@
 #include "dialogs/dialog_win_game.h"
 
+#include <map>
 #include <string>
 
 #include "app/confirm_hook.h"
@@ -10,6 +11,7 @@
 #include "eng/render/label.h"
 #include "eng/time/actions.h"
 #include "eng/ui/menu.h"
+#include "res/layouts.h"
 #include "res/res.h"
 #include "res/sound.h"
 #include "res/util.h"
@@ -21,10 +23,6 @@ const eng::Rect DialogWinGame::kWordMiddle{0, 448, 516, 175};
 const eng::Rect DialogWinGame::kWordPlain{0, 280, 403, 167};
 const eng::Rect DialogWinGame::kStarFull{150, 121, 133, 139};
 const eng::Rect DialogWinGame::kStarEmpty{0, 120, 150, 159};
-
-namespace {
-constexpr float kW = 771, kH = 875;
-}
 
 eng::Rect DialogWinGame::ratingWordRect(int stars, float playTime) {
   if (playTime < 12000) return stars == 3 ? kWordTop : kWordMiddle;
@@ -49,47 +47,28 @@ DialogWinGame* DialogWinGame::create(int level, int stars, float playTime, bool 
 }
 
 void DialogWinGame::build() {
+  const layout::Table& table = layouts::kWinGame;
   Util::reScaleSprite(this);
   setAnchorPoint({0.5f, 0.5f});
-  setContentSize({kW, kH});
-  setPosition(540, 960);
+  setContentSize(table.frame);
+  setPosition(table.centre);
 
-  panel = picture(Img::PopupSheet, {0, 0, 771, 875});
-  panel->setContentSize({kW, kH});
-  panel->setPosition(kW / 2, kH / 2);
-  addChild(panel);
-  auto* menu = eng::Menu::create();
-  menu->setPosition(0, 0);
-  addChild(menu, 2);
-
-  eng::Sprite* ribbon = picture(Img::PlaySheet, kRibbonRect);
-  ribbon->setAnchorPoint({0.5f, 0.5f});
-  ribbon->setScale(1.7f);
-  ribbon->setPosition(kW / 2, kH - 10);
-  panel->addChild(ribbon);
-  if (eng::Label* title = text("LEVEL " + std::to_string(level), kFontTitle, 55)) {
-    title->setPosition(kW / 2, kH - 10 + 5);
-    panel->addChild(title);
-  }
-
-  const float starX[3] = {135, 385, 635};
+  std::map<std::string, eng::Node*> given = {{"title", text("LEVEL " + std::to_string(level), kFontTitle, 55)}};
   for (int k = 0; k < 3; ++k) {
     starSprites[k] = picture(Img::WinSheet, stars > k ? kStarFull : kStarEmpty);
-    starSprites[k]->setPosition(starX[k], kH - 220);
-    panel->addChild(starSprites[k]);
+    given["star_" + std::to_string(k + 1)] = starSprites[k];
   }
-
-  nextButton = button(Img::WinSheet, {0, 0, 268, 121}, "", 0, 0, [this](eng::Ref*) { onNextLevel(); });
-  nextButton->setPosition(kW / 2 + 180, kH - 700);
-  replayButton = button(Img::WinSheet, {268, 0, 268, 121}, "", 0, 0, [this](eng::Ref*) { onReplayGame(); });
-  replayButton->setPosition(kW / 2 - 180, kH - 700);
-  menu->addChild(nextButton);
-  menu->addChild(replayButton);
-
   ratingWord = picture(Img::WinSheet, ratingWordRect(stars, playTime));
-  ratingWord->setPosition(kW / 2, kH - 425);
+  given["rating_word"] = ratingWord;
+  const layout::Built parts = layout::build(table, this, layout::currentScreen(), given);
+  panel = parts.get<eng::Sprite>("panel");
+
+  nextButton = parts.get<eng::MenuItemLabel>("button_next");
+  replayButton = parts.get<eng::MenuItemLabel>("button_replay");
+  setUpButton(nextButton, "", 0, 0, [this](eng::Ref*) { onNextLevel(); });
+  setUpButton(replayButton, "", 0, 0, [this](eng::Ref*) { onReplayGame(); });
+
   ratingWord->setOpacity(0);
-  panel->addChild(ratingWord);
   ratingWord->runAction(eng::Sequence::create(
       eng::Spawn::create(eng::FadeIn::create(0.7f), eng::ScaleTo::create(0.7f, 1.3f)), eng::ScaleTo::create(0.7f, 1.0f)));
 
