@@ -72,16 +72,6 @@ eng::Node* Built::node(const std::string& id) const {
   return at == nodes_.end() ? nullptr : at->second;
 }
 
-eng::Vec2 placeOf(const Place& place, const Screen& screen, eng::Size drawn, eng::Size parentSize) {
-  float edge = 0;
-  if (place.edge == Edge::SafeTop) edge = -screen.safeTop;
-  if (place.edge == Edge::SafeBottom) edge = screen.safeBottom;
-  float x = place.x + place.perFitX * screen.fitX + place.perSizeX * drawn.width + place.perParentX * parentSize.width;
-  float y = place.y + edge + place.perFitY * screen.fitY + place.perSizeY * drawn.height +
-            place.perParentY * parentSize.height;
-  return {x, y};
-}
-
 eng::Sprite* pictureOrStandIn(Img image, const eng::Rect& rect) {
   if (MySprite::getTexttureCacle(image)) return MySprite::create(image, rect);
   eng::Sprite* empty = eng::Sprite::create();

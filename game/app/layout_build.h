@@ -11,12 +11,6 @@
 
 namespace layout {
 
-// What changes a layout from screen to screen: the device's insets and the
-// scales the full-screen background received when fitted.
-struct Screen {
-  float safeTop = 0, safeBottom = 0;
-  float fitX = 1, fitY = 1;
-};
 // The running application's insets and background fit.
 Screen currentScreen();
 
@@ -43,10 +37,6 @@ class Built {
 // itself. A part naming a parent the table has not built goes on `parent`.
 Built build(const Table& table, eng::Node* parent, const Screen& screen = currentScreen(),
             const std::map<std::string, eng::Node*>& given = {});
-
-// Where `part` goes for `screen`, given the node's drawn size and its
-// parent's size.
-eng::Vec2 placeOf(const Place& place, const Screen& screen, eng::Size drawn, eng::Size parentSize);
 
 // A sprite of `rect` of picture `image`, or without the picture (logged by
 // the loader) an empty sprite of the rectangle's size, so the layout around

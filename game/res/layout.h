@@ -62,6 +62,25 @@ struct Part {
   float topInsetBelow = std::numeric_limits<float>::infinity();
 };
 
+// What changes a layout from screen to screen: the device's insets and the
+// scales the full-screen background received when fitted.
+struct Screen {
+  float safeTop = 0, safeBottom = 0;
+  float fitX = 1, fitY = 1;
+};
+
+// Where a part goes on `screen`, given its node's drawn size (scales
+// applied) and its parent's content size.
+constexpr eng::Vec2 placeOf(const Place& place, const Screen& screen, eng::Size drawn, eng::Size parentSize) {
+  float edge = 0;
+  if (place.edge == Edge::SafeTop) edge = -screen.safeTop;
+  if (place.edge == Edge::SafeBottom) edge = screen.safeBottom;
+  float x = place.x + place.perFitX * screen.fitX + place.perSizeX * drawn.width + place.perParentX * parentSize.width;
+  float y = place.y + edge + place.perFitY * screen.fitY + place.perSizeY * drawn.height +
+            place.perParentY * parentSize.height;
+  return {x, y};
+}
+
 struct Table {
   const char* name;
   std::span<const Part> parts;
