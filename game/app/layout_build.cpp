@@ -12,14 +12,8 @@ namespace layout {
 
 namespace {
 
-eng::Sprite* blank() {
-  eng::Sprite* s = eng::Sprite::create();
-  if (eng::Texture* t = MySprite::getTexttureCacle(Img::Transparent)) s->setContentSize(t->getContentSize());
-  return s;
-}
-
 eng::Node* face(const Part& part) {
-  if (!part.picture) return blank();
+  if (!part.picture) return blankPicture();
   if (part.rect) return pictureOrStandIn(*part.picture, *part.rect);
   return MySprite::create(*part.picture);
 }
@@ -77,6 +71,12 @@ eng::Sprite* pictureOrStandIn(Img image, const eng::Rect& rect) {
   eng::Sprite* empty = eng::Sprite::create();
   empty->setContentSize(rect.size);
   return empty;
+}
+
+eng::Sprite* blankPicture() {
+  eng::Sprite* s = eng::Sprite::create();
+  if (eng::Texture* t = MySprite::getTexttureCacle(Img::Transparent)) s->setContentSize(t->getContentSize());
+  return s;
 }
 
 Built build(const Table& table, eng::Node* parent, const Screen& screen,

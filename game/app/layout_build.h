@@ -42,5 +42,7 @@ Built build(const Table& table, eng::Node* parent, const Screen& screen = curren
 // the loader) an empty sprite of the rectangle's size, so the layout around
 // it stays the same.
 eng::Sprite* pictureOrStandIn(Img image, const eng::Rect& rect);
+// A sprite of the transparent picture's size that draws nothing.
+eng::Sprite* blankPicture();
 
 }  // namespace layout

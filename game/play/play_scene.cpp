@@ -101,8 +101,10 @@ void PlayScreen::createMenuLayer(BaseLayer* root) {
                                                                    {"button_hint", &PlayScreen::clickShowHint},
                                                                    {"button_replay", &PlayScreen::replayGame},
                                                                    {"button_sound", &PlayScreen::settingSound}};
-  for (const auto& [id, action] : actions) {
-    if (auto* item = buttons.get<eng::MenuItem>(id)) item->setCallback([this, action](eng::Ref*) { (this->*action)(); });
+  for (const auto& entry : actions) {
+    auto action = entry.second;
+    if (auto* item = buttons.get<eng::MenuItem>(entry.first))
+      item->setCallback([this, action](eng::Ref*) { (this->*action)(); });
   }
 }
 
