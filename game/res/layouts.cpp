@@ -3,8 +3,8 @@
 namespace layouts {
 
 std::span<const layout::Table* const> allTables() {
-  static const layout::Table* const tables[] = {&kPlayScene, &kPlayButtons, &kPromptPanel, &kCommonDialog,
-                                                &kPolicy,    &kWinGame,     &kSelectLevel};
+  static const layout::Table* const tables[] = {&kSplash, &kPlayScene, &kPlayButtons, &kPromptPanel,
+                                                &kCommonDialog, &kPolicy, &kWinGame, &kSelectLevel};
   return tables;
 }
 

@@ -9,6 +9,9 @@
 
 namespace layouts {
 
+// The splash: the logo on the brand colour.
+extern const layout::Table kSplash;
+
 // The play screen: the background and what is drawn on it, then the menu of
 // its four buttons (built after the board, which lies between them).
 extern const layout::Table kPlayScene;

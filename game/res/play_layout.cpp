@@ -1,4 +1,4 @@
-// The play screen's fixed parts. Positions are on the 1080 x 1920 design
+// The splash's and the play screen's fixed parts. Positions are on the 1080 x 1920 design
 // frame; the top bar keeps below the device's top inset, the bottom panel
 // and its buttons above the bottom one, and the pieces beside the
 // characters follow the background's fit.
@@ -11,6 +11,11 @@ using layout::Kind;
 using layout::Part;
 
 namespace {
+
+constexpr Part kSplashParts[] = {
+    {.id = "backdrop", .kind = Kind::Given},
+    {.id = "logo", .picture = Img::Logo, .position = {.x = 540, .y = 960}},
+};
 
 // The pieces of the main atlas.
 constexpr Part kSceneParts[] = {
@@ -91,6 +96,7 @@ constexpr Part kButtonParts[] = {
 
 }  // namespace
 
+const layout::Table kSplash{"splash", kSplashParts, {1080, 1920}};
 const layout::Table kPlayScene{"play_scene", kSceneParts, {1080, 1920}};
 const layout::Table kPlayButtons{"play_buttons", kButtonParts, {1080, 1920}};
 
