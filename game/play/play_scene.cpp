@@ -55,7 +55,7 @@ void PlayScreen::drawDisplay(BaseLayer* root) {
                                             {{"level_number", levelLabel}});
 
   // The rope reaches from the top edge down to the beam.
-  if (eng::Node* rope = scene.node("rope")) rope->setContentSize({105, (432 - T) / SY});
+  if (eng::Node* rope = scene.node("rope")) rope->setContentSize({rope->getContentSize().width, (432 - T) / SY});
 
   eng::Animation* fire = fireAnimation();
   for (const char* id : {"torch_left", "torch_right"}) {
