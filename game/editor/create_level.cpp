@@ -2,6 +2,7 @@
 
 #include "core/record_text.h"
 
+#include "app/layout_build.h"
 #include "app/my_app.h"
 #include "app/toast.h"
 #include "bridge/game_helper.h"
@@ -11,6 +12,7 @@
 #include "eng/base/log.h"
 #include "eng/render/layer_color.h"
 #include "eng/ui/menu.h"
+#include "res/layouts.h"
 
 CreateLevel* CreateLevel::create(const std::string& groupName, const std::string& packName) {
   auto* screen = new CreateLevel();
@@ -24,29 +26,20 @@ std::string CreateLevel::packDirectory() const { return editor::packDir(groupNam
 
 BaseLayer* CreateLevel::onCreateLayer() {
   BaseLayer* layer = BaseScreen::onCreateLayer();
-  auto* background = eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, 1080, 1920);
-  background->setPosition(0, 0);
-  layer->addChild(background);
-  if (eng::Label* title = editor::makeLabel("List Level", editor::kFontBold, 60, {0, 0, 0, 255})) {
-    title->setPosition(540, 1820);
-    layer->addChild(title);
-  }
-
+  const layout::Table& table = layouts::kLevelList;
   editor::ButtonStyle style;
-  auto* menu = eng::Menu::create();
-  menu->setPosition(0, 0);
-  if (auto* b = editor::makeButton(style, "Back", {180, 60}, [this] { onBackClick(); })) menu->addChild(b);
-  if (auto* b = editor::makeButton(style, "Add new", {540, 60}, [this] { onAddNewClick(); })) menu->addChild(b);
-  if (auto* b = editor::makeButton(style, "Share Pack", {900, 60}, [this] { onSavePack(); })) menu->addChild(b);
-  layer->addChild(menu, 1);
-
   getListLevel();
   tableView = eng::TableView::create(this, eng::Size(500, 1620));
   tableView->setDirection(eng::ScrollDirection::Vertical);
   tableView->setDelegate(this);
-  tableView->setAnchorPoint({0, 0});
-  tableView->setPosition(290, 150);
-  layer->addChild(tableView);
+  layout::build(table, layer, layout::currentScreen(),
+                {{"backdrop", eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, table.frame.width,
+                                                      table.frame.height)},
+                 {"title", editor::makeLabel("List Level", editor::kFontBold, 60, {0, 0, 0, 255})},
+                 {"button_back", editor::makeButton(style, "Back", {}, [this] { onBackClick(); })},
+                 {"button_add", editor::makeButton(style, "Add new", {}, [this] { onAddNewClick(); })},
+                 {"button_share", editor::makeButton(style, "Share Pack", {}, [this] { onSavePack(); })},
+                 {"list", tableView}});
   return layer;
 }
 

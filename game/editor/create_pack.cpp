@@ -1,5 +1,6 @@
 #include "editor/create_pack.h"
 
+#include "app/layout_build.h"
 #include "app/my_app.h"
 #include "editor/create_level.h"
 #include "editor/editor_files.h"
@@ -8,6 +9,7 @@
 #include "eng/platform/files.h"
 #include "eng/render/layer_color.h"
 #include "eng/ui/menu.h"
+#include "res/layouts.h"
 
 CreatePack* CreatePack::create() {
   auto* screen = new CreatePack();
@@ -18,28 +20,19 @@ CreatePack* CreatePack::create() {
 
 BaseLayer* CreatePack::onCreateLayer() {
   BaseLayer* layer = BaseScreen::onCreateLayer();
-  auto* background = eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, 1080, 1920);
-  background->setPosition(0, 0);
-  layer->addChild(background);
-  if (eng::Label* title = editor::makeLabel("List Package", editor::kFontBold, 60, {0, 0, 0, 255})) {
-    title->setPosition(540, 1820);
-    layer->addChild(title);
-  }
-
+  const layout::Table& table = layouts::kPackList;
   editor::ButtonStyle style;
-  auto* menu = eng::Menu::create();
-  menu->setPosition(0, 0);
-  if (auto* back = editor::makeButton(style, "Back", {180, 60}, [this] { onBackClick(); })) menu->addChild(back);
-  if (auto* add = editor::makeButton(style, "Add new", {900, 60}, [this] { onAddNewClick(); })) menu->addChild(add);
-  layer->addChild(menu, 1);
-
   getListPack();
   tableView = eng::TableView::create(this, eng::Size(500, 1560));
   tableView->setDirection(eng::ScrollDirection::Vertical);
   tableView->setDelegate(this);
-  tableView->setAnchorPoint({0, 0});
-  tableView->setPosition(290, 150);
-  layer->addChild(tableView);
+  layout::build(table, layer, layout::currentScreen(),
+                {{"backdrop", eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, table.frame.width,
+                                                      table.frame.height)},
+                 {"title", editor::makeLabel("List Package", editor::kFontBold, 60, {0, 0, 0, 255})},
+                 {"button_back", editor::makeButton(style, "Back", {}, [this] { onBackClick(); })},
+                 {"button_add", editor::makeButton(style, "Add new", {}, [this] { onAddNewClick(); })},
+                 {"list", tableView}});
   return layer;
 }
 

@@ -4,7 +4,8 @@ namespace layouts {
 
 std::span<const layout::Table* const> allTables() {
   static const layout::Table* const tables[] = {&kSplash, &kPlayScene, &kPlayButtons, &kPromptPanel,
-                                                &kCommonDialog, &kPolicy, &kWinGame, &kSelectLevel};
+                                                &kCommonDialog, &kPolicy, &kWinGame, &kSelectLevel,
+                                                &kPackList, &kLevelList};
   return tables;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Every layout table of the game: the play screen's fixed scene and buttons
-// and each dialog's parts. Screens build them with layout::build
+// Every layout table of the game: the splash, the play screen's fixed scene
+// and buttons, each dialog's parts and the editor's list screens. Screens build them with layout::build
 // (app/layout_build.h) and fetch the parts by id.
 #include <span>
 #include <string_view>
@@ -24,6 +24,10 @@ extern const layout::Table kCommonDialog;
 extern const layout::Table kPolicy;
 extern const layout::Table kWinGame;
 extern const layout::Table kSelectLevel;
+
+// The level editor's pack list and the level list of one pack.
+extern const layout::Table kPackList;
+extern const layout::Table kLevelList;
 
 std::span<const layout::Table* const> allTables();
 
