@@ -32,6 +32,9 @@ class ContentStub {
       ++pageRequests;
       res.set_content(pageBody, "text/plain");
     });
+    // A kept-alive connection holds stop() for the whole keep-alive timeout
+    // (five seconds); the game reconnects for every request anyway.
+    server_.set_keep_alive_max_count(1);
     port = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
