@@ -117,7 +117,7 @@ class EditorEndToEnd : public ::testing::Test {
     fs::remove_all(dir);
     std::ofstream(base + name + ".txt") << script;
     std::string out;
-    const int rc = run(std::string(PEBBLEWAY_EXE) + " --headless --editor --seed 11 --writable " + dir + " --script " +
+    const int rc = run(std::string(PEBBLEWAY_EXE) + " --headless --size 270x480 --editor --seed 11 --writable " + dir + " --script " +
                            base + name + ".txt",
                        &out);
     EXPECT_EQ(rc, 0) << out;
@@ -266,7 +266,7 @@ TEST_F(EditorEndToEnd, AuthorAPackPlayItAndShipIt) {
     std::ofstream(gameDir + "/page_21.txt") << core::formatPage(page21);
     std::ofstream(base + name + ".txt") << script;
     std::string out;
-    EXPECT_EQ(run(std::string(PEBBLEWAY_EXE) + " --headless --seed 11 --writable " + gameDir +
+    EXPECT_EQ(run(std::string(PEBBLEWAY_EXE) + " --headless --size 270x480 --seed 11 --writable " + gameDir +
                       " --store-set key_policy_x=true --store-set level_max=421 --script " + base + name + ".txt",
                   &out),
               0)

@@ -59,7 +59,7 @@ TEST(PlayFlow, FirstThreeLevelsFromAnEmptyInstall) {
   script << "tree " << dir << "/after.json\n";
   std::ofstream(dir + "/script.txt") << script.str();
 
-  RunResult run = runGame("--headless --size 540x960 --seed 7 --writable " + w + " --script " + dir + "/script.txt");
+  RunResult run = runGame("--headless --size 216x384 --seed 7 --writable " + w + " --script " + dir + "/script.txt");
   ASSERT_EQ(run.status, 0) << run.output;
 
   rapidjson::Document tree;

@@ -56,7 +56,7 @@ void fillUp(const std::string& dir) {
 }
 
 std::vector<std::string> gameArgs(const std::string& writable, std::vector<std::string> more) {
-  std::vector<std::string> args{"--headless", "--assets", kAssets, "--writable", writable};
+  std::vector<std::string> args{"--headless", "--size", "270x480", "--assets", kAssets, "--writable", writable};
   args.insert(args.end(), more.begin(), more.end());
   return args;
 }
