@@ -189,7 +189,7 @@ class KillTest : public testing::Test {
   }
   // Without the writable folder.
   std::vector<std::string> commonArgs() const {
-    return {"--headless", "--size", "216x384", "--assets", kAssets, "--primary-host", "127.0.0.1",
+    return {"--headless", "--size", "108x192", "--assets", kAssets, "--primary-host", "127.0.0.1",
             "--fallback-host", "127.0.0.1", "--content-port", std::to_string(port_)};
   }
   std::vector<std::string> gameArgs(const Worker& w) const {
