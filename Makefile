@@ -12,10 +12,13 @@ build:
 run: build
 	bash scripts/run-game build/$(PRESET)
 
+# Tests run as many at once as the machine has cores; TEST_JOBS=N overrides.
+TEST_JOBS ?= $(shell nproc)
+
 test:
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET)
-	ctest --preset $(PRESET)
+	ctest --preset $(PRESET) -j $(TEST_JOBS)
 
 asan:
 	$(MAKE) test PRESET=asan
