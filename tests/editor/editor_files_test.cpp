@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "core/level_pages.h"
 #include "core/level_record.h"
 #include "core/record_text.h"
@@ -26,7 +28,8 @@ std::string levelText(int number) {
 class EditorFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = testing::TempDir() + "pw_editor_files_" + testing::UnitTest::GetInstance()->current_test_info()->name();
+    root = testing::TempDir() + "pw_editor_files_" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+           "_" + std::to_string(getpid());
     fs::remove_all(root);
     fs::create_directories(root);
     eng::Files::instance().setWritablePath(root);

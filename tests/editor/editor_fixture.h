@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/my_app.h"
 #include "app/toast.h"
 #include "eng/app/director.h"
@@ -25,7 +27,8 @@ class EditorApp : public ::testing::Test {
  protected:
   void SetUp() override {
     namespace fs = std::filesystem;
-    root = testing::TempDir() + "pw_editor_" + testing::UnitTest::GetInstance()->current_test_info()->name();
+    root = testing::TempDir() + "pw_editor_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+           std::to_string(getpid());
     fs::remove_all(root);
     fs::create_directories(root);
     eng::Files::instance().setWritablePath(root);

@@ -105,6 +105,7 @@ TEST_F(TestPlay, OnlyTouchesInsideThePlayAreaAreTaken) {
 TEST_F(TestPlay, SolvingRunsTheBallAndRestartsFiveAndAHalfSecondsLater) {
   open(kSwipeLevel);
   StoneBoxModel* straight = screen->view.tileAt(5);
+  const int straightType = straight->type;
   drag(at(5), at(5) + eng::Vec2(0, 100));
   EXPECT_EQ(screen->state.board().codes[1], 12);
   EXPECT_EQ(screen->state.board().codes[5], 0);
@@ -123,7 +124,10 @@ TEST_F(TestPlay, SolvingRunsTheBallAndRestartsFiveAndAHalfSecondsLater) {
   EXPECT_EQ(screen->state.board().codes[1], 0);
   EXPECT_EQ(screen->state.board().codes[5], 12);
   EXPECT_EQ(screen->state.board().codes[4], 0);
-  EXPECT_NE(screen->view.tileAt(1), straight);
+  // The drawn tiles follow the rebuilt board (not the old sprites: a freed
+  // sprite's address may be taken again by a new one).
+  EXPECT_EQ(screen->view.tileAt(5)->type, straightType);
+  EXPECT_EQ(screen->view.tileAt(1)->type, 0);
   EXPECT_EQ(screen->ball->getPosition(), screen->view.tileAt(0)->getPosition());
 }
 

@@ -102,7 +102,7 @@ TEST_F(ScriptRun, QuitStopsAtOnce) {
 
 // The executable itself: a bad line ends the run with status 2 and names the line.
 TEST(ScriptExecutable, MalformedLineExitsWithTwoNamingTheLine) {
-  std::string dir = testing::TempDir() + "pw_script_test";
+  std::string dir = testing::TempDir() + "pw_script_test_" + std::to_string(getpid());
   std::string script = dir + ".txt";
   std::ofstream(script) << "wait 0.1\n# fine so far\nwiggle 3 4\n";
   std::string cmd = std::string(PEBBLEWAY_EXE) + " --headless --writable " + dir + " --script " + script + " 2>&1";
@@ -119,7 +119,7 @@ TEST(ScriptExecutable, MalformedLineExitsWithTwoNamingTheLine) {
 }
 
 TEST(ScriptExecutable, WellFormedScriptExitsZeroAndWritesTheTree) {
-  std::string dir = testing::TempDir() + "pw_script_ok";
+  std::string dir = testing::TempDir() + "pw_script_ok_" + std::to_string(getpid());
   std::string script = dir + ".txt";
   std::string tree = dir + "_tree.json";
   std::remove(tree.c_str());
@@ -149,7 +149,7 @@ TEST(ScriptParse, StatsTakesOneFileName) {
 // The real game after a few frames of its splash: the logo is a texture,
 // uploaded once, and the frame drew something.
 TEST(ScriptExecutable, StatsWritesTheEngineFigures) {
-  std::string dir = testing::TempDir() + "pw_script_stats";
+  std::string dir = testing::TempDir() + "pw_script_stats_" + std::to_string(getpid());
   std::string script = dir + ".txt";
   std::string stats = dir + "_stats.json";
   std::remove(stats.c_str());
