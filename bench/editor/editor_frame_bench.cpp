@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "shared/software_target.h"
 #include "app/my_app.h"
 #include "editor/level_file.h"
 #include "editor/setup_map_screen.h"
@@ -33,13 +34,7 @@ const std::vector<int> kDense = {68, 12, 14, 16, 18, 20, 22, 24, 26, 60, 2,  12,
 class Stage {
  public:
   Stage() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SDL_Init(SDL_INIT_VIDEO);
-    window_ = SDL_CreateWindow("bench", 0, 0, kOutW, kOutH, SDL_WINDOW_HIDDEN);
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    eng::View::instance().setDesignResolutionSize(eng::Size(1080, 1920));
-    renderer_ = new eng::Renderer(sdl_);
 
     const std::string dir = (std::filesystem::temp_directory_path() / "pebbleway-editor-bench").string();
     std::filesystem::create_directories(dir + "/map/1/1");
@@ -58,15 +53,13 @@ class Stage {
   }
 
   void step() { eng::Director::instance().mainLoop(1.0f / 60); }
-  void submit() { renderer_->drawScene(app_, eng::Size(kOutW, kOutH)); }
-  void rasterise() { SDL_RenderFlush(sdl_); }
-  const eng::Renderer::Stats& stats() const { return renderer_->lastFrameStats(); }
+  void submit() { target_.renderer->drawScene(app_, eng::Size(kOutW, kOutH)); }
+  void rasterise() { SDL_RenderFlush(target_.sdl); }
+  const eng::Renderer::Stats& stats() const { return target_.renderer->lastFrameStats(); }
   bool onBoardEditor() const { return dynamic_cast<SetupMapScreen*>(app_->getCurrentScreen()) != nullptr; }
 
  private:
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdl_ = nullptr;
-  eng::Renderer* renderer_ = nullptr;  // lives as long as the process
+  SoftwareTarget target_{kOutW, kOutH};
   MyApp* app_ = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "shared/software_target.h"
 #include "eng/base/view.h"
 #include "eng/base/ref.h"
 #include "eng/base/ref_ptr.h"
@@ -36,12 +37,6 @@ struct Placement {
 class Stage {
  public:
   Stage() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    SDL_Init(SDL_INIT_VIDEO);
-    window_ = SDL_CreateWindow("bench", 0, 0, kOutW, kOutH, SDL_WINDOW_HIDDEN);
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    eng::View::instance().setDesignResolutionSize(eng::Size(1080, 1920));
-    renderer_ = new eng::Renderer(sdl_);
 
     SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < 512; ++y)
@@ -63,19 +58,19 @@ class Stage {
       scene_->addChild(s);
     }
     eng::AutoreleasePool::instance().drain();
-    atlasTexture_ = atlas_->sdlTexture(sdl_);
+    atlasTexture_ = atlas_->sdlTexture(target_.sdl);
     SDL_SetTextureBlendMode(atlasTexture_, SDL_BLENDMODE_BLEND);
   }
 
   // The engine's submission of one frame (clear, walk, batch, queue).
-  void engineFrame() { renderer_->drawScene(scene_.get(), eng::Size(kOutW, kOutH)); }
+  void engineFrame() { target_.renderer->drawScene(scene_.get(), eng::Size(kOutW, kOutH)); }
 
   // The same quads computed by hand and queued in one call.
   void bareFrame() {
     vertices_.clear();
     indices_.clear();
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawColor(target_.sdl, 0, 0, 0, 255);
+    SDL_RenderClear(target_.sdl);
     const float tw = 512, th = 512;
     for (const Placement& p : places_) {
       float r = p.rotation * 3.14159265f / 180, c = std::cos(r) * p.scale, s = std::sin(r) * p.scale;
@@ -94,17 +89,15 @@ class Stage {
       const int q[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
       indices_.insert(indices_.end(), q, q + 6);
     }
-    SDL_RenderGeometry(sdl_, atlasTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+    SDL_RenderGeometry(target_.sdl, atlasTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
   }
 
-  void rasterise() { SDL_RenderFlush(sdl_); }
-  const eng::Renderer::Stats& stats() const { return renderer_->lastFrameStats(); }
+  void rasterise() { SDL_RenderFlush(target_.sdl); }
+  const eng::Renderer::Stats& stats() const { return target_.renderer->lastFrameStats(); }
 
  private:
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdl_ = nullptr;
-  eng::Renderer* renderer_ = nullptr;  // lives as long as the process
+  SoftwareTarget target_{kOutW, kOutH};
   eng::RefPtr<eng::Texture> atlas_;
   SDL_Texture* atlasTexture_ = nullptr;
   eng::RefPtr<eng::Scene> scene_;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "shared/software_target.h"
 #include "app/my_app.h"
 #include "core/level_pages.h"
 #include "eng/app/director.h"
@@ -38,13 +39,7 @@ const char* kStarBoard = ";4;68,12,18,0,0,0,14,0,0,76,16,0,3,0,0,2;0,1,2,6,10,9;
 class Stage {
  public:
   Stage() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SDL_Init(SDL_INIT_VIDEO);
-    window_ = SDL_CreateWindow("bench", 0, 0, kOutW, kOutH, SDL_WINDOW_HIDDEN);
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    eng::View::instance().setDesignResolutionSize(eng::Size(1080, 1920));
-    renderer_ = new eng::Renderer(sdl_);
 
     std::string dir = (std::filesystem::temp_directory_path() / "pebbleway-play-bench").string();
     std::filesystem::create_directories(dir);
@@ -95,14 +90,12 @@ class Stage {
   }
 
   void step() { eng::Director::instance().mainLoop(1.0f / 60); }
-  void submit() { renderer_->drawScene(app_, eng::Size(kOutW, kOutH)); }
-  void rasterise() { SDL_RenderFlush(sdl_); }
-  const eng::Renderer::Stats& stats() const { return renderer_->lastFrameStats(); }
+  void submit() { target_.renderer->drawScene(app_, eng::Size(kOutW, kOutH)); }
+  void rasterise() { SDL_RenderFlush(target_.sdl); }
+  const eng::Renderer::Stats& stats() const { return target_.renderer->lastFrameStats(); }
 
  private:
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdl_ = nullptr;
-  eng::Renderer* renderer_ = nullptr;  // lives as long as the process
+  SoftwareTarget target_{kOutW, kOutH};
   MyApp* app_ = nullptr;
   PlayScreen* screen_ = nullptr;
   eng::Vec2 dragFrom_;

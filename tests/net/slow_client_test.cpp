@@ -13,13 +13,13 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "content_server.h"
+#include "server_thread.h"
 #include "loopback.h"
 #include "page_name.h"
 #include "scratch.h"
@@ -130,34 +130,18 @@ class SlowClients : public ::testing::Test {
     options.pagesDir = pages;
     options.threads = kWorkers;
     options.requestTimeout = kAllowanceSec;
-    server = std::make_unique<ps::ContentServer>(options, [this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(mutex);
-      lines.push_back(line);
-    });
-    std::string error;
-    ASSERT_TRUE(server->bind(error)) << error;
-    thread = std::thread([this] { server->listen(); });
-    while (!server->isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  void TearDown() override {
-    if (!server) return;
-    server->stop();
-    if (thread.joinable()) thread.join();
+    ASSERT_NO_FATAL_FAILURE(server.start(options));
   }
   size_t linesMatching(const std::string& pattern) {
     const std::regex re(pattern);
-    std::lock_guard<std::mutex> lock(mutex);
     size_t n = 0;
-    for (const std::string& l : lines) n += std::regex_search(l, re);
+    for (const std::string& l : server.lines()) n += std::regex_search(l, re);
     return n;
   }
 
   ScratchDir dir{"slow"};
   std::string pages = dir / "pages";
-  std::unique_ptr<ps::ContentServer> server;
-  std::thread thread;
-  std::mutex mutex;
-  std::vector<std::string> lines;
+  ServerThread server;
 };
 
 TEST_F(SlowClients, AreCutOffAndDoNotStarveANormalClient) {
@@ -176,7 +160,7 @@ TEST_F(SlowClients, AreCutOffAndDoNotStarveANormalClient) {
   for (size_t i = 0; i < slow.size(); ++i) {
     Slow& s = slow[i];
     s.inHeaders = i % 2 == 1;
-    s.connection = std::make_unique<Connection>(server->port());
+    s.connection = std::make_unique<Connection>(server.port());
     ASSERT_TRUE(s.connection->ok());
     s.opened = Clock::now();
     if (s.inHeaders) {
@@ -197,7 +181,7 @@ TEST_F(SlowClients, AreCutOffAndDoNotStarveANormalClient) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // every worker holds a slow one
 
   const auto asked = Clock::now();
-  const RawAnswer link = rawRequest(server->port(), "GET", "/MiniGame/quarryservice/getpebbleway?page=21");
+  const RawAnswer link = rawRequest(server.port(), "GET", "/MiniGame/quarryservice/getpebbleway?page=21");
   const double linkSec = secondsSince(asked);
   EXPECT_EQ(link.status, 200);
   EXPECT_NE(link.body.find("/pages/page_21.txt"), std::string::npos) << link.body;
@@ -235,7 +219,7 @@ TEST_F(SlowClients, KeepAliveClientsAskingQuicklyKeepTheirConnection) {
   std::vector<int> answered(kClients, 0);
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
-      Connection connection(server->port());
+      Connection connection(server.port());
       for (int r = 0; r < kRequests; ++r) {
         const std::string target = r % 2 ? "/pages/page_21.txt" : "/MiniGame/quarryservice/getpebbleway?page=21";
         if (!connection.send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) return;
@@ -261,21 +245,21 @@ TEST_F(SlowClients, KeepAliveClientsLetOthersHaveAWorker) {
   std::vector<int> answered(kWorkers, 0);
   for (int c = 0; c < kWorkers; ++c) {
     clients.emplace_back([&, c] {
-      auto connection = std::make_unique<Connection>(server->port());
+      auto connection = std::make_unique<Connection>(server.port());
       for (int r = 0; r < kRequests; ++r) {
         if (!connection->send("GET /pages/page_21.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) return;
         std::string body;
         bool closing = false;
         if (connection->readAnswer(kAnswerBoundSec, body, &closing) != 200 || body != page) return;
         ++answered[c];
-        if (closing) connection = std::make_unique<Connection>(server->port());
+        if (closing) connection = std::make_unique<Connection>(server.port());
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
     });
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // every worker holds one
   const auto asked = Clock::now();
-  const RawAnswer a = rawRequest(server->port(), "GET", "/pages/page_21.txt");
+  const RawAnswer a = rawRequest(server.port(), "GET", "/pages/page_21.txt");
   const double waited = secondsSince(asked);
   for (std::thread& t : clients) t.join();
   EXPECT_EQ(a.status, 200);

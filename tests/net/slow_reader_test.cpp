@@ -11,13 +11,13 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "content_server.h"
+#include "server_thread.h"
 #include "scratch.h"
 
 namespace {
@@ -93,23 +93,10 @@ class SlowReaders : public ::testing::Test {
     options.pagesDir = dir / "pages";
     options.webDir = dir / "web";
     options.sendWindowMs = sendWindowMs;
-    server = std::make_unique<ps::ContentServer>(options, [this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(mutex);
-      lines.push_back(line);
-    });
-    std::string error;
-    ASSERT_TRUE(server->bind(error)) << error;
-    thread = std::thread([this] { server->listen(); });
-    while (!server->isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  void TearDown() override {
-    if (!server) return;
-    server->stop();
-    if (thread.joinable()) thread.join();
+    ASSERT_NO_FATAL_FAILURE(server.start(options));
   }
   std::string lineFor(const std::string& target) {
-    std::lock_guard<std::mutex> lock(mutex);
-    for (const std::string& l : lines)
+    for (const std::string& l : server.lines())
       if (l.find("\"GET " + target + "\"") != std::string::npos) return l;
     return "";
   }
@@ -124,17 +111,14 @@ class SlowReaders : public ::testing::Test {
 
   ScratchDir dir{"slow_reader"};
   const std::string data = dataBytes();
-  std::unique_ptr<ps::ContentServer> server;
-  std::thread thread;
-  std::mutex mutex;
-  std::vector<std::string> lines;
+  ServerThread server;
 };
 
 const char* const kRequest = "GET /pebbleway.data HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
 
 TEST_F(SlowReaders, AStallOfSomeSecondsDoesNotCutTheDownload) {
   ASSERT_NO_FATAL_FAILURE(start(10000));
-  Reader r(server->port());
+  Reader r(server.port());
   ASSERT_TRUE(r.ok());
   ASSERT_TRUE(r.send(kRequest));
   ASSERT_TRUE(r.read(256 * 1024, 5));
@@ -163,11 +147,8 @@ TEST_F(SlowReaders, AReaderBelowTheLeastRateIsCutAndLoggedAsCut) {
       {"trickles 2 KiB/s", 512, 250},
   };
   for (const Case& k : cases) {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      lines.clear();
-    }
-    Reader r(server->port());
+    server.clearLines();
+    Reader r(server.port());
     ASSERT_TRUE(r.ok()) << k.name;
     ASSERT_TRUE(r.send(kRequest)) << k.name;
     ASSERT_TRUE(r.read(64 * 1024, 5)) << k.name;

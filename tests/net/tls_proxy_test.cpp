@@ -15,6 +15,7 @@
 
 #include "backends.h"
 #include "content_server.h"
+#include "server_thread.h"
 #include "loopback.h"
 #include "page_name.h"
 #include "scratch.h"
@@ -48,11 +49,7 @@ class TlsProxy : public ::testing::Test {
     options.pagesDir = dir / "pages";
     options.webDir = dir / "web";
     options.trustedProxy = "127.0.0.1";
-    server = std::make_unique<ps::ContentServer>(options, nullptr);
-    std::string error;
-    ASSERT_TRUE(server->bind(error)) << error;
-    thread = std::thread([this] { server->listen(); });
-    while (!server->isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NO_FATAL_FAILURE(server.start(options));
 
     for (int attempt = 0; attempt < 5 && tlsPort < 0; ++attempt) {
       const int port = freeLoopbackPort();
@@ -68,9 +65,7 @@ class TlsProxy : public ::testing::Test {
   }
   void TearDown() override {
     nginx.stop();
-    if (!server) return;
-    server->stop();
-    if (thread.joinable()) thread.join();
+    server.stop();
   }
   std::string mainConf(int port) const {
     const std::string d = dir.path();
@@ -85,7 +80,7 @@ class TlsProxy : public ::testing::Test {
     conf += "  server {\n    listen 127.0.0.1:" + std::to_string(port) + " ssl;\n";
     conf += "    ssl_certificate " + quoted(d + "/cert.pem") + ";\n";
     conf += "    ssl_certificate_key " + quoted(d + "/key.pem") + ";\n";
-    conf += "    set $pebbleway_upstream http://127.0.0.1:" + std::to_string(server->port()) + ";\n";
+    conf += "    set $pebbleway_upstream http://127.0.0.1:" + std::to_string(server.port()) + ";\n";
     conf += "    include " + quoted(std::string(PEBBLEWAY_SOURCE_DIR) + "/server/nginx/pebbleway-proxy.conf") + ";\n";
     conf += "  }\n}\n";
     return conf;
@@ -100,8 +95,7 @@ class TlsProxy : public ::testing::Test {
   }
 
   ScratchDir dir{"tls_proxy"};
-  std::unique_ptr<ps::ContentServer> server;
-  std::thread thread;
+  ServerThread server;
   ChildProcess nginx;
   int tlsPort = -1;
 };

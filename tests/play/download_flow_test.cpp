@@ -3,12 +3,6 @@
 // is played, and the next start opens 421 at once and fetches page 22; a
 // stored page damaged later is fetched again.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,65 +10,12 @@
 #include <sstream>
 
 #include "flow_script.h"
-
-extern char** environ;
+#include "shared/server_process.h"
 
 namespace {
 
 using namespace play_flow;
 namespace fs = std::filesystem;
-
-int freePort() {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  int port = 0;
-  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  ::close(s);
-  return port;
-}
-
-bool accepting(int port) {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(s);
-  return ok;
-}
-
-class ServerProcess {
- public:
-  ServerProcess(int port, const std::string& pages, const std::string& log) {
-    std::string p = std::to_string(port);
-    std::vector<std::string> args{PEBBLEWAY_SERVER_EXE, "--port", p, "--pages", pages};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    for (int i = 0; i < 500 && pid_ > 0 && !accepting(port); ++i) usleep(10000);
-  }
-  ~ServerProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool running() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-};
 
 std::string readAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -87,9 +28,10 @@ TEST(DownloadFlow, PagesPast420ArriveFromTheContentServer) {
   fs::create_directories(dir);
   const std::string w = (dir / "writable").string();
   const fs::path pages = fs::path(PEBBLEWAY_SOURCE_DIR) / "server" / "pages";
-  int port = freePort();
+  int port = test_server::freePort();
   ASSERT_GT(port, 0);
-  ServerProcess server(port, pages.string(), (dir / "server.log").string());
+  test_server::Process server({PEBBLEWAY_SERVER_EXE, "--port", std::to_string(port), "--pages", pages.string()}, port,
+                              (dir / "server.log").string());
   ASSERT_TRUE(server.running());
   std::ofstream(dir / "script.txt") << "wait 4\n";
   std::ostringstream common;

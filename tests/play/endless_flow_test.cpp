@@ -4,12 +4,6 @@
 // page 61, which no one has committed; the game fetches it, and a start at
 // 1221 plays its first level.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,9 +12,8 @@
 
 #include "core/level_pages.h"
 #include "flow_script.h"
+#include "shared/server_process.h"
 #include "solver/solver.h"
-
-extern char** environ;
 
 namespace {
 
@@ -28,58 +21,6 @@ using namespace play_flow;
 namespace fs = std::filesystem;
 
 constexpr float kAcceptX = 540, kAcceptY = 660;  // accept button of the policy dialog
-
-int freePort() {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  int port = 0;
-  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  ::close(s);
-  return port;
-}
-
-bool accepting(int port) {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(s);
-  return ok;
-}
-
-class GeneratingServer {
- public:
-  GeneratingServer(int port, const std::string& pages, const std::string& cache, const std::string& log) {
-    std::vector<std::string> args{PEBBLEWAY_SERVER_EXE, "--port", std::to_string(port), "--pages", pages,
-                                  "--cache", cache, "--generate-wait", "20"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    for (int i = 0; i < 500 && pid_ > 0 && !accepting(port); ++i) usleep(10000);
-  }
-  ~GeneratingServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool running() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-};
 
 std::string readAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -111,9 +52,13 @@ TEST(EndlessFlow, PlaysTheLastCommittedPageThenAGeneratedOne) {
   const std::string w = (dir / "writable").string();
   const fs::path pages = fs::path(PEBBLEWAY_SOURCE_DIR) / "server" / "pages";
   const fs::path cache = dir / "cache";
-  const int port = freePort();
+  const int port = test_server::freePort();
   ASSERT_GT(port, 0);
-  GeneratingServer server(port, pages.string(), cache.string(), (dir / "server.log").string());
+  // A long wait for generation: the test must not depend on how busy the
+  // machine is.
+  test_server::Process server({PEBBLEWAY_SERVER_EXE, "--port", std::to_string(port), "--pages", pages.string(), "--cache",
+                               cache.string(), "--generate-wait", "20"},
+                              port, (dir / "server.log").string());
   ASSERT_TRUE(server.running());
   std::ostringstream common;
   common << "--headless --size 270x480 --seed 5 --writable " << w

@@ -12,6 +12,7 @@
 #include "difficulty.h"
 #include "scramble.h"
 #include "solution_measures.h"
+#include "generation_effort.h"
 #include "solved_layout.h"
 #include "solver/moves.h"
 #include "solver/solver.h"
@@ -19,10 +20,6 @@
 namespace levels {
 namespace {
 
-constexpr int kLayoutAttempts = 400;
-constexpr int kScrambleTries = 8;
-constexpr int kExactAttempts = 6;  // layouts that must hit the target exactly
-constexpr int kMaxSalt = 40;
 constexpr int kMinMiddleCells = 3;  // room for three stars on the route
 // Keeps these draws apart from those of the committed pages' levels.
 constexpr uint32_t kEndlessStream = 0x656e646c;

@@ -12,16 +12,12 @@
 #include "endless_pages.h"
 #include "solver/moves.h"
 #include "scramble.h"
+#include "generation_effort.h"
 #include "solved_layout.h"
 #include "solver/solver.h"
 
 namespace levels {
 namespace {
-
-constexpr int kLayoutAttempts = 400;
-constexpr int kScrambleTries = 8;
-constexpr int kExactAttempts = 6;  // layouts that must hit the target exactly
-constexpr int kMaxSalt = 40;
 
 bool oneSlideSolves(const core::Board& board) {
   for (const solver::Move& m : solver::legalMoves(board)) {
