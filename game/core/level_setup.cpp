@@ -9,8 +9,7 @@ std::optional<LevelSetup> setupLevel(std::string_view record, std::mt19937& rng)
   std::optional<LevelRecord> r = parseLevelRecord(record);
   if (!r) return std::nullopt;
   LevelSetup s;
-  std::vector<int> picks = pickStars(starCandidates(r->routeCodes), rng);
-  s.stars = placeStars(r->cells, std::move(picks));
+  s.starPicks = pickStars(starCandidates(r->routeCodes), rng);
   s.board = Board::fromCodes(r->size, std::move(r->cells));
   s.hintRoute = std::move(r->route);
   s.hintShapes = std::move(r->shapes);

@@ -1,7 +1,8 @@
 #pragma once
 // What building a level decides before anything is drawn: the board of the
-// record, which tiles carry the stars (drawn on the shared random engine),
-// and the hint the record carries. The play screen turns this into tiles.
+// record, the codes its stars are picked by (drawn on the shared random
+// engine), and the hint the record carries. Which tiles take the stars needs
+// the route a search finds, so the play screen settles that.
 #include <optional>
 #include <random>
 #include <string_view>
@@ -13,7 +14,7 @@ namespace core {
 
 struct LevelSetup {
   Board board;
-  std::vector<bool> stars;  // one flag per cell
+  std::vector<int> starPicks;  // codes, as pickStars draws them
   std::vector<int> hintRoute;
   std::vector<int> hintShapes;
   float scale = 1.0f;

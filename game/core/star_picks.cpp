@@ -17,6 +17,11 @@ int drawCandidate(std::vector<int>& candidates, std::mt19937& rng) {
   return picked;
 }
 
+bool sameTile(int picked, int code) {
+  auto turnable = [](int c) { return c == kTurnHCode || c == kTurnVCode; };
+  return picked == code || (turnable(picked) && turnable(code));
+}
+
 }  // namespace
 
 std::vector<int> starCandidates(const std::vector<int>& routeCodes) {
@@ -56,6 +61,35 @@ std::vector<bool> placeStars(const std::vector<int>& codes, std::vector<int> pic
     picks.erase(it);
     stars[i] = true;
     ++given;
+  }
+  return stars;
+}
+
+std::vector<bool> placeStarsOnRoute(const std::vector<int>& codes, const std::vector<int>& routeTiles,
+                                    const std::vector<int>& picks, std::mt19937& rng) {
+  std::vector<bool> stars(codes.size(), false);
+  std::vector<int> tiles;  // the route's tiles once each
+  for (int cell : routeTiles) {
+    if (cell < 0 || cell >= static_cast<int>(codes.size()) || codes[cell] == 0) continue;
+    if (std::find(tiles.begin(), tiles.end(), cell) == tiles.end()) tiles.push_back(cell);
+  }
+  auto carried = [&](int pick) {
+    return std::any_of(tiles.begin(), tiles.end(), [&](int cell) { return sameTile(pick, codes[cell]); });
+  };
+  int given = 0;
+  // The picks the route carries go first, so that a stand-in never takes
+  // the one tile a later pick fits.
+  for (bool standIns : {false, true}) {
+    for (int pick : picks) {
+      if (given == kMaxStars) return stars;
+      if (carried(pick) == standIns) continue;
+      std::vector<int> fits;
+      for (int cell : tiles)
+        if (!stars[cell] && (standIns || sameTile(pick, codes[cell]))) fits.push_back(cell);
+      if (fits.empty()) continue;
+      stars[drawCandidate(fits, rng)] = true;
+      ++given;
+    }
   }
   return stars;
 }

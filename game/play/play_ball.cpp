@@ -191,9 +191,18 @@ void PlayScreen::moveLastBox() {
   if (rollSoundId > 0) stopSoundEff(static_cast<unsigned>(rollSoundId));
   rollSoundId = -1;
   play_art::playEffect(Snd::BallArrive);
+  // The finish is the last cell of the route and has no middle to pass, so
+  // its star goes with the ball as it enters.
+  cbAniCenter(static_cast<int>(route.size()) - 1);
+  // The board takes no moves any more; the one touch left skips the scene.
+  closingSkippable = true;
+  registerTouch();
 }
 
 void PlayScreen::onUpdate(float) {
+  if (starWorker.pending()) {
+    if (std::optional<std::vector<bool>> stars = starWorker.poll()) placeStars(*stars);
+  }
   const int finishIndex = state.board().finishIndex;
   const int finishSide = state.board().finishSide;
   StoneBoxModel* finish = view.tileAt(finishIndex);
@@ -201,7 +210,7 @@ void PlayScreen::onUpdate(float) {
   if (halfCell <= 0) {
     onLastBox = false;
     runAniWithName(true, 0);
-    if (boardSize == 5) playMs -= 5000;
+    creditWideBoard();
     ball->runAction(eng::Spawn::create(eng::FadeOut::create(1.5f), eng::ScaleBy::create(1.5f, 0)));
     return;
   }

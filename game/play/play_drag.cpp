@@ -36,7 +36,14 @@ void PlayScreen::showMove(const core::Move& move) {
 }
 
 bool PlayScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
+  if (closingSkippable) {
+    skipClosingScene();
+    return false;
+  }
   if (!hasLevel() || !board) return false;
+  // A quick hand can beat a long search: the stars must stand before the
+  // first move lands, so this one touch waits for them.
+  if (starWorker.pending()) placeStars(starWorker.wait());
   handleGesture(core::Gesture::Kind::Down, touch);
   return state.drag().holding();
 }

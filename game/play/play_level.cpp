@@ -37,12 +37,14 @@ void PlayScreen::resetGame() {
   halfCell = boardScale * core::kCellPitch * 0.5f;
   boardScale = 1.0f;
   onLastBox = false;
+  closingSkippable = false;
   hintCount = 0;
   starCount = 0;
   spiralStep = 0;
   hintUnlocked = false;
   humanWon = false;
   monsterLost = false;
+  starWorker.stop();
   // The board node drops every tile below, so the view only forgets them.
   view.forget();
   state = core::PlayState();
@@ -70,6 +72,16 @@ void PlayScreen::resetGame() {
   board->addChild(back);
 }
 
+void PlayScreen::placeStars(const std::vector<bool>& stars) {
+  if (!hasLevel() || !board) return;
+  const core::Board b = state.board();
+  view.clear();
+  state = core::PlayState::fromBoard(b, stars);
+  BoardView::Style style;
+  style.tileScale = boardScale;
+  view.build(board, state, style);
+}
+
 void PlayScreen::readData(int newLevel) {
   resetGame();
   level = newLevel;
@@ -88,10 +100,14 @@ void PlayScreen::readData(int newLevel) {
   hintShapes = std::move(setup->hintShapes);
   boardScale = setup->scale;
   eng::Vec2 ballStart(-1000, -1000);
-  state = core::PlayState::fromBoard(b, setup->stars);
+  // Drawn here, on this thread, so that the shared engine's sequence does not
+  // hang on when the search ends.
+  const uint32_t starSeed = static_cast<uint32_t>(eng::sharedRandom()());
+  state = core::PlayState::fromBoard(b);
   BoardView::Style style;
   style.tileScale = boardScale;
   view.build(board, state, style);
+  if (std::optional<std::vector<bool>> stars = starWorker.start(b, setup->starPicks, starSeed)) placeStars(*stars);
   if (StoneBoxModel* start = view.tileAt(b.startIndex)) ballStart = start->getPosition();
   halfCell = boardScale * core::kCellPitch * 0.5f;
 

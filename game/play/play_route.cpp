@@ -7,6 +7,7 @@
 #include "eng/anim/skeleton_animation.h"
 #include "eng/base/random.h"
 #include "eng/platform/store.h"
+#include "eng/scene/node.h"
 #include "eng/scene/layer.h"
 #include "eng/time/action.h"
 #include "play/play_art.h"
@@ -43,7 +44,38 @@ void PlayScreen::checkFinishGame() {
   hintSprites.clear();
 }
 
+void PlayScreen::creditWideBoard() {
+  if (boardSize == 5) playMs -= 5000;
+}
+
+void PlayScreen::skipClosingScene() {
+  if (!closingSkippable) return;
+  closingSkippable = false;
+  unRegisterTouch();
+  // The spiral's end gives a 5 x 5 board its time credit; a skip before it
+  // must give the same.
+  if (onLastBox) creditWideBoard();
+  onLastBox = false;
+  if (ball) {
+    ball->stopAllActions();
+    ball->setVisible(false);
+  }
+  // No clip still to come may start, nor open the dialog a second time.
+  if (eng::Node* r = root()) r->stopAllActions();
+  if (screenFitSprite) screenFitSprite->stopAllActions();
+  humanWon = monsterLost = true;
+  for (eng::SkeletonAnimation* skel : {humanSkeleton, monsterSkeleton}) {
+    if (!skel) continue;
+    skel->setCompleteListener(nullptr);
+    skel->setVisible(false);
+  }
+  showDialogWin();
+}
+
 void PlayScreen::showDialogWin() {
+  // The touch that could skip is not for the solved board.
+  closingSkippable = false;
+  unRegisterTouch();
   eng::Store& store = eng::Store::instance();
   const int levelMax = store.getInt("level_max", 1);
   if (level >= levelMax) store.setInt("level_max", core::levelMaxAfterWin(level, levelMax));

@@ -13,6 +13,7 @@
 #include "eng/base/geometry.h"
 #include "play/adv_delegate.h"
 #include "play/board_view.h"
+#include "play/star_worker.h"
 #include "res/asset_list.h"
 
 namespace eng {
@@ -86,9 +87,17 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   // Level building.
   void getLevelPlay();
   void readData(int level);
+  // Gives the tiles their stars (one flag per cell); only before the first
+  // move, while every tile still stands where it started.
+  void placeStars(const std::vector<bool>& stars);
   void resetGame();
   // Progress update and the level-complete dialog.
   void showDialogWin();
+  // Once the ball is in the finish, a tap cuts the closing scene short: the
+  // dialog opens at once with the stars and results the scene would give.
+  void skipClosingScene();
+  // A 5 x 5 board's time is counted five seconds shorter.
+  void creditWideBoard();
 
   // Gestures and the route check.
   void handleGesture(core::Gesture::Kind kind, eng::Touch* touch);
@@ -125,6 +134,8 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   // The board with its tiles and the drag; the view draws it.
   core::PlayState state;
   BoardView view;
+  // The search for the tiles that take the stars, while it runs.
+  StarWorker starWorker;
   std::vector<int32_t> route;
   std::vector<int32_t> hintRoute, hintShapes;
   std::vector<eng::Sprite*> hintSprites;
@@ -146,6 +157,8 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   int rollSoundId = -1;
   int32_t spiralStep = 0;
   bool onLastBox = false;
+  // The ball is in the finish and the dialog not yet open: a tap skips.
+  bool closingSkippable = false;
 
   // Characters.
   eng::SkeletonAnimation* humanSkeleton = nullptr;

@@ -19,8 +19,9 @@ TEST(LevelSetup, ExampleRecord) {
   EXPECT_EQ(s->board.startSide, 2);
   EXPECT_EQ(s->board.finishIndex, 3);
   EXPECT_EQ(s->board.finishSide, 0);
-  EXPECT_EQ(s->stars, (std::vector<bool>{false, true, true, true, false, false, false, false, false, false, false,
-                                          false, false, false, false, false}));
+  std::vector<int> picks = s->starPicks;
+  std::sort(picks.begin(), picks.end());
+  EXPECT_EQ(picks, (std::vector<int>{12, 12, 72}));
   EXPECT_EQ(s->hintRoute, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(s->hintShapes, (std::vector<int>{2, 5, 5, 0}));
   EXPECT_FLOAT_EQ(s->scale, 1.0f);
@@ -38,8 +39,9 @@ TEST(LevelSetup, UnplayableRecordsBuildNothing) {
   EXPECT_EQ(log.size(), 2u);
 }
 
-// The shipped levels all build, unsolved, each with its three stars.
-TEST(LevelSetup, EveryPackagedLevelBuildsWithThreeStars) {
+// The shipped levels all build, unsolved, each with three star picks at
+// least (a turnable straight adds its other facing).
+TEST(LevelSetup, EveryPackagedLevelBuildsWithThreeStarPicks) {
   PageReader reader = [](const PageLocation& loc) {
     std::string text;
     std::FILE* f = std::fopen((std::string(PEBBLEWAY_SOURCE_DIR) + "/assets/" + loc.path).c_str(), "rb");
@@ -54,7 +56,7 @@ TEST(LevelSetup, EveryPackagedLevelBuildsWithThreeStars) {
     std::string record = getDataFromLevel(level, reader);
     auto s = setupLevel(record, rng);
     ASSERT_TRUE(s) << level;
-    EXPECT_EQ(std::count(s->stars.begin(), s->stars.end(), true), 3) << level;
+    EXPECT_GE(s->starPicks.size(), 3u) << level;
     EXPECT_FALSE(isSolved(s->board)) << level;
   }
 }

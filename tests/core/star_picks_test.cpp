@@ -98,5 +98,54 @@ TEST(StarPlacement, AtMostThreeFirstInRowMajorOrder) {
   EXPECT_EQ(stars, (std::vector<bool>{false, false, true}));
 }
 
+// Stars placed by tile: only tiles the route passes take them, whatever
+// other tile shares the code.
+TEST(StarsOnRoute, OnlyRouteTilesOfThePickedCodeTakeStars) {
+  struct Case {
+    const char* what;
+    std::vector<int> codes;
+    std::vector<int> routeTiles;
+    std::vector<int> picks;
+    std::vector<int> starred;  // the cells that must carry a star, sorted
+  };
+  const std::vector<Case> cases = {
+      {"a look-alike off the route is passed over", {12, 12, 0, 18, 76}, {1, 3, 4}, {12}, {1}},
+      {"the finish takes its star", {12, 0, 18, 0, 76}, {2, 4}, {76, 18}, {2, 4}},
+      {"a turnable straight takes a star facing either way", {60, 0, 12}, {0, 2}, {62, 12}, {0, 2}},
+      {"a pick the route does not carry goes on another route tile", {14, 12, 18}, {1, 2}, {14, 12}, {1, 2}},
+      {"a second pick of a code the route has once places nothing", {12, 18, 12}, {0, 1}, {12, 12}, {0}},
+      {"two picks of one code need two tiles", {12, 18, 12}, {0, 1}, {12, 12, 18}, {0, 1}},
+      {"three at most", {12, 14, 16, 18}, {0, 1, 2, 3}, {12, 14, 16, 18}, {0, 1, 2}},
+      {"route cells outside the board or empty are ignored", {0, 12}, {-1, 0, 7, 1}, {0, 12}, {1}},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t seed : {1u, 7u, 99u}) {
+      std::mt19937 rng(seed);
+      std::vector<bool> stars = placeStarsOnRoute(c.codes, c.routeTiles, c.picks, rng);
+      ASSERT_EQ(stars.size(), c.codes.size()) << c.what;
+      std::vector<int> starred;
+      for (size_t i = 0; i < stars.size(); ++i)
+        if (stars[i]) starred.push_back(static_cast<int>(i));
+      EXPECT_EQ(starred, c.starred) << c.what << ", seed " << seed;
+    }
+  }
+}
+
+// Two route tiles fit one pick: the draw picks either, so a replay re-rolls.
+TEST(StarsOnRoute, TheTileIsDrawnAmongTheRouteTilesThatFit) {
+  const std::vector<int> codes = {12, 0, 12, 12};
+  int first = 0, second = 0;
+  for (uint32_t seed = 0; seed < 100; ++seed) {
+    std::mt19937 rng(seed);
+    std::vector<bool> stars = placeStarsOnRoute(codes, {2, 0}, {12}, rng);
+    EXPECT_FALSE(stars[3]) << "cell 3 is off the route, seed " << seed;
+    first += stars[0];
+    second += stars[2];
+    EXPECT_EQ(stars[0] + stars[2], 1) << seed;
+  }
+  EXPECT_GT(first, 10);
+  EXPECT_GT(second, 10);
+}
+
 }  // namespace
 }  // namespace core

@@ -34,9 +34,11 @@ PEBBLEWAY_FUZZ_TARGET(level_record) {
   PEBBLEWAY_FUZZ_CHECK(n == 4 || n == 5);
   core::Board board = setup->board;
   PEBBLEWAY_FUZZ_CHECK(static_cast<int>(board.codes.size()) == n * n);
-  PEBBLEWAY_FUZZ_CHECK(static_cast<int>(setup->stars.size()) == n * n);
+  // The hint's cells stand in for a route: any index at all may come in.
+  const std::vector<bool> placed = core::placeStarsOnRoute(board.codes, record->route, setup->starPicks, rng);
+  PEBBLEWAY_FUZZ_CHECK(static_cast<int>(placed.size()) == n * n);
   int stars = 0;
-  for (bool s : setup->stars) stars += s;
+  for (bool s : placed) stars += s;
   PEBBLEWAY_FUZZ_CHECK(stars <= core::kMaxStars);
   PEBBLEWAY_FUZZ_CHECK(board.startIndex == -1 || board.isCell(board.startIndex));
   PEBBLEWAY_FUZZ_CHECK(board.finishIndex == -1 || board.isCell(board.finishIndex));

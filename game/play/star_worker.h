@@ -1,0 +1,50 @@
+#pragma once
+// Settles which tiles of a level carry its stars: tiles of the picked codes
+// that a finished route passes, found by the solver. Most boards are searched
+// in well under a frame and answered at once; a board the quick search does
+// not settle is searched on a worker thread, so no frame waits on it.
+#include <atomic>
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/board.h"
+#include "solver/route_tiles.h"
+
+class StarWorker {
+ public:
+  // The most states the search may store while a frame waits for it (a
+  // few milliseconds' worth).
+  static constexpr size_t kQuickStates = 20000;
+  size_t quickStates = kQuickStates;
+
+  StarWorker() = default;
+  StarWorker(const StarWorker&) = delete;
+  StarWorker& operator=(const StarWorker&) = delete;
+  ~StarWorker() { stop(); }
+
+  // The stars at once (one flag per cell) when the quick search settles the
+  // board; otherwise nullopt, and the full search runs on the worker. The
+  // tile choice draws on an engine seeded by `seed`, so the answer does not
+  // depend on which thread gives it.
+  std::optional<std::vector<bool>> start(const core::Board& board, std::vector<int> picks, uint32_t seed);
+  bool pending() const { return result_.valid(); }
+  // The worker's stars once it is done, without waiting.
+  std::optional<std::vector<bool>> poll();
+  // The worker's stars, waiting for them (nothing placed when none runs).
+  std::vector<bool> wait();
+  // Asks a running search to stop and waits until it has.
+  void stop();
+
+ private:
+  // Logs on the main thread, where the log may be written.
+  std::vector<bool> starsFor(const solver::RouteTiles& route) const;
+
+  core::Board board_;
+  std::vector<int> picks_;
+  uint32_t seed_ = 0;
+  std::shared_ptr<std::atomic<bool>> cancel_;
+  std::future<solver::RouteTiles> result_;
+};

@@ -1,0 +1,36 @@
+#include "solver/route_tiles.h"
+
+#include <numeric>
+#include <utility>
+
+#include "core/route_walk.h"
+
+namespace solver {
+
+RouteTiles tilesOnSolvedRoute(const core::Board& board, const SolveLimits& limits) {
+  RouteTiles out;
+  SolveResult solved = solve(board, limits);
+  out.status = solved.status;
+  if (solved.status != SolveStatus::Solved) return out;
+  core::Board work = board;
+  std::vector<int> tileIn(board.cellCount());
+  std::iota(tileIn.begin(), tileIn.end(), 0);
+  for (const Move& m : solved.moves) {
+    if (!applyMove(work, m)) {
+      // The search only hands out legal moves; a refusal here means the two
+      // disagree about the rules, and no tile can be trusted to be on route.
+      out.status = SolveStatus::BadBoard;
+      return out;
+    }
+    if (m.kind == Move::Slide) std::swap(tileIn[m.from], tileIn[m.to]);
+  }
+  core::RouteCheck check = core::checkFinishGame(work);
+  if (!check.solved) {
+    out.status = SolveStatus::BadBoard;
+    return out;
+  }
+  for (size_t k = 1; k < check.route.size(); ++k) out.tiles.push_back(tileIn[check.route[k]]);
+  return out;
+}
+
+}  // namespace solver
