@@ -101,6 +101,8 @@ void DialogWinGame::onReplayGame() {
   leave();
 }
 
+// Closing alone would leave a solved board that takes no move: the back key
+// goes on, as the next-level button does.
 void DialogWinGame::onKeyReleased(eng::KeyCode key, eng::Event*) {
-  if (key == eng::KeyCode::Back) leave();
+  if (key == eng::KeyCode::Back) onNextLevel();
 }

@@ -133,16 +133,29 @@ TEST_F(WinGameTest, ReplayLoadsTheSameLevelWithoutCounting) {
   EXPECT_FALSE(shown(d));
 }
 
-TEST_F(WinGameTest, BackKeyLeavesTheSolvedBoardWithoutLoadingOrCounting) {
-  DialogWinGame* d = open(3, 3, 5000, false);
-  events.clear();
-  unsigned win = d->winSound;
-  key(eng::KeyCode::Backspace);  // not the back key
-  EXPECT_TRUE(shown(d));
-  key(eng::KeyCode::Back);
-  EXPECT_FALSE(shown(d));
-  EXPECT_TRUE(events.empty());
-  EXPECT_EQ(sound.calls, (std::vector<std::string>{"play highscore.mp3", "stop " + std::to_string(win)}));
+// The back key never leaves a solved board behind: it is the next-level
+// button, load, count and all.
+TEST_F(WinGameTest, BackKeyGoesOnToTheNextLevel) {
+  struct Case {
+    int level;
+    bool lastOfPage;
+    const char* load;
+  } cases[] = {{3, false, "load 4 play"}, {20, true, "load 21 ui play"}};
+  for (const Case& c : cases) {
+    sound.calls.clear();
+    DialogWinGame* d = open(c.level, 3, 5000, c.lastOfPage);
+    events.clear();
+    unsigned win = d->winSound;
+    key(eng::KeyCode::Backspace);  // not the back key
+    EXPECT_TRUE(shown(d)) << c.level;
+    EXPECT_TRUE(events.empty()) << c.level;
+    key(eng::KeyCode::Back);
+    EXPECT_FALSE(shown(d)) << c.level;
+    EXPECT_EQ(events, (std::vector<std::string>{c.load, "confirm 1"})) << c.level;
+    EXPECT_EQ(sound.calls,
+              (std::vector<std::string>{"play highscore.mp3", "play click_button.mp3", "stop " + std::to_string(win)}))
+        << c.level;
+  }
 }
 
 TEST_F(WinGameTest, TapsOutsideThePanelDoNothing) {
