@@ -91,4 +91,14 @@ int collectedStars(const rapidjson::Value& board) {
   return n;
 }
 
+int restingStars(const rapidjson::Value& board) {
+  int n = 0;
+  if (!board.HasMember("children")) return 0;
+  for (const auto& tile : board["children"].GetArray()) {
+    if (!tile.HasMember("children")) continue;
+    for (const auto& c : tile["children"].GetArray()) n += c["z"].GetInt() == 10;
+  }
+  return n;
+}
+
 }  // namespace play_flow

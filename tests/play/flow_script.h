@@ -40,5 +40,7 @@ const rapidjson::Value* findNamed(const rapidjson::Value& node, const std::strin
 bool loadTree(const std::string& path, rapidjson::Document& doc);
 // Stars that have flown off their tiles onto the board: sprites at z 9.
 int collectedStars(const rapidjson::Value& board);
+// Stars resting on their tiles: a tile's child at z 10.
+int restingStars(const rapidjson::Value& board);
 
 }  // namespace play_flow

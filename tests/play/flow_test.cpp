@@ -68,6 +68,7 @@ TEST(PlayFlow, FirstThreeLevelsFromAnEmptyInstall) {
   ASSERT_NE(findNamed(tree, "board"), nullptr);
   EXPECT_EQ(findNamed(tree, "ball"), nullptr);
 
+  int placed[4] = {0, 0, 0, 0};
   for (int level = 1; level <= 3; ++level) {
     ASSERT_TRUE(loadTree(dir + "/start" + std::to_string(level) + ".json", tree)) << level;
     const rapidjson::Value* board = findNamed(tree, "board");
@@ -78,6 +79,10 @@ TEST(PlayFlow, FirstThreeLevelsFromAnEmptyInstall) {
     EXPECT_NEAR(bounds[1].GetDouble(), place.bottom, 0.5);
     EXPECT_NEAR(bounds[2].GetDouble(), 980 * place.scale, 0.5);
     ASSERT_NE(findNamed(tree, "ball"), nullptr) << "level " << level << " was not built";
+    // The solver's moves finish the route the stars were placed on, so they
+    // win every star; these three levels each place three.
+    placed[level] = restingStars(*board);
+    EXPECT_EQ(placed[level], 3) << "level " << level;
 
     ASSERT_TRUE(loadTree(dir + "/won" + std::to_string(level) + ".json", tree)) << level;
     const rapidjson::Value* dialog = nullptr;
@@ -90,10 +95,8 @@ TEST(PlayFlow, FirstThreeLevelsFromAnEmptyInstall) {
     board = findNamed(tree, "board");
     ASSERT_NE(board, nullptr);
     const int stars = collectedStars(*board);
-    EXPECT_LE(stars, 3);
-    const std::string stored = storeGet(w, "level_" + std::to_string(level));
-    if (stars == 0) EXPECT_EQ(stored, "") << "level " << level;
-    else EXPECT_EQ(stored, std::to_string(stars)) << "level " << level;
+    EXPECT_EQ(stars, placed[level]) << "level " << level;
+    EXPECT_EQ(storeGet(w, "level_" + std::to_string(level)), std::to_string(stars)) << "level " << level;
   }
   EXPECT_EQ(storeGet(w, "level_max"), "4");
   EXPECT_EQ(storeGet(w, "key_policy_x"), "1");

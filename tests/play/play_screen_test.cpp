@@ -324,6 +324,67 @@ TEST_F(PlayBoardTest, TheDialogOpensOnlyAfterTheMonstersLosingClip) {
   EXPECT_EQ(eng::Store::instance().getInt("level_max", 1), 423);
 }
 
+// A tap once the ball is in the finish opens the dialog at once, with the
+// stars, time and stored results of the whole scene; a tap before that, or
+// none, changes nothing.
+TEST_F(PlayBoardTest, ATapInTheFinishSkipsTheClosingSceneToTheSameResults) {
+  struct Result {
+    int stars = -1;
+    float playTime = -1;
+    int levelMax = -1;
+    int best = -1;
+    int dialogs = 0;
+  };
+  auto play = [&](int level, bool skip) {
+    eng::Store& store = eng::Store::instance();
+    store.setInt("level_max", 1);
+    store.setInt("level_" + std::to_string(level), 0);
+    build(level);
+    down(cellCentre(1));
+    up(cellCentre(1));
+    // Taps during the break-up and the run are not for the scene.
+    for (int i = 0; i < 60 * 10 && !screen->onLastBox; ++i) {
+      if (i == 40) {
+        down({0, 0});
+        up({0, 0});
+      }
+      frames(1);
+    }
+    EXPECT_TRUE(screen->onLastBox);
+    EXPECT_EQ(dialogOf<DialogWinGame>(), nullptr);
+    if (skip) {
+      down({490, -300});
+      up({490, -300});
+      EXPECT_NE(dialogOf<DialogWinGame>(), nullptr) << "the tap opened the dialog at once";
+    }
+    seconds(8);
+    Result r;
+    for (BaseDialog* d : app->getDialogs()) r.dialogs += dynamic_cast<DialogWinGame*>(d) != nullptr;
+    if (DialogWinGame* win = dialogOf<DialogWinGame>()) {
+      r.stars = win->stars;
+      r.playTime = win->playTime;
+      win->dismiss();
+      frames(2);
+    }
+    r.levelMax = store.getInt("level_max", 1);
+    r.best = store.getInt("level_" + std::to_string(level), 0);
+    return r;
+  };
+  for (int level : {422, 424}) {
+    const Result whole = play(level, false);
+    const Result skipped = play(level, true);
+    EXPECT_EQ(whole.dialogs, 1) << level;
+    EXPECT_EQ(skipped.dialogs, 1) << level << ": the scene's own end opened no second dialog";
+    EXPECT_GE(whole.stars, 0) << level;
+    EXPECT_EQ(skipped.stars, whole.stars) << level;
+    // The time runs on the wall clock: the five seconds a 5 x 5 board is
+    // credited at the spiral's end must be in both.
+    EXPECT_NEAR(skipped.playTime, whole.playTime, 1000) << level;
+    EXPECT_EQ(skipped.levelMax, whole.levelMax) << level;
+    EXPECT_EQ(skipped.best, whole.best) << level;
+  }
+}
+
 TEST_F(PlayBoardTest, TheHumanPlaysIdle2OnlyAfterHalfAMinute) {
   build(421);
   auto sample = [&](int rounds) {
