@@ -1,23 +1,90 @@
 // Gestures on the board: the state turns each touch into a move and applies
 // it, the view follows, and every release runs the route check.
+#include "core/flick.h"
 #include "core/play_state.h"
 #include "eng/base/log.h"
 #include "eng/event/touch.h"
 #include "eng/scene/layer.h"
 #include "eng/time/action.h"
+#include "eng/time/actions.h"
+#include "eng/time/clock.h"
 #include "play/play_art.h"
 #include "play/play_screen.h"
 #include "play/stone_box_model.h"
 
+namespace {
+// How far a refused tile leans towards where it was pushed, and how long the
+// lean and the way back take.
+constexpr float kNudgeUnits = 14;
+constexpr float kNudgeOutSeconds = 0.05f;
+constexpr float kNudgeBackSeconds = 0.08f;
+constexpr int kNudgeTag = 0x6e75;
+
+// A lean still running would pull the tile away from where it is put next.
+void stopNudge(StoneBoxModel* tile) {
+  if (tile) tile->stopActionByTag(kNudgeTag);
+}
+}  // namespace
+
 void PlayScreen::handleGesture(core::Gesture::Kind kind, eng::Touch* touch) {
   const eng::Vec2 p = board->convertToNodeSpace(touch->getLocation());
+  const core::DragState before = state.drag();
+  if (kind == core::Gesture::Kind::Down) {
+    touchFrom = {p.x, p.y};
+    touchAt = eng::engineTime();
+    nudged = false;
+  }
   core::Move move = state.interpret({kind, {p.x, p.y}});
   if (move.kind == core::Move::Kind::None) {
-    view.followDrag();
+    // Until an axis is chosen the held tile stays where it stands, so a
+    // lean may run on; once it follows the finger, the finger leads.
+    const core::DragState& held = state.drag();
+    if (held.holding() && held.axis != core::kAxisNone) {
+      stopNudge(view.tileAt(state.cellOf(held.tile)));
+      view.followDrag();
+    }
     return;
   }
+  if (move.changesBoard()) stopNudge(view.tileAt(state.cellOf(move.tile)));
   if (!state.apply(move) && move.kind == core::Move::Kind::Slide) move.kind = core::Move::Kind::Refused;
+  // A drag whose tile has no room the way the finger pushes commits the
+  // tile in its own cell, where it already stands: the player is shown that
+  // the way is shut, and the lean is left to run.
+  const core::PointF push{p.x - before.down.x, p.y - before.down.y};
+  if (kind == core::Gesture::Kind::Move && move.kind == core::Move::Kind::Slide && move.from == move.to) {
+    nudgeRefused(move.tile, push);
+    return;
+  }
   showMove(move);
+  if (move.kind == core::Move::Kind::Refused) nudgeRefused(move.tile, push);
+  if (kind == core::Gesture::Kind::Up && before.holding()) flickOn(before.tile, {p.x - touchFrom.x, p.y - touchFrom.y});
+}
+
+void PlayScreen::flickOn(int tileId, core::PointF travel) {
+  const int cell = state.cellOf(tileId);
+  const int target = core::flickTarget(state.board(), cell, travel, eng::engineTime() - touchAt);
+  if (target < 0 || target == cell) return;
+  stopNudge(view.tileAt(cell));
+  const core::Move flick = core::Move::slide(tileId, cell, target);
+  if (state.apply(flick)) showMove(flick);
+}
+
+void PlayScreen::nudgeRefused(int tileId, core::PointF push) {
+  if (nudged) return;
+  const int cell = state.cellOf(tileId);
+  StoneBoxModel* tile = view.tileAt(cell);
+  const int axis = core::dragAxisFor(push);
+  if (!tile || axis == core::kAxisNone) return;
+  nudged = true;
+  const float lean = kNudgeUnits * boardScale;
+  const eng::Vec2 home = view.cellPosition(cell);
+  const eng::Vec2 towards = axis == core::kAxisHorizontal ? eng::Vec2(push.x < 0 ? -lean : lean, 0)
+                                                          : eng::Vec2(0, push.y < 0 ? -lean : lean);
+  eng::Action* knock = eng::Sequence::create(eng::MoveTo::create(kNudgeOutSeconds, home + towards),
+                                            eng::MoveTo::create(kNudgeBackSeconds, home));
+  knock->setTag(kNudgeTag);
+  tile->runAction(knock);
+  playEffect(Snd::Refused);
 }
 
 void PlayScreen::showMove(const core::Move& move) {

@@ -102,6 +102,11 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   // Gestures and the route check.
   void handleGesture(core::Gesture::Kind kind, eng::Touch* touch);
   void showMove(const core::Move& move);
+  // A quick flick after the release takes the tile to the end of its run.
+  void flickOn(int tileId, core::PointF travel);
+  // The held tile leans the way it was pushed and back, with a soft knock,
+  // once a touch.
+  void nudgeRefused(int tileId, core::PointF push);
   void checkFinishGame();
   bool checkMove(int index, int dir);
 
@@ -133,6 +138,11 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   float halfCell = 0;
   // The board with its tiles and the drag; the view draws it.
   core::PlayState state;
+  // Where and when (engine seconds) the touch went down, for the flick, and
+  // whether this touch has nudged its tile already.
+  core::PointF touchFrom;
+  double touchAt = 0;
+  bool nudged = false;
   BoardView view;
   // The search for the tiles that take the stars, while it runs.
   StarWorker starWorker;

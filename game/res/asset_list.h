@@ -101,7 +101,8 @@
   X(Slide, 27, "sound/swap_box.mp3")                           \
   X(Route1, 28, "sound/xep_dung_duong_di_1.mp3")               \
   X(Route2, 29, "sound/xep_dung_duong_di_2.mp3")               \
-  X(Route3, 30, "sound/xep_dung_duong_di_3.mp3")
+  X(Route3, 30, "sound/xep_dung_duong_di_3.mp3")              \
+  X(Refused, 31, "sound/refused_box.mp3")
 
 #include <cstddef>
 

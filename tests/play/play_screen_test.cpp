@@ -138,10 +138,13 @@ TEST_F(PlayBoardTest, ATileDraggedPastItsRunIsCommittedDuringTheDrag) {
   const eng::Vec2 start = cellCentre(6);
   down(start);
   for (int x = 10; x <= 300; x += 10) move(start + eng::Vec2(static_cast<float>(x), 0));
-  // Still held, already in the last free cell.
+  // Still held, already in the last free cell; pushed on against the edge,
+  // it leans out and back once.
+  seconds(0.2f);
   EXPECT_EQ(tile(7), t);
   EXPECT_EQ(codes()[7], 12);
   EXPECT_EQ(swaps(), 1);
+  EXPECT_EQ(sound.count("play refused_box.mp3"), 1);
   EXPECT_EQ(t->getPosition(), cellCentre(7));
   up(start + eng::Vec2(300, 0));
   EXPECT_EQ(tile(7), t);
@@ -382,6 +385,72 @@ TEST_F(PlayBoardTest, ATapInTheFinishSkipsTheClosingSceneToTheSameResults) {
     EXPECT_NEAR(skipped.playTime, whole.playTime, 1000) << level;
     EXPECT_EQ(skipped.levelMax, whole.levelMax) << level;
     EXPECT_EQ(skipped.best, whole.best) << level;
+  }
+}
+
+// A push the board shuts out leans the tile that way and back with a soft
+// knock, once a touch; a tile that goes where it is pushed makes no knock.
+TEST_F(PlayBoardTest, ARefusedPushNudgesTheTileAndKnocks) {
+  struct Case {
+    const char* what;
+    eng::Vec2 push;
+    int lands;
+    int knocks;
+    eng::Vec2 lean;  // direction of the lean, none when no knock
+  } cases[] = {
+      {"down onto the fixed tile", {0, -120}, 6, 1, {0, -1}},
+      {"left past the free run into the fixed block", {-400, 0}, 5, 1, {-1, 0}},
+      {"up into the free cell", {0, 245}, 2, 0, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    build(421);
+    StoneBoxModel* t = tile(6);
+    const eng::Vec2 from = cellCentre(6);
+    down(from);
+    const int steps = static_cast<int>(c.push.length() / 10);
+    float leanMost = 0;
+    for (int i = 1; i <= steps; ++i) {
+      move(from + c.push * (static_cast<float>(i) / steps));
+      const eng::Vec2 off = t->getPosition() - cellCentre(c.lands);
+      leanMost = std::max(leanMost, off.x * c.lean.x + off.y * c.lean.y);
+    }
+    frames(2);
+    const eng::Vec2 off = t->getPosition() - cellCentre(screen->state.cellOf(6));
+    leanMost = std::max(leanMost, off.x * c.lean.x + off.y * c.lean.y);
+    up(from + c.push);
+    seconds(0.3f);
+    EXPECT_EQ(tile(c.lands), t) << c.what;
+    EXPECT_EQ(t->getPosition(), cellCentre(c.lands)) << c.what << ": back in its cell";
+    EXPECT_EQ(sound.count("play refused_box.mp3"), c.knocks) << c.what;
+    if (c.knocks) EXPECT_GT(leanMost, 5) << c.what;
+  }
+}
+
+// A short drag let go fast goes the whole free run, as a long drag does; the
+// same drag made slowly lands under the tile's centre.
+TEST_F(PlayBoardTest, AQuickFlickSlidesTheWholeRun) {
+  struct Case {
+    const char* what;
+    eng::Vec2 travel;
+    int frames;  // moves of the finger, one a frame
+    int lands;
+  } cases[] = {
+      {"flick right", {80, 0}, 2, 7},
+      {"flick left", {-80, 0}, 2, 5},
+      {"flick up", {0, 90}, 2, 2},
+      {"slow right", {80, 0}, 8, 6},
+      {"slow up", {0, 90}, 9, 6},
+  };
+  for (const Case& c : cases) {
+    build(421);
+    StoneBoxModel* t = tile(6);
+    const eng::Vec2 from = cellCentre(6);
+    down(from);
+    for (int i = 1; i <= c.frames; ++i) move(from + c.travel * (static_cast<float>(i) / c.frames));
+    up(from + c.travel);
+    EXPECT_EQ(tile(c.lands), t) << c.what;
+    EXPECT_EQ(t->getPosition(), cellCentre(c.lands)) << c.what;
+    EXPECT_EQ(codes()[c.lands], 12) << c.what;
   }
 }
 

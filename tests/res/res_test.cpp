@@ -89,7 +89,7 @@ TEST_F(ResTest, TableLookups) {
   EXPECT_EQ(Res::getImg(56), "setting/Loading.png");
   EXPECT_EQ(Res::getSound(27), "sound/swap_box.mp3");
   EXPECT_EQ(Res::getFullPathSound(3), writable.path() + "/sound/click_button.mp3");
-  EXPECT_EQ(Res::getSound(31), "");
+  EXPECT_EQ(Res::getSound(ResDefault::kSoundCount), "");
   EXPECT_EQ(Res::getImg(-1), "");
   EXPECT_EQ(Res::getString(13), "");
   Res* r = Res::getInstance();

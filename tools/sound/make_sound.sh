@@ -111,6 +111,12 @@ case "$recipe" in
     S -n -r $rate -c 1 "$tmp/b.wav" synth 0.12 sine 110 fade q 0.002 0.12 0.11 pad 0.12 0 gain -4
     mixall "$tmp/raw.wav" "$tmp/a.wav" "$tmp/b.wav"
     ;;
+  refuse)
+    # A soft knock of stone on stone: the tile will not go there.
+    S -n -r $rate -c 1 "$tmp/a.wav" synth 0.09 sine 180:120 fade q 0.003 0.09 0.07 gain -10
+    S -n -r $rate -c 1 "$tmp/b.wav" synth 0.05 brownnoise lowpass 500 fade q 0.002 0.05 0.04 gain -n -18
+    mixall "$tmp/raw.wav" "$tmp/a.wav" "$tmp/b.wav"
+    ;;
   route_1)
     note "$tmp/a.wav" 659.25 0.3 0; note "$tmp/b.wav" 783.99 0.3 0.1; note "$tmp/c.wav" 987.77 0.6 0.2
     mixall "$tmp/raw.wav" "$tmp/a.wav" "$tmp/b.wav" "$tmp/c.wav"
@@ -131,10 +137,13 @@ case "$recipe" in
 esac
 
 # Loudness: every sound peaks at -3 dB so that none drowns another; the roll
-# loop stays quieter under the rest.
+# loop stays quieter under the rest, and the refusal is a soft hint, not a
+# buzzer.
 # Silence at either end is cut (not from the loop, whose length is its period).
 if [ "$recipe" = roll ]; then
   S "$tmp/raw.wav" "$tmp/final.wav" gain -n -9
+elif [ "$recipe" = refuse ]; then
+  S "$tmp/raw.wav" "$tmp/final.wav" silence 1 0.01 -55d reverse silence 1 0.01 -55d reverse gain -n -12
 else
   S "$tmp/raw.wav" "$tmp/final.wav" silence 1 0.01 -55d reverse silence 1 0.01 -55d reverse gain -n -3
 fi
