@@ -45,6 +45,7 @@ void PlayScreen::resetGame() {
   humanWon = false;
   monsterLost = false;
   starWorker.stop();
+  guideHand = nullptr;
   // The board node drops every tile below, so the view only forgets them.
   view.forget();
   state = core::PlayState();
@@ -134,6 +135,7 @@ void PlayScreen::readData(int newLevel) {
     levelLabel->setString(text);
   }
   enableControl();
+  showGuideHand();
   startAni();
   startTimeMs = Util::systemCurrentMilisecond();
 }

@@ -98,6 +98,7 @@ void PlayScreen::onDesTroyLayer() {
   screenFitSprite = nullptr;
   humanSkeleton = monsterSkeleton = nullptr;
   runner = nullptr;
+  guideHand = nullptr;
   menu = nullptr;
   building_ = nullptr;
   boardSize = 0;

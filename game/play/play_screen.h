@@ -102,6 +102,10 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   // Gestures and the route check.
   void handleGesture(core::Gesture::Kind kind, eng::Touch* touch);
   void showMove(const core::Move& move);
+  // Level 1's guide hand on the very first start, and its end at the first
+  // move (remembered for good).
+  void showGuideHand();
+  void endGuideHand();
   // A quick flick after the release takes the tile to the end of its run.
   void flickOn(int tileId, core::PointF travel);
   // The held tile leans the way it was pushed and back, with a soft knock,
@@ -156,6 +160,7 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   int64_t playMs = 0;
 
   eng::Layer* board = nullptr;
+  eng::Node* guideHand = nullptr;  // a child of board while it shows
   eng::Sprite* ball = nullptr;
   eng::Label* levelLabel = nullptr;
   eng::Sprite* talkIcons[2] = {nullptr, nullptr};

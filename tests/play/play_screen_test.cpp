@@ -16,6 +16,7 @@
 #include "play/move_sprite.h"
 #include "play_fixture.h"
 #include "res/util.h"
+#include "solver/solver.h"
 
 namespace {
 
@@ -452,6 +453,40 @@ TEST_F(PlayBoardTest, AQuickFlickSlidesTheWholeRun) {
     EXPECT_EQ(t->getPosition(), cellCentre(c.lands)) << c.what;
     EXPECT_EQ(codes()[c.lands], 12) << c.what;
   }
+}
+
+// On the first start level 1 shows a hand making its one drag, again and
+// again until the player's first move; then, and on every later start, not.
+TEST_F(PlayBoardTest, AGuideHandShowsLevelOnesDragUntilTheFirstMove) {
+  ASSERT_EQ(screen->level, 1);
+  const solver::SolveResult solved = solver::solve(screen->state.board());
+  ASSERT_EQ(solved.status, solver::SolveStatus::Solved);
+  const solver::Move first = solved.moves.front();
+  ASSERT_EQ(first.kind, solver::Move::Slide);
+  eng::Node* hand = screen->board->getChildByName("guide_hand");
+  ASSERT_NE(hand, nullptr);
+  EXPECT_EQ(hand->getPosition(), cellCentre(first.from));
+  // It carries the tile's way from its cell to the one it must go to, and
+  // starts over.
+  float nearestTo = 1e9f;
+  bool backAtStart = false;
+  for (int i = 0; i < 60 * 5; ++i) {
+    frames(1);
+    nearestTo = std::min(nearestTo, hand->getPosition().distance(cellCentre(first.to)));
+    if (i > 90 && hand->getPosition() == cellCentre(first.from)) backAtStart = true;
+  }
+  EXPECT_LT(nearestTo, 1.0f);
+  EXPECT_TRUE(backAtStart);
+  EXPECT_EQ(screen->board->getChildByName("guide_hand"), hand) << "still shown without a move";
+  // A tap that turns nothing is no move.
+  down(cellCentre(first.from));
+  up(cellCentre(first.from));
+  EXPECT_NE(screen->board->getChildByName("guide_hand"), nullptr);
+  drag(cellCentre(first.from), cellCentre(first.to));
+  EXPECT_EQ(screen->board->getChildByName("guide_hand"), nullptr);
+  EXPECT_TRUE(eng::Store::instance().getBool("key_guide_hand_x", false));
+  screen->readData(1);
+  EXPECT_EQ(screen->board->getChildByName("guide_hand"), nullptr) << "never again";
 }
 
 TEST_F(PlayBoardTest, TheHumanPlaysIdle2OnlyAfterHalfAMinute) {
