@@ -18,6 +18,7 @@
 #include "editor/solve_check.h"
 #include "heap_peak.h"
 #include "page_files.h"
+#include "solver/route_tiles.h"
 #include "solver/solver.h"
 
 namespace {
@@ -120,6 +121,58 @@ void BM_EditorCheckToTheCap(benchmark::State& state) {
   state.counters["peak_mb"] = static_cast<double>(m.bytes) / (1 << 20);
 }
 BENCHMARK(BM_EditorCheckToTheCap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every level the game ships or the server has committed.
+std::vector<Level> everyCommittedLevel() {
+  std::vector<Level> out;
+  for (const char* dir : {"/assets/particle", "/server/pages"}) {
+    std::vector<levels::PageFile> pages;
+    std::string why;
+    if (!levels::loadPageDirectory(std::string(PEBBLEWAY_SOURCE_DIR) + dir, pages, &why)) {
+      std::fprintf(stderr, "%s\n", why.c_str());
+      continue;
+    }
+    for (const levels::PageFile& f : pages) {
+      std::vector<core::PageEntry> entries;
+      if (!core::readPageEntries(f.text, entries, nullptr, true)) continue;
+      for (const core::PageEntry& e : entries) {
+        auto r = core::parseLevelRecord(e.data, nullptr, true);
+        if (r) out.push_back({f.page * core::kLevelsPerPage + e.id, core::Board::fromCodes(r->size, r->cells)});
+      }
+    }
+  }
+  return out;
+}
+
+// The search for the tiles that take a level's stars, as far as it may run
+// inside a frame before the rest goes to a worker: the slowest of every
+// committed level, the hardest 5 x 5 boards where they are at hand, and the
+// dense board that solves not at all.
+void BM_StarSearchInAFrame(benchmark::State& state) {
+  std::vector<Level> levels = everyCommittedLevel();
+  if (levels.size() < 400) {
+    state.SkipWithError("the committed pages are not all there");
+    return;
+  }
+  for (Level& l : hardestFiveByFive()) levels.push_back(std::move(l));
+  levels.push_back({0, denseBoard()});
+  solver::SolveLimits limits;
+  limits.maxStates = solver::kFrameSearchStates;
+  std::vector<double> best(levels.size(), 1e9);
+  for (auto _ : state) {
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      solver::RouteTiles r = solver::tilesOnSolvedRoute(levels[i].board, limits);
+      best[i] = std::min(best[i], std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      benchmark::DoNotOptimize(r.tiles.data());
+    }
+  }
+  auto slowest = std::max_element(best.begin(), best.end());
+  state.counters["boards"] = static_cast<double>(levels.size());
+  state.counters["slowest_ms"] = *slowest;
+  state.counters["slowest_level"] = levels[slowest - best.begin()].number;
+}
+BENCHMARK(BM_StarSearchInAFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -162,6 +162,11 @@ void solverRows() {
   row("solver: most heap for a 5 x 5 board of the hardest pages" +
           (hard ? fmt(" (level %.0f)", counter(hard, "peak_level")) : ""),
       hard && !std::isnan(hardMb), fmt("%.1f MB", hardMb), "<= 32 MB", hardMb <= 32);
+  const Run* stars = find("solver_bench", "BM_StarSearchInAFrame");
+  const double starsMs = counter(stars, "slowest_ms");
+  row("stars: slowest search of a frame before the worker takes over" +
+          (stars ? fmt(" (level %.0f)", counter(stars, "slowest_level")) : ""),
+      stars && !std::isnan(starsMs), fmt("%.2f ms", starsMs), "<= 8 ms", starsMs <= 8);
   const Run* cap = find("solver_bench", "BM_EditorCheckToTheCap");
   const double capMb = counter(cap, "peak_mb");
   const std::string capRun =

@@ -7,13 +7,12 @@
 #include "eng/time/action.h"
 #include "eng/time/actions.h"
 #include "play/play_screen.h"
+#include "solver/route_tiles.h"
 #include "solver/solver.h"
 
 namespace {
 constexpr const char* kKeyGuideSeen = "key_guide_hand_x";
 constexpr int kGuideZ = 20;
-// A search this small settles any first level at once.
-constexpr size_t kGuideStates = 20000;
 constexpr float kGuideSlideSeconds = 0.9f;
 
 // A hand pointing up, its fingertip at the node's origin.
@@ -36,7 +35,7 @@ void PlayScreen::showGuideHand() {
   if (level != 1 || !board || !hasLevel() || guideHand) return;
   if (eng::Store::instance().getBool(kKeyGuideSeen, false)) return;
   solver::SolveLimits limits;
-  limits.maxStates = kGuideStates;
+  limits.maxStates = solver::kFrameSearchStates;
   const solver::SolveResult solved = solver::solve(state.board(), limits);
   if (solved.status != solver::SolveStatus::Solved || solved.moves.empty()) return;
   const solver::Move first = solved.moves.front();

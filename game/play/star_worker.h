@@ -15,9 +15,8 @@
 
 class StarWorker {
  public:
-  // The most states the search may store while a frame waits for it (a
-  // few milliseconds' worth).
-  static constexpr size_t kQuickStates = 20000;
+  // The most states the search may store while a frame waits for it.
+  static constexpr size_t kQuickStates = solver::kFrameSearchStates;
   size_t quickStates = kQuickStates;
 
   StarWorker() = default;

@@ -2,12 +2,17 @@
 // Which tiles a finished route passes. The search treats tiles of one code as
 // alike, so its moves are replayed on tile identities (a tile is known by the
 // cell it starts in) to learn which tile ends up in which route cell.
+#include <cstddef>
 #include <vector>
 
 #include "core/board.h"
 #include "solver/solver.h"
 
 namespace solver {
+
+// The most states a search run inside one frame may store: a few
+// milliseconds on the hardest boards (bench/levels/solver_bench.cpp).
+inline constexpr size_t kFrameSearchStates = 10000;
 
 struct RouteTiles {
   SolveStatus status = SolveStatus::BadBoard;
