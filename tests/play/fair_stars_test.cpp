@@ -85,8 +85,8 @@ class FairStarsTest : public PlayTest {
 };
 
 TEST_F(FairStarsTest, EveryPlacedStarIsWonOnARouteThroughThemAll) {
-  for (int level : {1, 2, 7, 20, 64, 141, 256, 419}) {
-    for (uint32_t seed : {1u, 77u, 2026u}) {
+  for (int level : {1, 2, 3, 7, 20, 33, 64, 99, 141, 180, 256, 301, 377, 419}) {
+    for (uint32_t seed : {1u, 77u, 2026u, 31337u}) {
       SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
       eng::Store::instance().setInt("level_" + std::to_string(level), 0);
       eng::seedSharedRandom(seed);
