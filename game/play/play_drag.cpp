@@ -45,7 +45,9 @@ void PlayScreen::handleGesture(core::Gesture::Kind kind, eng::Touch* touch) {
     }
     return;
   }
-  if (move.changesBoard()) stopNudge(view.tileAt(state.cellOf(move.tile)));
+  // The view puts the tile down where the move says; a lean still running
+  // would shift it by what was left of the lean.
+  if (move.changesBoard() || kind == core::Gesture::Kind::Up) stopNudge(view.tileAt(state.cellOf(move.tile)));
   if (!state.apply(move) && move.kind == core::Move::Kind::Slide) move.kind = core::Move::Kind::Refused;
   // A drag whose tile has no room the way the finger pushes commits the
   // tile in its own cell, where it already stands: the player is shown that

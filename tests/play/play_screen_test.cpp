@@ -427,6 +427,20 @@ TEST_F(PlayBoardTest, ARefusedPushNudgesTheTileAndKnocks) {
   }
 }
 
+// Let go while the lean is on its way back, the tile still rests in its cell.
+TEST_F(PlayBoardTest, ATileLetGoDuringItsLeanRestsInItsCell) {
+  for (int framesAfterPush = 0; framesAfterPush <= 8; ++framesAfterPush) {
+    build(421);
+    StoneBoxModel* t = tile(6);
+    down(cellCentre(6));
+    for (int y = 10; y <= 60; y += 10) move(cellCentre(6) + eng::Vec2(0, -static_cast<float>(y)));
+    frames(framesAfterPush);
+    up(cellCentre(6) + eng::Vec2(0, -60));
+    seconds(0.3f);
+    EXPECT_EQ(t->getPosition(), cellCentre(6)) << framesAfterPush << " frames after the push";
+  }
+}
+
 // A short drag let go fast goes the whole free run, as a long drag does; the
 // same drag made slowly lands under the tile's centre.
 TEST_F(PlayBoardTest, AQuickFlickSlidesTheWholeRun) {
