@@ -28,9 +28,12 @@ struct Level {
   core::Board board;
 };
 
-// The first page whose band has reached the generator's highest floor.
+// The first committed page whose band has reached the committed pages'
+// highest floor. Pages made past them climb higher in moves, but are kept
+// to a far smaller search, so the committed top is what the solver finds
+// hardest.
 int firstHardestPage() {
-  const int top = levels::difficultyBand(1000, 1).lo;
+  const int top = levels::difficultyBand(levels::kLastCommittedPage, 1).lo;
   int page = 21;
   while (levels::difficultyBand(page, 1).lo < top) ++page;
   return page;
