@@ -92,10 +92,48 @@
   function mark(state) { if (typeof performance !== 'undefined') times[state] = performance.now(); }
   Module['onRuntimeInitialized'] = function () { mark('runtime'); };
 
+  // The sound packs come after the first frame, in one file: a line of
+  // JSON naming each pack and its size, then the packs one after another.
+  // Written under /assets, they are unpacked as the game does at start; a
+  // failed download is tried again a few times, the game playing silently
+  // meanwhile. Module.pebblewaySounds tells how far it got.
+  var SOUNDS = 'pebbleway-sounds.data';
+  function unpackSounds(bytes) {
+    var end = bytes.indexOf(10);
+    if (end < 0) throw new Error('no index line');
+    var index = JSON.parse(new TextDecoder().decode(bytes.subarray(0, end)));
+    var at = end + 1;
+    index.forEach(function (entry) {
+      if (typeof entry.name !== 'string' || !/^[a-z0-9_]+\.dat$/.test(entry.name) ||
+          !(entry.size >= 0) || at + entry.size > bytes.length) throw new Error('a bad index entry');
+      FS.writeFile('/assets/datar/' + entry.name, bytes.subarray(at, at + entry.size));
+      at += entry.size;
+    });
+  }
+  function fetchSounds(triesLeft) {
+    Module['pebblewaySounds'] = 'loading';
+    fetch(SOUNDS).then(function (answer) {
+      if (!answer.ok) throw new Error('HTTP ' + answer.status);
+      return answer.arrayBuffer();
+    }).then(function (buffer) {
+      unpackSounds(new Uint8Array(buffer));
+      Module['ccall']('pebbleway_sounds_arrived', null, [], []);
+      Module['pebblewaySounds'] = 'arrived';
+    }).catch(function (err) {
+      console.warn('pebbleway: the sounds did not arrive (' + (err && err.message || err) + ')' +
+        (triesLeft > 0 ? '; trying again' : '; the game plays without them'));
+      Module['pebblewaySounds'] = 'failed';
+      if (triesLeft > 0) setTimeout(function () { fetchSounds(triesLeft - 1); }, 3000);
+    });
+  }
+
   Module['pebblewayAnnounce'] = function (state) {
     Module['pebblewayState'] = state;
     mark(state);
-    if (state === 'first-frame') Module['pebblewayFirstFrameMs'] = times[state];
+    if (state === 'first-frame') {
+      Module['pebblewayFirstFrameMs'] = times[state];
+      if (typeof fetch === 'function' && !Module['pebblewaySounds']) fetchSounds(2);
+    }
     if (typeof window !== 'undefined' && window.dispatchEvent) {
       window.dispatchEvent(new CustomEvent('pebbleway', { detail: state }));
     }

@@ -33,22 +33,57 @@ function startServer(o) {
   });
 }
 
-// Bytes on the wire of the answers finished so far (headers included).
-function countBytes(browser, page) {
-  const counter = { bytes: 0 };
+// Bytes on the wire until the first frame, the page's and its service
+// worker's requests alike: an answer still arriving counts what has come so
+// far (its chunks), a finished one its whole length, headers included. An
+// answer the worker takes from its store transfers nothing; the worker's
+// own requests to the network (a file missing from the store, its update
+// check) do. Each visit also names what it transferred, on stderr.
+function countBytes(browser, sessions) {
+  const counter = { open: true, requests: new Map() };
   browser.on((m) => {
-    if (m.sessionId === page.sessionId && m.method === 'Network.loadingFinished') counter.bytes += m.params.encodedDataLength;
+    if (!counter.open || !sessions.has(m.sessionId)) return;
+    const key = `${m.sessionId}:${m.params?.requestId}`;
+    if (m.method === 'Network.requestWillBeSent') {
+      counter.requests.set(key, { url: m.params.request.url, bytes: 0 });
+    } else if (m.method === 'Network.dataReceived' && counter.requests.has(key)) {
+      counter.requests.get(key).bytes += m.params.encodedDataLength;
+    } else if (m.method === 'Network.loadingFinished' && counter.requests.has(key)) {
+      counter.requests.get(key).bytes = Math.max(counter.requests.get(key).bytes, m.params.encodedDataLength);
+    }
   });
+  counter.total = () => [...counter.requests.values()].reduce((sum, r) => sum + r.bytes, 0);
   return counter;
 }
 
-async function visit(page, url, counter) {
-  counter.bytes = 0;
+// The service worker's requests: its target is attached as it starts, with
+// the page's link held to the same speed.
+function watchWorkers(browser, sessions) {
+  browser.on(async (m) => {
+    if (m.method !== 'Target.attachedToTarget') return;
+    const { sessionId } = m.params;
+    if (m.params.targetInfo.type === 'service_worker') {
+      sessions.add(sessionId);
+      await browser.send('Network.enable', {}, sessionId).catch(() => {});
+      await browser.send('Network.emulateNetworkConditions', LINK, sessionId).catch(() => {});
+    }
+    // Every target attached here waits for this before it starts.
+    await browser.send('Runtime.runIfWaitingForDebugger', {}, sessionId).catch(() => {});
+  });
+  return browser.send('Target.setAutoAttach', { autoAttach: true, waitForDebuggerOnStart: true, flatten: true });
+}
+
+async function visit(page, url, counter, name) {
+  counter.requests.clear();
+  counter.open = true;
   await page.send('Page.navigate', { url });
   const ms = await page.waitFor(
     'typeof Module !== "undefined" && Module.pebblewayState === "first-frame" && Module.pebblewayFirstFrameMs',
     { timeoutMs: 120000, intervalMs: 20, what: 'the first frame' });
-  return { ms, bytes: counter.bytes };
+  counter.open = false;
+  const bytes = counter.total();
+  for (const r of counter.requests.values()) console.error(`${name}: ${r.bytes} bytes ${r.url}`);
+  return { ms, bytes };
 }
 
 async function main() {
@@ -62,15 +97,17 @@ async function main() {
     await page.send('Network.enable');
     await page.send('Emulation.setDeviceMetricsOverride', PHONE);
     await page.send('Network.emulateNetworkConditions', LINK);
-    const counter = countBytes(browser, page);
-    const first = await visit(page, url, counter);
+    const sessions = new Set([page.sessionId]);
+    await watchWorkers(browser, sessions);
+    const counter = countBytes(browser, sessions);
+    const first = await visit(page, url, counter, 'first visit');
     await page.waitFor(`(async () => {
         if (!navigator.serviceWorker.controller) return false;
         const keys = (await caches.keys()).filter((k) => k.startsWith('pebbleway-'));
         return keys.length === 1 && Boolean(await (await caches.open(keys[0])).match('pebbleway.data'));
       })()`, { timeoutMs: 120000, what: 'the stored copy' });
     await sleep(200);
-    const repeat = await visit(page, url, counter);
+    const repeat = await visit(page, url, counter, 'repeat visit');
     console.log(JSON.stringify({ firstBytes: first.bytes, firstMs: first.ms, repeatBytes: repeat.bytes, repeatMs: repeat.ms }));
   } finally {
     await browser.close();
