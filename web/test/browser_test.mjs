@@ -157,7 +157,11 @@ async function failThenRetry(page, url, o) {
 // serves it: no isolation headers, no content endpoints, and on the
 // machine's LAN address (plain http there is no secure context) when it has
 // one.
+// The sounds' file waits until release() is called, so the game is seen
+// playing before they arrive.
 function startStaticHost(dir) {
+  let release;
+  const released = new Promise((r) => { release = r; });
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
     '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
   const lan = Object.values(networkInterfaces()).flat().find((a) => a && a.family === 'IPv4' && !a.internal);
@@ -173,11 +177,15 @@ function startStaticHost(dir) {
       res.end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream' });
-    res.end(body);
+    const send = () => {
+      res.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream' });
+      res.end(body);
+    };
+    if (name === 'pebbleway-sounds.data') released.then(send); else send();
   });
   return new Promise((resolve) => server.listen(0, host, () => resolve({
-    url: `http://${host}:${server.address().port}/pebbleway.html`, lan: Boolean(lan), close: () => server.close(),
+    url: `http://${host}:${server.address().port}/pebbleway.html`, lan: Boolean(lan), release,
+    close: () => { release(); server.close(); },
   })));
 }
 
@@ -203,8 +211,17 @@ async function playOnStaticHost(browser, o) {
     // The sound device opens with the first sound, the accept button's click.
     const sound = await page.waitFor('Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === "running" && "running"',
       { timeoutMs: 10000, what: 'the sound on the static host' });
+    // The sounds come after the first frame: the click above found none yet
+    // and the game went on; once their file arrives they are unpacked where
+    // the game plays them from.
+    if (await page.evaluate('Module.pebblewaySounds') !== 'loading') throw new Error('the sounds were not being fetched');
+    host.release();
+    const unpacked = await page.waitFor(
+      'Module.pebblewaySounds === "arrived" && FS.readdir("/data/pebbleway/sound").filter((n) => /\\.(mp3|wav)$/.test(n)).length',
+      { timeoutMs: 20000, what: 'the sounds unpacked after the first frame' });
+    if (!await page.evaluate('document.getElementById("trouble").hidden')) throw new Error('the page shows a failure');
     log(`static host ${host.url} (${host.lan ? 'LAN address, not a secure context' : 'loopback'}, not isolated): ` +
-      `first frame in ${ms.toFixed(0)} ms, saved, sound ${sound}`);
+      `first frame in ${ms.toFixed(0)} ms, saved, sound ${sound}, ${unpacked} sounds after the first frame`);
   } finally {
     await browser.send('Target.closeTarget', { targetId: page.targetId });
     host.close();
