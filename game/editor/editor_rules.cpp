@@ -41,9 +41,24 @@ core::PointF editorCellCentre(int n, int row, int col) {
   return {s * (245.0f * col + 122) + 50, 1920 - s * 243.0f * row - 122 * s - d};
 }
 
-core::Vec2I editorSwipeCell(int n, core::PointF p) {
-  const float pitch = 245 * editorBoardScale(n);
-  return {n - 1 - static_cast<int>((p.y - 50) / pitch), static_cast<int>(p.x / pitch)};
+int editorCellAt(int n, core::PointF p) {
+  if (n != 4 && n != 5) return -1;
+  // Rows are 243 apart while boxes are 245 high, so neighbouring boxes
+  // overlap by a sliver; the nearer centre takes it.
+  const float half = 122.5f * editorBoardScale(n);
+  int best = -1;
+  float bestDistance = 0;
+  for (int i = 0; i < n * n; ++i) {
+    const core::PointF c = editorCellCentre(n, i / n, i % n);
+    const float dx = std::fabs(c.x - p.x), dy = std::fabs(c.y - p.y);
+    if (dx > half || dy > half) continue;
+    const float distance = dx * dx + dy * dy;
+    if (best < 0 || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 int paletteDropCell(const std::vector<core::PointF>& centres, core::PointF p) {

@@ -30,9 +30,10 @@ core::PointF paletteHome(int slot, float scale);
 float editorBoardScale(int n);
 // Centre of cell (row, column) on the editor screen.
 core::PointF editorCellCentre(int n, int row, int col);
-// Grid cell under a point given in the touch frame (the frame's origin is
-// at (0, 880) on the screen); may lie off the board.
-core::Vec2I editorSwipeCell(int n, core::PointF inFrame);
+// The cell whose box (245 units a side at the board's scale, on its centre)
+// holds the screen point, the nearest centre where two boxes meet; -1 when
+// the point is on no box.
+int editorCellAt(int n, core::PointF p);
 // The first cell, in index order, whose centre is within kDropReach of p on
 // both axes; -1 when none.
 int paletteDropCell(const std::vector<core::PointF>& centres, core::PointF p);

@@ -21,6 +21,10 @@ std::optional<LevelFileBoard> readLevelFileBoard(const std::string& text, std::s
   LevelFileBoard board;
   board.size = n;
   for (const std::string& item : items) board.cells.push_back(core::atoiItem(item));
+  for (size_t i = 3; i < fields.size(); ++i) board.hint += (i > 3 ? ";" : "") + fields[i];
+  // The file's closing quote and brace follow the last field.
+  const size_t close = board.hint.rfind("\"}");
+  if (close != std::string::npos && close + 2 == board.hint.size()) board.hint.erase(close);
   return board;
 }
 

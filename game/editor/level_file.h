@@ -13,6 +13,9 @@ namespace editor {
 struct LevelFileBoard {
   int size = 0;
   std::vector<int> cells;
+  // The fields after the cells ("route cells;shapes;route codes"), as the
+  // editor writes them back.
+  std::string hint;
 };
 // Nothing when the text has fewer than four fields or no whole board of a
 // size the editor makes; *why then says which (empty for too few fields).

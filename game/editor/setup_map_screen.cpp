@@ -1,5 +1,7 @@
 #include "editor/setup_map_screen.h"
 
+#include <cmath>
+
 #include "app/my_app.h"
 #include "app/toast.h"
 #include "core/board.h"
@@ -61,10 +63,6 @@ BaseLayer* SetupMapScreen::onCreateLayer() {
   boxLayer->setContentSize(eng::Size(1080, 1920));
   boxLayer->setPosition(0, 0);
   layer->addChild(boxLayer, 1);
-  touchFrame = eng::Layer::create();
-  touchFrame->setContentSize(eng::Size(1000, 1000));
-  touchFrame->setPosition(0, 880);
-  layer->addChild(touchFrame);
   boardFrame = MySprite::create(Img::Board);
   boardFrame->setAnchorPoint({0.5f, 1.0f});
   boardFrame->setPosition(540, 1920);
@@ -84,13 +82,21 @@ BaseLayer* SetupMapScreen::onCreateLayer() {
 }
 
 void SetupMapScreen::onDesTroyLayer() {
+  // A covered or finished editor has no one to tell the answer to.
+  solveCheck.cancel();
   BaseScreen::onDesTroyLayer();
   paletteBoxes.clear();
   view.forget();
   boxLayer = nullptr;
-  touchFrame = nullptr;
   boardFrame = nullptr;
-  sizeCaption = saveCaption = nullptr;
+  sizeCaption = saveCaption = solvingMark = nullptr;
+}
+
+void SetupMapScreen::onUpdate(float) {
+  const std::optional<std::string> answer = solveCheck.poll();
+  if (!answer) return;
+  if (solvingMark) solvingMark->setVisible(false);
+  if (!answer->empty()) Toast::show(MyApp::getInstance(), *answer, 2);
 }
 
 // ---------------------------------------------------------------- building
@@ -175,6 +181,7 @@ void SetupMapScreen::readData() {
     return;
   }
   boardSize = read->size;
+  hintText = read->hint;
   boardScale = editor::editorBoardScale(boardSize);
   state = core::PlayState::fromBoard(core::Board::fromCodes(read->size, read->cells));
   buildView();
@@ -211,6 +218,13 @@ void SetupMapScreen::drawMenuButton() {
       menu->addChild(item);
   }
   boxLayer->addChild(menu, 1);
+  // In the gap between the palette's top row and the board.
+  solvingMark = editor::makeLabel("Solving…", editor::kFontBold, 28);
+  if (solvingMark) {
+    solvingMark->setPosition(540, 890);
+    solvingMark->setVisible(solveCheck.busy());
+    boxLayer->addChild(solvingMark, 2);
+  }
 }
 
 // ---------------------------------------------------------------- touches
@@ -229,24 +243,25 @@ int SetupMapScreen::getIdxTouch(bool board, eng::Touch* touch) const {
 
 bool SetupMapScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
   const eng::Vec2 p = touch->getLocation();
-  if (p.y <= kPaletteZoneTop) {
-    const int slot = getIdxTouch(false, touch);
-    if (slot < 0) return false;
-    draggingBoard = false;
-    selectedPaletteIndex = slot;
-    SetupBoxModel* box = paletteBoxes[slot];
-    box->stopAllActions();  // it may still be gliding home from the last drop
-    box->setScale(boardScale);
-    box->setPositionY(box->getPositionY() + kLift);
-    dragPoint = box->getPosition();
+  // The board first: its bottom strip reaches down into the palette's zone.
+  const int cell = view.empty() ? -1 : editor::editorCellAt(boardSize, {p.x, p.y});
+  if (cell >= 0) {
+    swipe.begin({cell / boardSize, cell % boardSize}, {p.x, p.y});
+    draggingBoard = true;
+    touchedCellIndex = cell;
     return true;
   }
-  const int cell = getIdxTouch(true, touch);
-  if (cell < 0) return false;
-  const eng::Vec2 inFrame = touchFrame ? touchFrame->convertToNodeSpace(p) : eng::Vec2(p.x, p.y - 880);
-  swipe.begin(editor::editorSwipeCell(boardSize, {inFrame.x, inFrame.y}), {p.x, p.y});
-  draggingBoard = true;
-  touchedCellIndex = cell;
+  if (p.y > kPaletteZoneTop) return false;
+  const int slot = getIdxTouch(false, touch);
+  if (slot < 0) return false;
+  draggingBoard = false;
+  selectedPaletteIndex = slot;
+  paletteLifted = false;
+  pressPoint = p;
+  SetupBoxModel* box = paletteBoxes[slot];
+  box->stopAllActions();  // it may still be gliding home from the last drop
+  box->setPosition(box->homePosition);
+  dragPoint = box->getPosition();
   return true;
 }
 
@@ -254,7 +269,13 @@ void SetupMapScreen::onTouchMoved(eng::Touch* touch, eng::Event*) {
   const eng::Vec2 p = touch->getLocation();
   if (!draggingBoard) {
     if (selectedPaletteIndex < 0 || selectedPaletteIndex >= static_cast<int>(paletteBoxes.size())) return;
+    const eng::Vec2 travel = p - pressPoint;
+    if (!paletteLifted && std::fabs(travel.x) <= editor::kSwipeThreshold &&
+        std::fabs(travel.y) <= editor::kSwipeThreshold)
+      return;
     SetupBoxModel* box = paletteBoxes[selectedPaletteIndex];
+    if (!paletteLifted) box->setScale(boardScale);
+    paletteLifted = true;
     box->setPosition(p.x, p.y + kLift);
     dragPoint = box->getPosition();
     return;
@@ -273,6 +294,12 @@ void SetupMapScreen::onTouchEnded(eng::Touch*, eng::Event*) {
   }
   if (selectedPaletteIndex < 0 || selectedPaletteIndex >= static_cast<int>(paletteBoxes.size())) return;
   SetupBoxModel* box = paletteBoxes[selectedPaletteIndex];
+  selectedPaletteIndex = -1;
+  if (!paletteLifted) {
+    box->setPosition(box->homePosition);
+    return;
+  }
+  paletteLifted = false;
   std::vector<core::PointF> centres;
   for (int i = 0; i < state.cellCount(); ++i) {
     const eng::Vec2 c = view.cellPosition(i);
@@ -303,6 +330,8 @@ void SetupMapScreen::onTouchEnded(eng::Touch*, eng::Event*) {
 void SetupMapScreen::onTouchCancelled(eng::Touch*, eng::Event*) {
   if (draggingBoard || selectedPaletteIndex < 0 || selectedPaletteIndex >= static_cast<int>(paletteBoxes.size())) return;
   SetupBoxModel* box = paletteBoxes[selectedPaletteIndex];
+  selectedPaletteIndex = -1;
+  paletteLifted = false;
   box->setPosition(box->homePosition);
   box->setScale(paletteScale);
 }
@@ -389,12 +418,15 @@ void SetupMapScreen::saveData() {
   } else {
     Toast::show(MyApp::getInstance(), "Lưu dữ liệu thất bại!!!", 1.5f);
   }
-  Toast::show(MyApp::getInstance(), editor::minimalMovesText(boardSize, state.board().codes), 2);
+  // The search may take a while on a dense board: the editor keeps drawing.
+  solveCheck.start(boardSize, state.board().codes);
+  if (solvingMark) solvingMark->setVisible(true);
 }
 
 void SetupMapScreen::playThisLevel() {
-  if (hintSaved) {
-    MyApp::getInstance()->switchScreen(TestPlayScreen::create());
+  if (hintSaved && state.hasBoard()) {
+    const std::string record = editor::levelFileText(levelId, boardSize, state.board().codes, hintText);
+    MyApp::getInstance()->switchScreen(TestPlayScreen::create(record));
   } else {
     Toast::show(MyApp::getInstance(), "Hướng dẫn chưa được lưu, ko thể chơi thử!!!", 2);
   }

@@ -9,6 +9,7 @@
 #include "core/play_state.h"
 #include "core/vec2i.h"
 #include "editor/board_swipe.h"
+#include "editor/solve_check.h"
 #include "eng/base/geometry.h"
 #include "play/board_view.h"
 
@@ -25,6 +26,8 @@ class SetupMapScreen : public BaseScreen {
 
   BaseLayer* onCreateLayer() override;
   void onDesTroyLayer() override;
+  // Hears the solver check's answer.
+  void onUpdate(float dt) override;
   // The back key does nothing here.
   void onKeyReleased(eng::KeyCode key, eng::Event* event) override {}
   bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
@@ -40,7 +43,11 @@ class SetupMapScreen : public BaseScreen {
   void changeSizeMatrix();
   // "Save Hint" records the route; "Save Data" writes the level file.
   void saveHint();
+  // "Save Data" also starts the solver check of the saved layout; its answer
+  // comes as a toast when the search is done.
   void saveData();
+  // Test-plays the board as it stands now with the hint recorded or read
+  // from the file.
   void playThisLevel();
 
   // Building.
@@ -69,6 +76,10 @@ class SetupMapScreen : public BaseScreen {
   BoardView view;
   std::vector<int> routeCells;
   int selectedPaletteIndex = -1;
+  // A palette box leaves its place only once the finger has travelled: a
+  // plain tap drops nothing.
+  bool paletteLifted = false;
+  eng::Vec2 pressPoint;
   eng::Vec2 dragPoint;
   editor::BoardSwipe swipe;
   bool draggingBoard = false;
@@ -78,12 +89,15 @@ class SetupMapScreen : public BaseScreen {
   bool hintSaved = false;
   // Whether the last "Save Data" reached the file (the store copy is made either way).
   bool lastSaveWritten = false;
+  // The search of the last saved layout; a later save or leaving the screen cancels it.
+  editor::SolveCheck solveCheck;
 
   eng::Layer* boxLayer = nullptr;
-  eng::Layer* touchFrame = nullptr;
   eng::Sprite* boardFrame = nullptr;
   eng::Label* sizeCaption = nullptr;
   eng::Label* saveCaption = nullptr;
+  // "Solving…", shown while the check runs.
+  eng::Label* solvingMark = nullptr;
 
  protected:
   SetupMapScreen() = default;

@@ -15,7 +15,6 @@
 #include "editor/editor_widgets.h"
 #include "eng/base/log.h"
 #include "eng/base/random.h"
-#include "eng/platform/store.h"
 #include "eng/scene/layer.h"
 #include "eng/time/actions.h"
 #include "eng/ui/menu.h"
@@ -26,20 +25,16 @@
 
 namespace {
 
-constexpr const char* kStoreKey = "LEVEL_INSTANCE_PLAY";
 constexpr const char* kReadFail = "=-=-=-=-=-=-=- read data fail =-==-=-=-=-=-=-=-=";
-// Touches are taken inside this part of the screen only (bounds included).
-constexpr float kPlayLeft = 50, kPlayRight = 1030, kPlayBottom = 490, kPlayTop = 1350;
+// The board layer's side in its own units.
+constexpr float kBoardSide = 980;
 constexpr float kSlideSeconds = 0.2f;
-
-std::vector<std::string> storedFields() {
-  return StringUtil::split(eng::Store::instance().getString(kStoreKey), ';');
-}
 
 }  // namespace
 
-TestPlayScreen* TestPlayScreen::create() {
+TestPlayScreen* TestPlayScreen::create(const std::string& record) {
   auto* screen = new TestPlayScreen();
+  screen->record = record;
   screen->autorelease();
   return screen;
 }
@@ -58,7 +53,7 @@ BaseLayer* TestPlayScreen::onCreateLayer() {
   const float bottom = 213 * app->bgScaleY + app->safeBottom;
   const float space = 1427 - bottom;
   board = eng::Layer::create();
-  board->setContentSize(eng::Size(980, 980));
+  board->setContentSize(eng::Size(kBoardSide, kBoardSide));
   board->setIgnoreAnchorPointForPosition(false);
   board->setAnchorPoint({0.5f, 0.5f});
   board->setPosition(540, bottom + space / 2);
@@ -106,7 +101,7 @@ void TestPlayScreen::readData(int) {
     board->addChild(frame, 0);
   }
 
-  const std::vector<std::string> fields = storedFields();
+  const std::vector<std::string> fields = recordFields();
   if (fields.size() < 4) {
     eng::log("%s", kReadFail);
     return;
@@ -153,16 +148,16 @@ eng::Vec2 TestPlayScreen::cellCentre(int index) const {
 
 bool TestPlayScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
   swipe = editor::BoardSwipe();
+  touchedIndex = -1;
+  if (!board || !state.hasBoard()) return false;
   const eng::Vec2 p = touch->getLocation();
-  core::Vec2I cell(-1, -1);
-  if (board && state.hasBoard()) {
-    const eng::Vec2 local = board->convertToNodeSpace(p);
-    cell = state.geometry().point2Idx({local.x, local.y});
-  }
-  // Only a cell on the board counts: an index made of an off-board column
-  // would name a cell of the next row.
-  touchedIndex = state.geometry().isInMatrix(cell) ? state.geometry().indexOf(cell) : -1;
-  if (p.x < kPlayLeft || p.x > kPlayRight || p.y < kPlayBottom || p.y > kPlayTop) return false;
+  // The whole board takes touches, however the fit has scaled it, and
+  // nothing beside it does.
+  const eng::Vec2 local = board->convertToNodeSpace(p);
+  if (local.x < 0 || local.x >= kBoardSide || local.y < 0 || local.y >= kBoardSide) return false;
+  const core::Vec2I cell = state.geometry().point2Idx({local.x, local.y});
+  if (!state.geometry().isInMatrix(cell)) return false;
+  touchedIndex = state.geometry().indexOf(cell);
   swipe.begin(cell, {p.x, p.y});
   return true;
 }
@@ -183,6 +178,8 @@ void TestPlayScreen::onTouchEnded(eng::Touch*, eng::Event*) {
   const core::Move slide = swipe.slide(state);
   if (state.apply(slide)) showSlide(slide);
 }
+
+std::vector<std::string> TestPlayScreen::recordFields() const { return StringUtil::split(record, ';'); }
 
 void TestPlayScreen::removeHintPieces() {
   for (eng::Sprite* piece : hintSprites) piece->removeFromParent();
@@ -301,7 +298,7 @@ eng::Rect TestPlayScreen::getRectHint(int shape) {
 }
 
 void TestPlayScreen::showHint(int) {
-  const std::vector<std::string> fields = storedFields();
+  const std::vector<std::string> fields = recordFields();
   if (fields.size() < 4) {
     eng::log("%s", kReadFail);
     return;

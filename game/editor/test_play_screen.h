@@ -1,7 +1,8 @@
 #pragma once
-// Test play of the level the board editor saved last (read from the store):
-// the real puzzle rules without the game's surroundings. A solved board runs
-// the ball and starts again from the stored record 5.5 s later.
+// Test play of the level open in the board editor, given as its record: the
+// real puzzle rules without the game's surroundings. A solved board runs the
+// ball and starts again from the record 5.5 s later.
+#include <string>
 #include <vector>
 
 #include "app/base_screen.h"
@@ -18,7 +19,8 @@ class Sprite;
 
 class TestPlayScreen : public BaseScreen {
  public:
-  static TestPlayScreen* create();
+  // `record` is a level file's text (";N;cells;route;shapes;codes" in its data).
+  static TestPlayScreen* create(const std::string& record);
 
   BaseLayer* onCreateLayer() override;
   void onDesTroyLayer() override;
@@ -42,6 +44,7 @@ class TestPlayScreen : public BaseScreen {
   eng::Vec2 cellCentre(int index) const;
 
   // ---- state ----
+  std::string record;
   eng::Layer* board = nullptr;
   eng::Sprite* ball = nullptr;
   int boardSize = 0;
@@ -64,4 +67,5 @@ class TestPlayScreen : public BaseScreen {
  private:
   bool isCell(int index) const { return state.isCell(index) && !view.empty(); }
   void removeHintPieces();
+  std::vector<std::string> recordFields() const;
 };

@@ -1,10 +1,13 @@
 // The board editor through its touches and buttons: drops, swipes, deletion,
 // the size toggle, hint recording, saving and the way to test play.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "editor/editor_files.h"
 #include "editor/editor_rules.h"
+#include "editor/level_file.h"
 #include "editor/setup_box_model.h"
 #include "editor/setup_map_screen.h"
 #include "editor/test_play_screen.h"
@@ -51,6 +54,21 @@ class BoardEditor : public EditorApp {
     drag(centre(cell), centre(cell) + by);
     wait(0.3f);
   }
+  // Writes level n of pack 1 as the editor would have saved it.
+  void writeLevel(int n, int size, const std::vector<int>& codes, const std::string& hint = "0;0;0") {
+    fs::create_directories(editor::packDir("1", "1"));
+    std::ofstream(editor::levelPath("1", "1", n)) << editor::levelFileText(n, size, codes, hint);
+  }
+  // The solver check runs on a worker in real time: frames go on until the
+  // screen has heard its answer.
+  void waitForCheck() {
+    for (int i = 0; i < 30000 && screen->solveCheck.busy(); ++i) {
+      frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(screen->solveCheck.busy()) << "the check never answered";
+  }
+  bool solvingShown() const { return screen->solvingMark && screen->solvingMark->isVisible(); }
   std::string caption(eng::Label* label) const { return label ? label->getString() : "(none)"; }
   std::string fileText() const {
     std::ifstream in(path);
@@ -266,6 +284,7 @@ TEST_F(BoardEditor, SaveDataWritesTheScrambledLayoutWithTheSolvedRouteCodes) {
   EXPECT_TRUE(screen->lastSaveWritten);
   EXPECT_TRUE(logged("save data success, path: " + path));
   EXPECT_TRUE(toastShown("Lưu dữ liệu thành công"));
+  waitForCheck();
   EXPECT_TRUE(toastShown("Minimal moves: 2"));
   EXPECT_TRUE(screen->hintPending);
   EXPECT_TRUE(screen->hintSaved);
@@ -292,6 +311,7 @@ TEST_F(BoardEditor, AFailedWriteIsReportedAndTheStoreCopyIsStillMade) {
   for (const std::string& line : logLines) EXPECT_EQ(line.find("save data success"), std::string::npos) << line;
   EXPECT_NE(eng::Store::instance().getString("LEVEL_INSTANCE_PLAY").find(";4;68,12,72,"), std::string::npos);
   // Already solved as saved: the solver says so.
+  waitForCheck();
   EXPECT_TRUE(toastShown("Minimal moves: 0"));
 }
 
@@ -304,6 +324,7 @@ TEST_F(BoardEditor, AnUnsolvableSaveSaysSo) {
   tap(centre(1));
   tap(kDelete);  // the only straight is gone
   tap(kSave);
+  waitForCheck();
   EXPECT_TRUE(toastShown("No solution"));
 }
 
@@ -333,6 +354,152 @@ TEST_F(BoardEditor, PlayGameOpensTestPlayAndBackRebuildsTheBoardFromTheFile) {
   tap(kBack);
   frames(30);
   EXPECT_NE(current<SetupMapScreen>(), screen);
+}
+
+// A swipe moves the box it starts on, from anywhere on that box: four
+// points just inside its edges, for every cell of both board sizes. The
+// bottom row reaches below the palette zone's top (980), and the board
+// claims those touches too.
+TEST_F(BoardEditor, ASwipeMovesTheBoxUnderTheFingerFromNearEveryEdge) {
+  constexpr int kStraight = 12;
+  for (int n : {4, 5}) {
+    const float inset = 122.5f * editor::editorBoardScale(n) - 4;
+    const eng::Vec2 edges[] = {{-inset, 0}, {inset, 0}, {0, -inset}, {0, inset}};
+    for (int cell = 0; cell < n * n; ++cell) {
+      for (const eng::Vec2& edge : edges) {
+        std::vector<int> codes(n * n, 0);
+        codes[cell] = kStraight;
+        writeLevel(1, n, codes);
+        open(1);
+        // Down where a neighbour is on the board (and empty).
+        const bool up = cell / n == n - 1;
+        const int target = up ? cell - n : cell + n;
+        const eng::Vec2 from = centre(cell) + edge;
+        drag(from, from + eng::Vec2(0, up ? 100.0f : -100.0f));
+        wait(0.3f);
+        EXPECT_EQ(screen->state.board().codes[target], kStraight)
+            << n << " x " << n << " cell " << cell << " from " << edge.x << "," << edge.y;
+        EXPECT_EQ(screen->state.board().codes[cell], 0) << n << " x " << n << " cell " << cell;
+        app->finishCurrentScreen();
+        frames(1);
+      }
+    }
+  }
+}
+
+TEST_F(BoardEditor, APlainTapOnAPaletteBoxDropsNothing) {
+  open();
+  for (int slot = 0; slot < editor::kPaletteSlots; ++slot) {
+    tap(home(slot));
+    EXPECT_EQ(screen->state.board().codes, std::vector<int>(16, 0)) << "slot " << slot;
+    EXPECT_EQ(screen->paletteBoxes[slot]->getPosition(), home(slot)) << "slot " << slot;
+    EXPECT_FLOAT_EQ(screen->paletteBoxes[slot]->getScaleX(), 0.5f) << "slot " << slot;
+    // A small wobble of the finger is still a tap.
+    down(home(slot));
+    move(home(slot) + eng::Vec2(12, -15));
+    up(home(slot) + eng::Vec2(12, -15));
+    EXPECT_EQ(screen->state.board().codes, std::vector<int>(16, 0)) << "slot " << slot;
+  }
+  // A drag still places.
+  drop(kSlotStraight, 13);
+  EXPECT_EQ(screen->state.board().codes[13], 12);
+}
+
+TEST_F(BoardEditor, PlayGamePlaysTheOpenLevelAsLaidOutNow) {
+  // Level 1 and level 2 differ; the store has never held a level.
+  writeLevel(1, 4, {68, 12, 72, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "0,1,2;2,5,0;68,12,72");
+  writeLevel(2, 4, {68, 0, 0, 72, 0, 12, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "0,1,2,3;2,5,5,0;68,12,12,72");
+  open(2);
+  swipe(6, {0, 100});  // up into cell 2: not saved
+  const std::vector<int> laidOut = screen->state.board().codes;
+  ASSERT_EQ(laidOut[2], 12);
+  logLines.clear();
+  tap(kPlay);
+  frames(1);
+  TestPlayScreen* play = current<TestPlayScreen>();
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->state.board().codes, laidOut);
+  EXPECT_FALSE(logged("=-=-=-=-=-=-=- read data fail =-==-=-=-=-=-=-=-="));
+  // The hint read from the level's file comes along.
+  tap({900, 60});
+  EXPECT_EQ(play->hintSprites.size(), 4u);
+  // Solving it there takes the one remaining move.
+  drag(play->board->convertToWorldSpace(play->cellCentre(5)),
+       play->board->convertToWorldSpace(play->cellCentre(5)) + eng::Vec2(0, 100));
+  EXPECT_EQ(play->solvedCount, 1);
+}
+
+// Start, straight, finish along the top row; the other boxes of eleven
+// kinds around two holes.
+const std::vector<int> kDenseSolved = {68, 12, 72, 16, 18, 20, 22, 24, 26, 60, 2,  12, 0,
+                                       0,  14, 16, 18, 20, 22, 24, 26, 62, 2,  14, 16};
+constexpr int kSlotFixedBlock = 1;  // 3: nothing passes it, nothing moves it
+
+class BoardEditorCheck : public BoardEditor {
+ protected:
+  // Records the dense board's hint, then walls the start in: the search
+  // that follows the save runs to its cap, long past a few frames.
+  void saveWalledIn() {
+    writeLevel(1, 5, kDenseSolved);
+    open(1);
+    tap(kSave);
+    ASSERT_FALSE(screen->hintPending);
+    drop(kSlotFixedBlock, 1);
+    ASSERT_EQ(screen->state.board().codes[1], 3);
+    tap(kSave);
+    ASSERT_TRUE(screen->solveCheck.busy()) << "the check ended within a frame";
+  }
+};
+
+TEST_F(BoardEditorCheck, SaveDataShowsSolvingWhileTheCheckRunsAndItsAnswerAfter) {
+  saveWalledIn();
+  EXPECT_TRUE(solvingShown());
+  EXPECT_FALSE(toastShown("Too hard to decide"));
+  // The editor still takes touches meanwhile.
+  swipe(11, {100, 0});
+  EXPECT_EQ(screen->state.board().codes[12], 12);
+  waitForCheck();
+  EXPECT_FALSE(solvingShown());
+  EXPECT_TRUE(toastShown("Too hard to decide"));
+}
+
+TEST_F(BoardEditorCheck, ALaterSaveCancelsTheRunningCheck) {
+  saveWalledIn();
+  drop(kSlotStraight, 1);  // the route is whole again
+  tap(kSave);
+  tap(kSave);
+  waitForCheck();
+  EXPECT_TRUE(toastShown("Minimal moves: 0"));
+  EXPECT_FALSE(toastShown("Too hard to decide"));
+}
+
+TEST_F(BoardEditorCheck, LeavingTheScreenCancelsTheCheck) {
+  struct Case {
+    const char* name;
+    eng::Vec2 button;
+  } cases[] = {{"Back", kBack}, {"Play Game", kPlay}};
+  for (const Case& c : cases) {
+    Toast::resetForTests();
+    saveWalledIn();
+    tap(c.button);
+    frames(2);
+    EXPECT_FALSE(screen->solveCheck.busy()) << c.name;
+    for (int i = 0; i < 60; ++i) {
+      frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(toastShown("Too hard to decide")) << c.name;
+    while (app->getCurrentScreen() && current<SetupMapScreen>() != nullptr) {
+      app->finishCurrentScreen();
+      frames(30);
+    }
+    if (current<TestPlayScreen>()) {
+      app->finishCurrentScreen();
+      frames(2);
+      app->finishCurrentScreen();
+      frames(30);
+    }
+  }
 }
 
 }  // namespace

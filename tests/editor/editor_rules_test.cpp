@@ -35,13 +35,14 @@ TEST(EditorBoardGeometry, CellCentresAndSwipeCellsAgree) {
   const PointF c5 = editor::editorCellCentre(5, 4, 4);
   EXPECT_NEAR(c5.x, 0.8f * (245 * 4 + 122) + 50, 1e-3);
   EXPECT_NEAR(c5.y, 1920 - 0.8f * 243 * 4 - 0.8f * 122 - 32, 1e-3);
-  // Every cell centre, taken into the touch frame, names its own cell.
+  // Every cell centre names its own cell; beside the board is no cell.
   for (int n : {4, 5})
-    for (int r = 0; r < n; ++r)
-      for (int c = 0; c < n; ++c) {
-        const PointF p = editor::editorCellCentre(n, r, c);
-        EXPECT_EQ(editor::editorSwipeCell(n, {p.x, p.y - 880}), Vec2I(r, c)) << n << " " << r << "," << c;
-      }
+    for (int i = 0; i < n * n; ++i) {
+      const PointF p = editor::editorCellCentre(n, i / n, i % n);
+      EXPECT_EQ(editor::editorCellAt(n, p), i) << n << " " << i;
+    }
+  EXPECT_EQ(editor::editorCellAt(4, {40, 1758}), -1);
+  EXPECT_EQ(editor::editorCellAt(4, {172, 800}), -1);
 }
 
 TEST(EditorPaletteDrop, LowerIndexWinsWithinReachAndNothingBeyond) {

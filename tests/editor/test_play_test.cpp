@@ -23,8 +23,7 @@ constexpr const char* kSwipeLevel =
 class TestPlay : public EditorApp {
  protected:
   void open(const std::string& record) {
-    eng::Store::instance().setString("LEVEL_INSTANCE_PLAY", record);
-    screen = TestPlayScreen::create();
+    screen = TestPlayScreen::create(record);
     app->switchScreen(screen);
     frames(1);
   }
@@ -86,20 +85,53 @@ TEST_F(TestPlay, AMoveBeyondTwentyIsASwipeNotATap) {
   EXPECT_EQ(screen->state.board().codes[8], 0);
 }
 
-TEST_F(TestPlay, OnlyTouchesInsideThePlayAreaAreTaken) {
+TEST_F(TestPlay, TouchesAreTakenOnTheWholeBoardAndNowhereBeside) {
   open(kSwipeLevel);
+  // Points in the board's own units, just inside and just outside each side.
   struct Case {
-    float y;
+    eng::Vec2 local;
     bool taken;
-  } cases[] = {{489, false}, {490, true}, {1350, true}, {1351, false}};
+  } cases[] = {{{490, -0.5f}, false}, {{490, 0.5f}, true},  {{490, 979.5f}, true}, {{490, 980.5f}, false},
+               {{-0.5f, 490}, false}, {{0.5f, 490}, true},  {{979.5f, 490}, true}, {{980.5f, 490}, false}};
   for (const Case& c : cases) {
-    down({540, c.y});
-    EXPECT_EQ(screen->swipe.active, c.taken) << c.y;
-    up({540, c.y});
+    const eng::Vec2 p = screen->board->convertToWorldSpace(c.local);
+    down(p);
+    EXPECT_EQ(screen->swipe.active, c.taken) << c.local.x << "," << c.local.y;
+    up(p);
   }
-  down({49, 900});
-  EXPECT_FALSE(screen->swipe.active);
-  up({49, 900});
+}
+
+// A swipe moves the tile it starts on from near every edge of its cell, on
+// the bottom row (whose lower part once took no touches), the top row and a
+// middle cell of both sizes.
+TEST_F(TestPlay, ASwipeFromNearEveryEdgeOfACellMovesItsTile) {
+  constexpr int kStraight = 12;
+  for (int n : {4, 5}) {
+    const float inset = 122.5f * (n == 5 ? 0.8f : 1.0f) - 4;
+    const eng::Vec2 edges[] = {{-inset, 0}, {inset, 0}, {0, -inset}, {0, inset}};
+    std::vector<int> cells;
+    for (int c = 0; c < n; ++c) cells.push_back((n - 1) * n + c);
+    cells.push_back(n + 1);
+    cells.push_back(n - 1);
+    for (int cell : cells) {
+      for (const eng::Vec2& edge : edges) {
+        std::vector<std::string> items(n * n, "0");
+        items[cell] = std::to_string(kStraight);
+        std::string joined;
+        for (const std::string& item : items) joined += (joined.empty() ? "" : ",") + item;
+        open("{\"id\":1,\"data\":\";" + std::to_string(n) + ";" + joined + ";0;0;0\"}");
+        ASSERT_EQ(screen->state.cellCount(), n * n);
+        const bool up = cell / n != 0;
+        const int target = up ? cell - n : cell + n;
+        const eng::Vec2 from = at(cell) + edge * screen->board->getScaleX();
+        drag(from, from + eng::Vec2(0, up ? 100.0f : -100.0f));
+        EXPECT_EQ(screen->state.board().codes[target], kStraight)
+            << n << " x " << n << " cell " << cell << " from " << edge.x << "," << edge.y;
+        app->finishCurrentScreen();
+        frames(1);
+      }
+    }
+  }
 }
 
 TEST_F(TestPlay, SolvingRunsTheBallAndRestartsFiveAndAHalfSecondsLater) {
