@@ -201,12 +201,16 @@ TEST(EditorLevelFile, ReadsBackOnlyAWholeBoardOfAnEditorSize) {
     std::string text;
     int size;  // 0: no board
     const char* why;
+    std::string hint = "0;0;0";
   };
   const std::string four = editor::levelFileText(3, 4, std::vector<int>(16, 12), "0;0;0");
   const std::string five = editor::levelFileText(4, 5, std::vector<int>(25, 2), "0;0;0");
   const std::vector<Case> cases = {
       {four, 4, ""},
       {five, 5, ""},
+      {editor::levelFileText(5, 4, std::vector<int>(16, 0), "0,1,2;2,5,0;68,12,72"), 4, "", "0,1,2;2,5,0;68,12,72"},
+      // A bare record has no file wrapping to strip.
+      {";4;" + core::joinInts(std::vector<int>(16, 0)) + ";0,1;2,0", 4, "", "0,1;2,0"},
       {";4;1,2,3;0", 0, "size 4 with 3 cells is not a board"},
       {";6;" + core::joinInts(std::vector<int>(36, 1)) + ";0;0", 0, "size 6 with 36 cells is not a board"},
       {"{\"id\":1,\"data\":\";4;0\"}", 0, ""},
@@ -219,6 +223,7 @@ TEST(EditorLevelFile, ReadsBackOnlyAWholeBoardOfAnEditorSize) {
     EXPECT_EQ(why, c.why) << c.text;
     if (board) {
       EXPECT_EQ(board->cells.size(), static_cast<size_t>(c.size * c.size)) << c.text;
+      EXPECT_EQ(board->hint, c.hint) << c.text;
     }
   }
 }
