@@ -1,5 +1,7 @@
 #include "editor/editor_widgets.h"
 
+#include <algorithm>
+
 #include "res/my_sprite.h"
 
 namespace editor {
@@ -17,10 +19,14 @@ eng::MenuItemLabel* makeButton(const ButtonStyle& style, const std::string& text
   face->setContentSize(style.size);
   eng::Label* label = makeLabel(text, style.font, style.fontSize);
   if (label) {
-    // A caption wider than its button is shrunk to fit inside it.
-    const float room = style.size.width - 16;
-    const float width = label->getContentSize().width;
-    if (width > room && width > 0) label->setScale(room / width);
+    // The face's border takes the first units inside its edge: a caption
+    // that reaches it reads as cramped.
+    const float roomX = style.size.width - 2 * kButtonMarginX, roomY = style.size.height - 2 * kButtonMarginY;
+    const eng::Size text = label->getContentSize();
+    float scale = 1;
+    if (text.width > roomX && text.width > 0) scale = std::min(scale, roomX / text.width);
+    if (text.height > roomY && text.height > 0) scale = std::min(scale, roomY / text.height);
+    if (scale < 1) label->setScale(scale);
     label->setPosition(style.labelPos);
     face->addChild(label);
   }

@@ -16,6 +16,9 @@ inline constexpr const char* kFontBold = "fonts/UTM HelveBold.ttf";
 inline constexpr const char* kFontArial = "fonts/arial.ttf";
 // The tag of the name label inside a list cell.
 inline constexpr int kCellLabelTag = 1;
+// The least room between a button's caption and the edges of its face; a
+// longer caption is shrunk to keep it.
+inline constexpr float kButtonMarginX = 24, kButtonMarginY = 12;
 
 // A TTF label; null when the font is missing (logged by the engine), so
 // callers add it only when present.

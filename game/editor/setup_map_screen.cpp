@@ -194,10 +194,11 @@ void SetupMapScreen::drawMenuButton() {
   menu->setPosition(0, 0);
   editor::ButtonStyle style;
   style.image = Img::CancelButton;
-  style.size = eng::Size(180, 90);
+  // Five buttons 200 apart: as wide as leaves a gap between them.
+  style.size = eng::Size(192, 96);
   style.font = editor::kFontBold;
-  style.fontSize = 35;
-  style.labelPos = eng::Vec2(90, 50);
+  style.fontSize = 34;
+  style.labelPos = eng::Vec2(96, 50);
   struct Spec {
     float x;
     const char* text;
