@@ -1,8 +1,9 @@
-// Board editor frames while the solver check searches on its worker: a poll
-// of the check (what the board editor's frame update is to do), the engine's
-// update and the draw submission, on SDL's software renderer behind a hidden window. The board
-// is a dense 5 x 5 one whose search runs on far past the frames measured, so
-// every frame overlaps it; the check starts again should it ever end.
+// Board editor frames while the solver check its "Save Data" started searches
+// on the worker: the engine's update (with the screen's poll of the check) and
+// the draw submission, on SDL's software renderer behind a hidden window. The
+// board is a dense 5 x 5 one whose search runs on far past the frames
+// measured, so every frame overlaps it; the screen saves again should the
+// check ever end.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -16,14 +17,12 @@
 #include "app/my_app.h"
 #include "editor/level_file.h"
 #include "editor/setup_map_screen.h"
-#include "editor/solve_check.h"
 #include "eng/app/director.h"
 #include "eng/base/view.h"
 #include "eng/platform/files.h"
 #include "eng/platform/store.h"
 #include "eng/render/renderer.h"
 #include "res/res.h"
-#include "solver/solver.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ class Stage {
   void submit() { target_.renderer->drawScene(app_, eng::Size(kOutW, kOutH)); }
   void rasterise() { SDL_RenderFlush(target_.sdl); }
   const eng::Renderer::Stats& stats() const { return target_.renderer->lastFrameStats(); }
-  bool onBoardEditor() const { return dynamic_cast<SetupMapScreen*>(app_->getCurrentScreen()) != nullptr; }
+  SetupMapScreen* boardEditor() const { return dynamic_cast<SetupMapScreen*>(app_->getCurrentScreen()); }
 
  private:
   SoftwareTarget target_{kOutW, kOutH};
@@ -68,20 +67,22 @@ double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 
 void BM_EditorFrameWhileSolving(benchmark::State& state) {
   static Stage s;
-  if (!s.onBoardEditor()) {
+  SetupMapScreen* editorScreen = s.boardEditor();
+  if (!editorScreen) {
     state.SkipWithError("the board editor did not open");
     return;
   }
-  editor::SolveCheck check(solver::SolveLimits{}.maxStates);
-  check.start(5, kDense);
+  editorScreen->saveData();
   std::vector<double> frames;
   int answers = 0;
+  bool searchEveryFrame = true;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    if (check.poll()) {
+    if (!editorScreen->solveCheck.busy()) {
       ++answers;
-      check.start(5, kDense);
+      editorScreen->saveData();
     }
+    searchEveryFrame = searchEveryFrame && editorScreen->solveCheck.busy();
     s.step();
     s.submit();
     const auto t1 = Clock::now();
@@ -89,13 +90,13 @@ void BM_EditorFrameWhileSolving(benchmark::State& state) {
     frames.push_back(ms(t0, t1));
     s.rasterise();
   }
-  const bool stillRunning = check.busy() && !check.poll();
-  check.cancel();
+  editorScreen->solveCheck.cancel();
   std::sort(frames.begin(), frames.end());
   state.counters["frame_max_ms"] = frames.back();
   state.counters["frame_p99_ms"] = frames[frames.size() * 99 / 100];
   state.counters["frame_median_ms"] = frames[frames.size() / 2];
-  state.counters["search_ran_throughout"] = stillRunning && answers == 0;
+  state.counters["search_ran_throughout"] = searchEveryFrame;
+  state.counters["answers"] = answers;
   state.counters["sprites"] = s.stats().sprites;
 }
 BENCHMARK(BM_EditorFrameWhileSolving)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
