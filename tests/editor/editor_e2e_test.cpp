@@ -172,6 +172,11 @@ TEST_F(EditorEndToEnd, AuthorAPackPlayItAndShipIt) {
   steps += swipe(cells[1], 0, -100) + swipe(cells[2], 0, -100);
   steps += "shot " + base + "board_editor.png\n";
   steps += "tap " + at(saveHint) + "\nwait 0.3\n";  // the same button, now "Save Data"
+  // The solver check's answer follows the save's own toast.
+  session("s3b", steps + "wait 2.6\ntree " + base + "t3b.json\n");
+  SceneTree t3b(base + "t3b.json");
+  Point answer;
+  EXPECT_TRUE(t3b.label("Minimal moves: 2", answer)) << lastOutput;
   steps += "tap " + at(playGame) + "\nwait 0.5\n";
 
   // 4. The test play screen: where are the cells now?
