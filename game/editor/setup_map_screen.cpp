@@ -89,7 +89,8 @@ void SetupMapScreen::onDesTroyLayer() {
   view.forget();
   boxLayer = nullptr;
   boardFrame = nullptr;
-  sizeCaption = saveCaption = solvingMark = nullptr;
+  sizeCaption = saveCaption = nullptr;
+  solvingMark = nullptr;
 }
 
 void SetupMapScreen::onUpdate(float) {
@@ -195,10 +196,10 @@ void SetupMapScreen::drawMenuButton() {
   editor::ButtonStyle style;
   style.image = Img::CancelButton;
   // Five buttons 200 apart: as wide as leaves a gap between them.
-  style.size = eng::Size(192, 96);
+  style.size = eng::Size(192, 88);
   style.font = editor::kFontBold;
   style.fontSize = 34;
-  style.labelPos = eng::Vec2(96, 50);
+  style.labelPos = eng::Vec2(96, 46);
   struct Spec {
     float x;
     const char* text;
@@ -215,17 +216,20 @@ void SetupMapScreen::drawMenuButton() {
   };
   for (const Spec& b : buttons) {
     auto action = b.action;
-    if (auto* item = editor::makeButton(style, b.text, {b.x, 40}, [this, action] { (this->*action)(); }, b.caption))
+    if (auto* item = editor::makeButton(style, b.text, {b.x, 48}, [this, action] { (this->*action)(); }, b.caption))
       menu->addChild(item);
   }
   boxLayer->addChild(menu, 1);
-  // In the gap between the palette's top row and the board.
-  solvingMark = editor::makeLabel("Solving…", editor::kFontBold, 28);
-  if (solvingMark) {
-    solvingMark->setPosition(540, 890);
-    solvingMark->setVisible(solveCheck.busy());
-    boxLayer->addChild(solvingMark, 2);
+  // A small mark in the board's top right corner: nowhere else is free, and
+  // the author's eyes are on the board.
+  solvingMark = eng::LayerColor::create(eng::Color4B{0, 0, 0, 160}, 200, 56);
+  solvingMark->setPosition(820, 1810);
+  if (eng::Label* text = editor::makeLabel("Solving…", editor::kFontBold, 30)) {
+    text->setPosition(100, 28);
+    solvingMark->addChild(text);
   }
+  solvingMark->setVisible(solveCheck.busy());
+  boxLayer->addChild(solvingMark, 20);
 }
 
 // ---------------------------------------------------------------- touches

@@ -16,6 +16,7 @@
 namespace eng {
 class Label;
 class Layer;
+class Node;
 class Sprite;
 }  // namespace eng
 class SetupBoxModel;
@@ -97,7 +98,7 @@ class SetupMapScreen : public BaseScreen {
   eng::Label* sizeCaption = nullptr;
   eng::Label* saveCaption = nullptr;
   // "Solving…", shown while the check runs.
-  eng::Label* solvingMark = nullptr;
+  eng::Node* solvingMark = nullptr;
 
  protected:
   SetupMapScreen() = default;
