@@ -481,21 +481,18 @@ TEST_F(BoardEditorCheck, LeavingTheScreenCancelsTheCheck) {
   for (const Case& c : cases) {
     Toast::resetForTests();
     saveWalledIn();
+    SetupMapScreen* left = screen;
+    left->retain();  // Back lets go of the screen: keep it to look at
     tap(c.button);
     frames(2);
-    EXPECT_FALSE(screen->solveCheck.busy()) << c.name;
+    EXPECT_FALSE(left->solveCheck.busy()) << c.name;
     for (int i = 0; i < 60; ++i) {
       frames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_FALSE(toastShown("Too hard to decide")) << c.name;
-    while (app->getCurrentScreen() && current<SetupMapScreen>() != nullptr) {
-      app->finishCurrentScreen();
-      frames(30);
-    }
-    if (current<TestPlayScreen>()) {
-      app->finishCurrentScreen();
-      frames(2);
+    left->release();
+    while (current<SetupMapScreen>() || current<TestPlayScreen>()) {
       app->finishCurrentScreen();
       frames(30);
     }
