@@ -70,7 +70,12 @@ BaseLayer* SetupMapScreen::onCreateLayer() {
 
   eng::Files& files = eng::Files::instance();
   const std::string text = files.exists(levelPath) ? files.readText(levelPath) : std::string();
-  if (!text.empty()) {
+  if (playedLayout) {
+    clearBoard();
+    loadItem();
+    showLayout(*playedLayout);
+    playedLayout.reset();
+  } else if (!text.empty()) {
     hintSaved = true;
     readData();
   } else {
@@ -181,10 +186,14 @@ void SetupMapScreen::readData() {
     if (!why.empty()) eng::log("level file %s: %s", levelPath.c_str(), why.c_str());
     return;
   }
-  boardSize = read->size;
   hintText = read->hint;
+  showLayout(core::Board::fromCodes(read->size, read->cells));
+}
+
+void SetupMapScreen::showLayout(const core::Board& layout) {
+  boardSize = layout.n;
   boardScale = editor::editorBoardScale(boardSize);
-  state = core::PlayState::fromBoard(core::Board::fromCodes(read->size, read->cells));
+  state = core::PlayState::fromBoard(layout);
   buildView();
   drawGridLines();
 }
@@ -431,6 +440,7 @@ void SetupMapScreen::saveData() {
 void SetupMapScreen::playThisLevel() {
   if (hintSaved && state.hasBoard()) {
     const std::string record = editor::levelFileText(levelId, boardSize, state.board().codes, hintText);
+    playedLayout = state.board();
     MyApp::getInstance()->switchScreen(TestPlayScreen::create(record));
   } else {
     Toast::show(MyApp::getInstance(), "Hướng dẫn chưa được lưu, ko thể chơi thử!!!", 2);

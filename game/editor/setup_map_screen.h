@@ -2,6 +2,7 @@
 // The board editor: one level of a pack laid out on a 4 x 4 or 5 x 5 board
 // from a palette of 36 boxes, with swipes that move a box one cell, box
 // deletion, the size toggle, hint recording, saving and the test play.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ class SetupMapScreen : public BaseScreen {
   bool lastSaveWritten = false;
   // The search of the last saved layout; a later save or leaving the screen cancels it.
   editor::SolveCheck solveCheck;
+  // The layout handed to test play, shown again on the way back instead of
+  // the file, so a played but unsaved layout is not lost.
+  std::optional<core::Board> playedLayout;
 
   eng::Layer* boxLayer = nullptr;
   eng::Sprite* boardFrame = nullptr;
@@ -105,6 +109,8 @@ class SetupMapScreen : public BaseScreen {
 
  private:
   void clearBoard();
+  // Shows a layout on the board (the palette is made by the caller).
+  void showLayout(const core::Board& layout);
   void drawGridLines();
   void addEmptyCells();
   void setSaveCaption(const char* text);

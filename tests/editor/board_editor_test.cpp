@@ -356,6 +356,34 @@ TEST_F(BoardEditor, PlayGameOpensTestPlayAndBackRebuildsTheBoardFromTheFile) {
   EXPECT_NE(current<SetupMapScreen>(), screen);
 }
 
+TEST_F(BoardEditor, ALayoutPlayedBeforeItIsSavedIsStillThereOnTheWayBack) {
+  open();
+  drop(kSlotStartRight, 0);
+  drop(kSlotStraight, 1);
+  drop(kSlotFinishLeft, 2);
+  tap(kSave);
+  tap(kSave);
+  const std::string saved = fileText();
+  drop(kSlotVertical, 5);  // not saved
+  ASSERT_EQ(screen->state.board().codes[5], 14);
+  tap(kPlay);
+  frames(1);
+  ASSERT_NE(current<TestPlayScreen>(), nullptr);
+  tap({180, 60});
+  frames(2);
+  ASSERT_EQ(current<SetupMapScreen>(), screen);
+  EXPECT_EQ(screen->state.board().codes[5], 14);
+  EXPECT_EQ(screen->state.board().codes[1], 12);
+  EXPECT_TRUE(screen->view.tileAt(5)->isVisible());
+  EXPECT_EQ(screen->paletteBoxes.size(), 36u);
+  EXPECT_EQ(fileText(), saved);  // playing is not saving
+  // Leaving and opening the level again reads the file as saved.
+  tap(kBack);
+  frames(30);
+  open();
+  EXPECT_EQ(screen->state.board().codes[5], 0);
+}
+
 // A swipe moves the box it starts on, from anywhere on that box: four
 // points just inside its edges, for every cell of both board sizes. The
 // bottom row reaches below the palette zone's top (980), and the board
