@@ -5,7 +5,7 @@
 #include "app/toast.h"
 #include "eng/base/log.h"
 #include "eng/platform/store.h"
-#include "eng/render/draw_node.h"
+#include "eng/render/layer_color.h"
 
 std::vector<ApplicationManager*>& ApplicationManager::live() {
   static std::vector<ApplicationManager*> managers;
@@ -172,8 +172,9 @@ void ApplicationManager::finishScreen(BaseScreen* screen) {
 }
 
 eng::Node* ApplicationManager::createDimLayer() const {
-  auto* dim = eng::DrawNode::create(2);
-  dim->drawSolidRect({0, 0}, {1080, 1920}, eng::Color4F{0, 0, 0, 0.82f});
+  // Over the margins too: a screen of another aspect is dimmed edge to edge.
+  auto* dim = eng::LayerColor::create(eng::Color4B{0, 0, 0, 209}, 1080, 1920);
+  dim->setFillsMargins(true);
   return dim;
 }
 

@@ -3,6 +3,7 @@
 #include "app/menu_item_label_ex.h"
 #include "app/my_app.h"
 #include "eng/base/log.h"
+#include "eng/render/layer_color.h"
 #include "eng/render/nine_slice_sprite.h"
 #include "eng/ui/menu.h"
 #include "res/my_sprite.h"
@@ -105,6 +106,11 @@ Built build(const Table& table, eng::Node* parent, const Screen& screen,
     const eng::Size own = n->getContentSize();
     const eng::Size drawn(own.width * n->getScaleX(), own.height * n->getScaleY());
     n->setPosition(placeOf(part.position, screen, drawn, onto ? onto->getContentSize() : eng::Size()));
+    if (part.fillsMargins) {
+      if (auto* picture = dynamic_cast<eng::Sprite*>(n)) picture->setFillsMargins(true);
+      else if (auto* colour = dynamic_cast<eng::LayerColor*>(n)) colour->setFillsMargins(true);
+      else eng::log("layout %s: part %s cannot fill the margins", table.name, part.id);
+    }
     if (n->getName().empty()) n->setName(part.id);
     if (onto) onto->addChild(n, part.z);
     built.nodes_[part.id] = n;

@@ -48,6 +48,7 @@ BaseLayer* TestPlayScreen::onCreateLayer() {
   app->bgScaleY = fit->getScaleY();
   eng::Sprite* background = MySprite::create(Img::Background);
   background->setPosition(540, 960);
+  background->setFillsMargins(true);
   layer->addChild(background);
 
   const float bottom = 213 * app->bgScaleY + app->safeBottom;

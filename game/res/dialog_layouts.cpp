@@ -89,7 +89,7 @@ constexpr Part kWinParts[] = {
 // The level list, at rest (it slides in from the left). The twenty cells go
 // into the cell menu in rows the dialog lays out.
 constexpr Part kSelectParts[] = {
-    {.id = "backdrop", .kind = Kind::Given},
+    {.id = "backdrop", .kind = Kind::Given, .fillsMargins = true},
     {.id = "paging_menu", .kind = Kind::Menu, .z = 10},
     {.id = "cell_menu", .kind = Kind::Menu},
     {.id = "footer", .picture = Img::PlaySheet, .rect = eng::Rect{0, 97, 1026, 236}, .position = {.x = 500, .y = 140}},

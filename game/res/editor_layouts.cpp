@@ -11,7 +11,7 @@ using layout::Part;
 namespace {
 
 constexpr Part kPackListParts[] = {
-    {.id = "backdrop", .kind = Kind::Given},
+    {.id = "backdrop", .kind = Kind::Given, .fillsMargins = true},
     {.id = "title", .kind = Kind::Given, .position = {.x = 540, .y = 1820}},
     {.id = "menu", .kind = Kind::Menu, .z = 1},
     {.id = "button_back", .kind = Kind::Given, .position = {.x = 180, .y = 60}, .parent = "menu"},
@@ -20,7 +20,7 @@ constexpr Part kPackListParts[] = {
 };
 
 constexpr Part kLevelListParts[] = {
-    {.id = "backdrop", .kind = Kind::Given},
+    {.id = "backdrop", .kind = Kind::Given, .fillsMargins = true},
     {.id = "title", .kind = Kind::Given, .position = {.x = 540, .y = 1820}},
     {.id = "menu", .kind = Kind::Menu, .z = 1},
     {.id = "button_back", .kind = Kind::Given, .position = {.x = 180, .y = 60}, .parent = "menu"},

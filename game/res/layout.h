@@ -56,6 +56,9 @@ struct Part {
   // May reach past the design area's edge: a glow or a shadow meant to be
   // cut by the screen's edge.
   bool bleeds = false;
+  // The screen's backdrop (a picture or a colour layer): it runs on over the
+  // margins a screen of another aspect leaves around the design area.
+  bool fillsMargins = false;
   // Built only when the top inset is at least `topInsetFrom` and below
   // `topInsetBelow`: two parts of one place for screens with and without one.
   float topInsetFrom = 0;

@@ -13,13 +13,13 @@ using layout::Part;
 namespace {
 
 constexpr Part kSplashParts[] = {
-    {.id = "backdrop", .kind = Kind::Given},
+    {.id = "backdrop", .kind = Kind::Given, .fillsMargins = true},
     {.id = "logo", .picture = Img::Logo, .position = {.x = 540, .y = 960}},
 };
 
 // The pieces of the main atlas.
 constexpr Part kSceneParts[] = {
-    {.id = "background", .picture = Img::Background, .position = {.x = 540, .y = 960}},
+    {.id = "background", .picture = Img::Background, .position = {.x = 540, .y = 960}, .fillsMargins = true},
     {.id = "top_beam", .picture = Img::PlaySheet, .rect = eng::Rect{0, 0, 1080, 43}, .position = {.x = 0, .y = 1455},
      .anchor = {0, 1}, .z = 1, .parent = "background"},
     {.id = "top_rail", .picture = Img::PlaySheet, .rect = eng::Rect{0, 50, 1080, 38}, .position = {.x = 0, .y = 1488},

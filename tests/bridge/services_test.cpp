@@ -119,8 +119,9 @@ TEST_F(NativeCallbacks, RenderScaleIsTheViewsScale) {
   eng::View& view = eng::View::instance();
   const eng::Size before = view.getFrameSize();
   view.setFrameSize(eng::Size(540, 1200));
+  // One scale on both axes: the one that shows the whole design frame.
   EXPECT_FLOAT_EQ(Java_com_games_helper_game_GameHelper_getRenderScaleX(nullptr, nullptr), 0.5f);
-  EXPECT_FLOAT_EQ(Java_com_games_helper_game_GameHelper_getRenderScaleY(nullptr, nullptr), 0.625f);
+  EXPECT_FLOAT_EQ(Java_com_games_helper_game_GameHelper_getRenderScaleY(nullptr, nullptr), 0.5f);
   view.setFrameSize(before);
 }
 

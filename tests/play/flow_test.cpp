@@ -1,6 +1,8 @@
 // The real executable from an empty writable directory: accept the policy,
 // solve levels 1 to 3 by the solver's shortest move lists, wait for each
-// ball run and closing scene, press next level. Progress must follow.
+// ball run and closing scene, press next level. Progress must follow, on a
+// window of the design's aspect and on tall, wide and narrow ones, where the
+// design area is shown whole at one scale with margins around it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,8 +35,11 @@ class FreshDir {
   const std::string path;
 };
 
-TEST(PlayFlow, FirstThreeLevelsFromAnEmptyInstall) {
-  const FreshDir fresh("pw_play_flow");
+class PlayFlow : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PlayFlow, FirstThreeLevelsFromAnEmptyInstall) {
+  const std::string size = GetParam();
+  const FreshDir fresh("pw_play_flow_" + size);
   const std::string& dir = fresh.path;
   const std::string w = dir + "/writable";
   std::ostringstream script;
@@ -59,7 +64,7 @@ TEST(PlayFlow, FirstThreeLevelsFromAnEmptyInstall) {
   script << "tree " << dir << "/after.json\n";
   std::ofstream(dir + "/script.txt") << script.str();
 
-  RunResult run = runGame("--headless --size 216x384 --seed 7 --writable " + w + " --script " + dir + "/script.txt");
+  RunResult run = runGame("--headless --size " + size + " --seed 7 --writable " + w + " --script " + dir + "/script.txt");
   ASSERT_EQ(run.status, 0) << run.output;
 
   rapidjson::Document tree;
@@ -101,7 +106,12 @@ TEST(PlayFlow, FirstThreeLevelsFromAnEmptyInstall) {
   EXPECT_EQ(storeGet(w, "level_max"), "4");
   EXPECT_EQ(storeGet(w, "key_policy_x"), "1");
   EXPECT_EQ(storeGet(w, "level_dang_choi"), "4");
-  std::cout << "solved levels 1-3 in " << totalMoves << " moves\n";
+  std::cout << "solved levels 1-3 in " << totalMoves << " moves at " << size << "\n";
 }
+
+// Small frames (the runs read scene trees in design units) of the aspects of
+// 1080 x 1920, 1080 x 2400, 1000 x 700 and 400 x 1100.
+INSTANTIATE_TEST_SUITE_P(Windows, PlayFlow, ::testing::Values("216x384", "216x480", "300x210", "160x440"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -1,6 +1,9 @@
 #pragma once
-// The design frame (1080 × 1920) stretched onto the window or screen with
-// the exact-fit rule: both directions scale independently.
+// The design frame (1080 × 1920) shown whole on the window or screen at one
+// scale on both axes, centred. What the window has beyond it (the margins)
+// is still drawn into: a scene's backdrop reaches out over it, so the
+// visible area in design units is larger than the design frame on any
+// screen of another aspect.
 #include <string>
 
 #include "eng/base/geometry.h"
@@ -17,15 +20,22 @@ class View {
   float getFrameZoomFactor() const { return zoom_; }
   void setDesignResolutionSize(Size design);
   Size getDesignSize() const { return design_; }
-  // Exact fit: the whole design frame is visible.
-  Size getVisibleSize() const { return design_; }
-  Vec2 getVisibleOrigin() const { return {0, 0}; }
-  float getScaleX() const { return frame_.width / design_.width; }
-  float getScaleY() const { return frame_.height / design_.height; }
+  // The whole window in design units: the design frame and its margins.
+  Size getVisibleSize() const;
+  Vec2 getVisibleOrigin() const;
+  // Pixels per design unit, the same on both axes.
+  float getScaleX() const { return fitScale(frame_); }
+  float getScaleY() const { return fitScale(frame_); }
+  // The one scale and the centring on an output of `pixels` (the window, or
+  // the renderer's output where it has more pixels than the window).
+  float fitScale(Size pixels) const;
+  // Design units (origin bottom-left) to pixels of `pixels` (origin top-left).
+  Affine designToPixels(Size pixels) const;
   // The part of the design frame clear of cut-outs and system bars.
   void setSafeAreaRect(Rect r) { safe_ = r; safeSet_ = true; }
   Rect getSafeAreaRect() const { return safeSet_ ? safe_ : Rect(Vec2(), design_); }
-  // Window pixel (origin top-left, y down) to design units (origin bottom-left).
+  // Window pixel (origin top-left, y down) to design units (origin
+  // bottom-left), through the same scale and centring as the drawing.
   Vec2 framePointToDesign(float px, float py) const;
   void setTitle(const std::string& t) { title_ = t; }
   const std::string& getTitle() const { return title_; }

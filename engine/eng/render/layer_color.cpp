@@ -1,5 +1,7 @@
 #include "eng/render/layer_color.h"
 
+#include <algorithm>
+
 #include "eng/base/view.h"
 #include "eng/render/renderer.h"
 #include "eng/render/sprite.h"
@@ -40,7 +42,14 @@ void LayerColor::setColor4B(Color4B c) {
 void LayerColor::draw(Renderer* renderer, const Affine& world) {
   if (!renderer || size_.width <= 0 || size_.height <= 0 || displayedOpacity_ == 0) return;
   Vertex q[4];
-  makeQuad(q, world, 0, 0, size_.width, size_.height, 0, 0, 1, 1, displayedColor4B(*this));
+  Rect out(0, 0, size_.width, size_.height);
+  if (fillsMargins_ && outputInLocal(*renderer, world, out)) {
+    // Never less than its own rectangle, which may reach past the output.
+    out = Rect(std::min(out.minX(), 0.0f), std::min(out.minY(), 0.0f),
+               std::max(out.maxX(), size_.width) - std::min(out.minX(), 0.0f),
+               std::max(out.maxY(), size_.height) - std::min(out.minY(), 0.0f));
+  }
+  makeQuad(q, world, out.minX(), out.minY(), out.maxX(), out.maxY(), 0, 0, 1, 1, displayedColor4B(*this));
   renderer->drawQuad(nullptr, q);
 }
 

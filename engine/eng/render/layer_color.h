@@ -14,11 +14,18 @@ class LayerColor : public Layer {
   const char* kind() const override { return "LayerColor"; }
 
   void setColor4B(Color4B c);
+  // A full-screen backdrop or shade: it reaches out over the margins of a
+  // screen of another aspect, whatever its own size.
+  void setFillsMargins(bool on) { fillsMargins_ = on; }
+  bool fillsMargins() const { return fillsMargins_; }
 
   void draw(Renderer* renderer, const Affine& world) override;
 
  public:
   LayerColor() = default;
+
+ private:
+  bool fillsMargins_ = false;
 };
 
 }  // namespace eng

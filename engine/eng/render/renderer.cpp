@@ -62,11 +62,7 @@ void Renderer::beginFrame(Size outputPixels, Color4B clearColor) {
   fills_.clear();
   batchTexture_.reset();
   clips_.clear();
-  Size design = View::instance().getDesignSize();
-  designToPixels_ = Affine{};
-  designToPixels_.a = outputPixels.width / design.width;
-  designToPixels_.d = -outputPixels.height / design.height;
-  designToPixels_.ty = outputPixels.height;
+  designToPixels_ = View::instance().designToPixels(outputPixels);
   if (!sdl_) return;
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);

@@ -1,5 +1,8 @@
 #include "eng/render/sprite.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "eng/base/log.h"
 #include "eng/render/texture_cache.h"
 
@@ -126,9 +129,61 @@ void Sprite::draw(Renderer* renderer, const Affine& world) {
   float v0 = rect_.minY() / th, v1 = rect_.maxY() / th;
   if (flipX_) std::swap(u0, u1);
   if (flipY_) std::swap(v0, v1);
+  const Color4B color = displayedColor4B(*this);
   Vertex q[4];
-  makeQuad(q, world, 0, 0, size_.width, size_.height, u0, v0, u1, v1, displayedColor4B(*this));
-  renderer->drawQuad(texture_.get(), q, blend_);
+  Rect out;
+  const float w = size_.width, h = size_.height;
+  if (!fillsMargins_ || w <= 0 || h <= 0 || !outputInLocal(*renderer, world, out)) {
+    makeQuad(q, world, 0, 0, w, h, u0, v0, u1, v1, color);
+    renderer->drawQuad(texture_.get(), q, blend_);
+    return;
+  }
+  // Each neighbour is the picture mirrored across the shared edge, so the
+  // seams match pixel for pixel. Every copy is cut to the output: the
+  // software renderer mishandles mirrored triangles reaching far past it.
+  // A runaway aspect is held to a few copies.
+  constexpr int kMostCopies = 8;
+  const int i0 = std::max(-kMostCopies, static_cast<int>(std::floor(out.minX() / w)));
+  const int i1 = std::min(kMostCopies, static_cast<int>(std::ceil(out.maxX() / w)) - 1);
+  const int j0 = std::max(-kMostCopies, static_cast<int>(std::floor(out.minY() / h)));
+  const int j1 = std::min(kMostCopies, static_cast<int>(std::ceil(out.maxY() / h)) - 1);
+  for (int j = std::min(j0, 0); j <= std::max(j1, 0); ++j) {
+    for (int i = std::min(i0, 0); i <= std::max(i1, 0); ++i) {
+      const bool mirrorX = (i % 2) != 0, mirrorY = (j % 2) != 0;
+      // The picture itself is drawn whole, as without margins.
+      const bool itself = i == 0 && j == 0;
+      const float x0 = itself ? 0 : std::max(out.minX(), i * w), x1 = itself ? w : std::min(out.maxX(), (i + 1) * w);
+      const float y0 = itself ? 0 : std::max(out.minY(), j * h), y1 = itself ? h : std::min(out.maxY(), (j + 1) * h);
+      if (x1 <= x0 || y1 <= y0) continue;
+      // Where a local x or y falls in the picture, counted from its left or
+      // bottom (a mirrored copy counts from the other side).
+      auto u = [&](float x) {
+        float f = x / w - static_cast<float>(i);
+        if (mirrorX) f = 1 - f;
+        return u0 + (u1 - u0) * f;
+      };
+      auto v = [&](float y) {
+        float f = y / h - static_cast<float>(j);
+        if (mirrorY) f = 1 - f;
+        // The texture's v runs down the picture while local y runs up.
+        return v1 + (v0 - v1) * f;
+      };
+      makeQuad(q, world, x0, y0, x1, y1, u(x0), v(y1), u(x1), v(y0), color);
+      renderer->drawQuad(texture_.get(), q, blend_);
+    }
+  }
+}
+
+bool outputInLocal(const Renderer& renderer, const Affine& world, Rect& out) {
+  if (world.b != 0 || world.c != 0 || world.a == 0 || world.d == 0) return false;
+  const Size px = renderer.outputSize();
+  const Affine back = world.inverse();
+  // Two pixels beyond every edge: the triangle path leaves a cut exactly on
+  // the last pixel's edge undrawn.
+  constexpr float kBeyond = 2;
+  const Vec2 p = back.apply({-kBeyond, -kBeyond}), q = back.apply({px.width + kBeyond, px.height + kBeyond});
+  out = Rect(std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y));
+  return true;
 }
 
 }  // namespace eng

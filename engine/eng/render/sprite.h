@@ -45,6 +45,12 @@ class Sprite : public Node {
   void setBlendMode(BlendMode mode) { blend_ = mode; }
   BlendMode getBlendMode() const { return blend_; }
 
+  // A backdrop: mirrored copies of the picture are laid around it out to
+  // the output's edges, so the art runs on seamlessly into the margins of
+  // a screen of another aspect instead of leaving them bare.
+  void setFillsMargins(bool on) { fillsMargins_ = on; }
+  bool fillsMargins() const { return fillsMargins_; }
+
   void draw(Renderer* renderer, const Affine& world) override;
 
  public:
@@ -55,7 +61,12 @@ class Sprite : public Node {
   Rect rect_;
   bool flipX_ = false, flipY_ = false;
   BlendMode blend_ = BlendMode::Alpha;
+  bool fillsMargins_ = false;
 };
+
+// The output's rectangle (and a hair beyond) in the local units of a node drawn with `world`:
+// false where `world` turns or shears (no such rectangle) or is degenerate.
+bool outputInLocal(const Renderer& renderer, const Affine& world, Rect& out);
 
 // Fills four corners of the local rectangle (x0, y0)-(x1, y1) in pixels,
 // texture rectangle `uv` (normalised, top-left origin), colour `color`.
