@@ -161,10 +161,22 @@ void BM_GameFirstFrameWithoutSoundPack(benchmark::State& state) {
   timeRuns(state, gameArgs(fixture().assetsWithoutSounds, writable), writable, true);
 }
 
+// A later start whose stored level_max is the top of int: finding the level
+// to open must cost what a normal later start costs.
+void BM_GameFirstFrameLevelMaxAtTopOfInt(benchmark::State& state) {
+  fs::path writable = fixture().dir / "writable_top_level";
+  fs::remove_all(writable);
+  std::vector<std::string> args = gameArgs(fixture().assets, writable);
+  args.insert(args.begin() + 1, {"--store-set", "level_max=2147483647"});
+  runTimed(args);  // the first start, untimed
+  timeRuns(state, args, writable, false);
+}
+
 BENCHMARK(BM_BareSdlFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_GameFirstFrameFirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_GameFirstFrameLaterStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_GameFirstFrameWithoutSoundPack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_GameFirstFrameLevelMaxAtTopOfInt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 

@@ -38,6 +38,7 @@ int storedPageOfName(std::string_view name) {
 }
 
 int levelToOpen(int levelMax, const std::vector<int>& storedPages) {
+  if (levelMax < 1) return 1;
   if (levelMax <= kPackagedLevels) return levelMax;
   const int top = pageOfLevel(levelMax);
   int best = -1;

@@ -34,7 +34,8 @@ std::string storedPageSuffix(int page);
 int storedPageOfName(std::string_view name);
 // The level a start opens for level_max: level_max itself when its page is
 // packaged or among storedPages, else the last level of the highest stored
-// page below it, else the last packaged level.
+// page below it, else the last packaged level; level 1 for a level_max
+// below 1.
 int levelToOpen(int levelMax, const std::vector<int>& storedPages);
 
 // The "data" of the first entry of "list" whose "id" is id; empty when the

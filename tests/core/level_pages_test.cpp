@@ -72,7 +72,10 @@ TEST(LevelPages, TheLevelToOpenHasItsPageAtHand) {
       {kTop, {}, 420},
       {kTop, {21, 40}, 820},
       {kTop, {pageOfLevel(kTop)}, kTop},
-      {0, {21}, 0},
+      // Nothing below level 1 is a level: an empty board used to open.
+      {0, {21}, 1},
+      {-7, {}, 1},
+      {std::numeric_limits<int>::min(), {21}, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(levelToOpen(c.levelMax, c.stored), c.open) << c.levelMax;
 }
