@@ -17,7 +17,7 @@ struct Answers {
 // Replaces the answers (all of them; an empty one drops its call).
 void install(Answers answers);
 
-// Level selection: open level n (showAdsFull(false, n, 0)).
+// Level selection: open level n (getLinkData(n, true, true)).
 void startLevel(int level);
 // Level complete: load a level (getLinkData(level, showUi, play)).
 void loadLevel(int level, bool showUi, bool play);

@@ -158,7 +158,7 @@ void PlayScreen::cbAniCenter(int index) {
   star->removeFromParentAndCleanup(false);
   star->setRotation(0);
   star->setVisible(true);
-  MySprite::setTextureWithRect(star, Img::PlaySheet, {358, 577, 92, 96});
+  MySprite::setTextureWithRect(star, Img::PlaySheet, {358, 581, 92, 96});
   star->setPosition(p);
   board->addChild(star, kStarBoardZ);
 

@@ -129,11 +129,7 @@ void PlayScreen::readData(int newLevel) {
   spin->setTag(kBallSpinTag);
   ball->addChild(spin);
 
-  if (levelLabel) {
-    char text[32];
-    std::snprintf(text, sizeof text, "LEVEL %d", newLevel);
-    levelLabel->setString(text);
-  }
+  showLevelNumber(newLevel);
   enableControl();
   showGuideHand();
   startAni();

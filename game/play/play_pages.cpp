@@ -68,7 +68,10 @@ void PlayScreen::detachPageRequests() {
 void PlayScreen::fetchPage(int page, bool showUi, int lvl, bool play) {
   aliveScreen()->screen = this;
   std::weak_ptr<Alive> alive = aliveScreen();
-  if (showUi) Progress::show(true);
+  if (showUi) {
+    Progress::show(true);
+    if (play && lvl > 0) wantedLevel = lvl;
+  }
   const BuildSettings& settings = buildSettings();
   net::PageSource source{settings.fallbackHost, settings.contentPort, eng::Files::instance().writablePath()};
   net::PageFetch::start(page, source, [alive, showUi, lvl, play](const net::PageFetchResult& result) {
@@ -92,4 +95,6 @@ void PlayScreen::fetchPage(int page, bool showUi, int lvl, bool play) {
   });
 }
 
-void PlayScreen::onClickRedownloadData() { getLinkData(core::levelAfter(level), true, true); }
+void PlayScreen::onClickRedownloadData() {
+  getLinkData(wantedLevel > 0 ? wantedLevel : core::levelAfter(level), true, true);
+}

@@ -2,6 +2,7 @@
 // layout tables, and the board node's place. T and B are the safe insets,
 // SX and SY the scales the full-screen background received when fitted.
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "app/layout_build.h"
@@ -44,6 +45,16 @@ eng::Animation* fireAnimation() {
 }
 
 }  // namespace
+
+void PlayScreen::showLevelNumber(int number) {
+  if (!levelLabel) return;
+  levelLabel->setString("LEVEL " + std::to_string(number));
+  // The plaque's rivets sit 38 units in from its ends; the text keeps clear
+  // of them with a few units to spare.
+  const float room = layouts::kLevelPlaqueTextRoom;
+  const float width = levelLabel->getContentSize().width;
+  levelLabel->setScale(width > room ? room / width : 1.0f);
+}
 
 void PlayScreen::drawDisplay(BaseLayer* root) {
   MyApp* app = MyApp::getInstance();

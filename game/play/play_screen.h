@@ -84,6 +84,8 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   void drawGameplay(BaseLayer* root);
   void createMenuLayer(BaseLayer* root);
 
+  // "LEVEL n" on the plaque, stepped down to stay between its rivets.
+  void showLevelNumber(int level);
   // Level building.
   void getLevelPlay();
   void readData(int level);
@@ -196,6 +198,8 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   void playEffect(Snd sound) const;
   // Fetches a page not stored yet; on success with `play`, builds `level`.
   void fetchPage(int page, bool showUi, int level, bool play);
+  // The level the last shown download was for: its retry asks for it again.
+  int wantedLevel = 0;
   // Page requests still running stop reporting to this screen.
   void detachPageRequests();
   BaseLayer* building_ = nullptr;

@@ -18,8 +18,11 @@ PlayScreen* playScreen(const char* who) {
 
 void PlayScreen::installAnswers() {
   play_screen_calls::install({
+      // The same way as the next-level button: a page not at hand comes
+      // under the loading overlay, and the board stays as it is until it
+      // is stored (or a failure message offers the retry).
       .startLevel = [](int level) {
-        if (PlayScreen* p = playScreen("DialogSelectLevel")) p->showAdsFull(false, level, 0);
+        if (PlayScreen* p = playScreen("DialogSelectLevel")) p->getLinkData(level, true, true);
       },
       .loadLevel = [](int level, bool showUi, bool play) {
         if (PlayScreen* p = playScreen("DialogWinGame")) p->getLinkData(level, showUi, play);

@@ -9,6 +9,7 @@
 #include "app/progress.h"
 #include "net/settings.h"
 #include "dialogs/dialog_download_faile.h"
+#include "dialogs/play_screen_calls.h"
 #include "net/data_loader.h"
 #include "play_fixture.h"
 
@@ -135,6 +136,35 @@ TEST_F(DownloadTest, ServerDownShowsTheConnectionMessageAndTheRetryGetsThePage) 
   failed->onYesClick();
   ASSERT_TRUE(until([&] { return screen->level == 441; }));
   EXPECT_TRUE(pageStored(22));
+}
+
+// Opening a level from the selection once left a blank board under the old
+// label when its page was not stored.
+TEST_F(DownloadTest, ALevelPickedFromTheSelectionRunsTheDownloadFlowAndItsRetry) {
+  int port = 0;
+  {
+    ContentStub probe;
+    port = probe.port;
+  }
+  usePort(port);
+  play_screen_calls::startLevel(461);
+  EXPECT_TRUE(Progress::isShowing);
+  ASSERT_TRUE(until([&] { return dialogOf<DialogDownloadFaile>() != nullptr; }));
+  DialogDownloadFaile* failed = dialogOf<DialogDownloadFaile>();
+  EXPECT_EQ(failed->mode, 0);
+  EXPECT_FALSE(Progress::isShowing);
+  EXPECT_EQ(screen->level, 440);
+  EXPECT_FALSE(screen->view.empty());
+  EXPECT_EQ(screen->levelLabel->getString(), "LEVEL 440");
+
+  ContentStub server;
+  usePort(server.port);
+  failed->onYesClick();
+  // The retry asks for the level picked, not the one after the board's.
+  ASSERT_TRUE(until([&] { return screen->level == 461; }));
+  EXPECT_TRUE(pageStored(23));
+  EXPECT_FALSE(pageStored(22));
+  EXPECT_EQ(screen->levelLabel->getString(), "LEVEL 461");
 }
 
 TEST_F(DownloadTest, NoAddressYetShowsTheBeingUpdatedNoticeWithoutASecondRequest) {

@@ -15,6 +15,7 @@
 #include "eng/scene/layer.h"
 #include "play/move_sprite.h"
 #include "play_fixture.h"
+#include "res/layouts.h"
 #include "res/util.h"
 #include "solver/solver.h"
 
@@ -70,6 +71,23 @@ TEST_F(PlayBoardTest, TheFirstLevelIsBuiltFromTheStoredProgress) {
   ASSERT_NE(screen->levelLabel, nullptr);
   EXPECT_EQ(screen->levelLabel->getString(), "LEVEL 1");
   EXPECT_EQ(eng::Store::instance().getBool("key_sound_bg_x_", true), false);
+}
+
+// "LEVEL 421" once ran over the plaque's rivets and "LEVEL 1001" past its end.
+TEST_F(PlayBoardTest, ThePlaqueHoldsEveryLevelNumberBetweenItsRivets) {
+  ASSERT_NE(screen->levelLabel, nullptr);
+  eng::Node* plate = screen->levelLabel->getParent();
+  ASSERT_NE(plate, nullptr);
+  for (int level : {1, 42, 421, 1001, 9999}) {
+    screen->showLevelNumber(level);
+    const eng::Label* label = screen->levelLabel;
+    EXPECT_EQ(label->getString(), "LEVEL " + std::to_string(level));
+    const float drawn = label->getContentSize().width * label->getScaleX();
+    EXPECT_GT(drawn, 0) << level;
+    EXPECT_LE(drawn, layouts::kLevelPlaqueTextRoom + 0.01f) << level;
+    EXPECT_FLOAT_EQ(label->getScaleX(), label->getScaleY()) << level;
+    EXPECT_NEAR(label->getPosition().x, plate->getContentSize().width / 2, 0.5f) << level;
+  }
 }
 
 TEST_F(PlayBoardTest, AMoveInsideTheDeadZoneIsATap) {
