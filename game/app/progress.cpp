@@ -18,6 +18,7 @@ bool Progress::init() {
   frame = 0;
   auto* shade = eng::LayerColor::create(eng::Color4B{0, 0, 0, 120}, 1080, 1920);
   shade->setPosition(0, 0);
+  shade->setFillsMargins(true);
   addChild(shade);
   eng::Sprite* holder = MySprite::create(Img::Transparent);
   MyApp* app = MyApp::getInstance();
@@ -27,7 +28,9 @@ bool Progress::init() {
   addChild(holder);
   spinner = MySprite::create(Img::Spinner);
   spinner->setScale(0.5f);
-  spinner->setPosition(1, 1);
+  // The holder's anchor is its centre, so its own centre is the screen's.
+  const eng::Size room = holder->getContentSize();
+  spinner->setPosition(room.width / 2, room.height / 2);
   holder->addChild(spinner);
   spinner->runAction(eng::RepeatForever::create(eng::Sequence::create(
       eng::DelayTime::create(1.0f / 24), eng::CallFunc::create([this] {

@@ -159,6 +159,23 @@ TEST_F(ProgressTest, ShowTwiceKeepsOneOverlayAndRestartsTheTimeout) {
   EXPECT_TRUE(manager->getDialogs().empty());
 }
 
+// The spinner once sat at its holder's corner, about 122 units down-left of
+// the centre.
+TEST_F(ProgressTest, TheSpinnerTurnsAboutTheMiddleOfTheScreen) {
+  eng::Director::instance().runWithScene(MyApp::getInstance());
+  manager = MyApp::getInstance();
+  Progress::show(true);
+  ASSERT_NE(Progress::mInstance, nullptr);
+  eng::Sprite* spinner = Progress::mInstance->spinner;
+  ASSERT_NE(spinner, nullptr);
+  for (int frame = 0; frame < 3; ++frame) {
+    const eng::Vec2 middle = spinner->convertToWorldSpaceAR({0, 0});
+    EXPECT_NEAR(middle.x, 540, 0.5f);
+    EXPECT_NEAR(middle.y, 960, 0.5f);
+    frames(4);  // a turn of the spinner keeps its middle
+  }
+}
+
 TEST(SafeInsets, ClampedAtZeroAndRaisedToTheNavigationBar) {
   struct Case {
     float originY, height;
