@@ -91,6 +91,30 @@ TEST(Pictures, EveryRectangleLiesInsideItsImageAndIsNotEmpty) {
   }
 }
 
+// Pictures drawn on their own, scaled and turned, need a clear ring at their
+// edge: a neighbour's stroke reaching in, or the filter sampling past the
+// edge, shows as a dark line (once above every star in flight).
+TEST(Pictures, FreeStandingPicturesHaveAClearEdge) {
+  const std::pair<const char*, const char*> cuts[] = {
+      {"gameplay/img_gameplay.png", "star"},
+      {"dialog/img_popup.png", "star_full"},
+      {"dialog/img_popup.png", "star_empty"},
+  };
+  for (const auto& [image, name] : cuts) {
+    const art::RectSpec* r = nullptr;
+    for (const art::RectSpec& spec : table().rects)
+      if (spec.image == image && spec.name == name) r = &spec;
+    ASSERT_NE(r, nullptr) << image << " " << name;
+    const art::Surface& s = picture(image);
+    ASSERT_TRUE(s.valid()) << image;
+    const std::string what = std::string(image) + " " + name;
+    EXPECT_EQ(visiblePixels(s, r->x, r->y, r->w, 1), 0) << what << ": its top row";
+    EXPECT_EQ(visiblePixels(s, r->x, r->y + r->h - 1, r->w, 1), 0) << what << ": its bottom row";
+    EXPECT_EQ(visiblePixels(s, r->x, r->y, 1, r->h), 0) << what << ": its left column";
+    EXPECT_EQ(visiblePixels(s, r->x + r->w - 1, r->y, 1, r->h), 0) << what << ": its right column";
+  }
+}
+
 // The play screen and the editor cut tiles by type and fixed flag; both
 // atlases must hold a picture for every type the board can carry.
 TEST(Pictures, BothTileAtlasesHaveEveryTileType) {

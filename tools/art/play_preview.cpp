@@ -99,8 +99,8 @@ bool makePlayPreview(const std::string& genDir, const std::string& outPath, std:
   c.put(atlas, 120, 576, 238, 83, 0.5, 0.5, 540, 1440);
   outlinedText(cr, fonts().display, 38, "LEVEL 12", 540, kH - 1440 + 2, hex(0xb5a4c8), pal::ink, 0);
   // Two stars already collected, resting on the title board.
-  c.put(atlas, 358, 577, 92, 96, 0.5, 0.5, 540 - 118.4, 1920 - 64, 0.81);
-  c.put(atlas, 358, 577, 92, 96, 0.5, 0.5, 540, 1920 - 64, 1.08);
+  c.put(atlas, 358, 581, 92, 96, 0.5, 0.5, 540 - 118.4, 1920 - 64, 0.81);
+  c.put(atlas, 358, 581, 92, 96, 0.5, 0.5, 540, 1920 - 64, 1.08);
   c.put(atlas, 0, 97, 1026, 236, 0.5, 0.5, 540, 10 + 118);
 
   // The board: 980 x 980 centred in the free space, floor first.
@@ -138,7 +138,7 @@ bool makePlayPreview(const std::string& genDir, const std::string& outPath, std:
   // The ball on the start tile, a star on a straight.
   c.put("gameplay/bi1.png", 0, 0, 0, 0, 0.5, 0.5, bx + 122, by + 4 * 245 - 123, 0.9);
   c.put("gameplay/bi2.png", 0, 0, 0, 0, 0.5, 0.5, bx + 122, by + 4 * 245 - 123, 0.9);
-  c.put(atlas, 358, 577, 92, 96, 0.5, 0.5, bx + 245 + 122, by + 4 * 245 - 123, 0.9);
+  c.put(atlas, 358, 581, 92, 96, 0.5, 0.5, bx + 245 + 122, by + 4 * 245 - 123, 0.9);
 
   // Buttons.
   c.put("gameplay/Button.png", 352, 243, 150, 110, 0.5, 0.5, 75, 1920 - 55);
