@@ -229,6 +229,23 @@ TEST_F(SpriteDraw, NineSliceSmallerThanItsCapsShrinksCornersInsteadOfOverlapping
   EXPECT_EQ(at(111, 105), kBlack);
 }
 
+TEST_F(SpriteDraw, NineSliceAtAnOddScaleAndPlaceLeavesNoGapBetweenItsPieces) {
+  // A panel as a window of another shape shows it: scaled by a fraction and
+  // standing between pixels, so its slices meet at fractional edges.
+  Texture* t = render_test::cachedPicture("test/nine.png", 30, 30, ninePixel);
+  NineSliceSprite* n = NineSliceSprite::createWithTexture(t, Rect(0, 0, 30, 30), Rect(10, 10, 10, 10));
+  n->setContentSize(Size(601, 433));
+  n->setAnchorPoint({0, 0});
+  n->setScale(0.3646f);
+  n->setPosition(300.37f, 500.61f);
+  scene_->addChild(n);
+  frame();
+  const int x0 = 302, x1 = 300 + static_cast<int>(601 * 0.3646f) - 1;
+  const int y0 = 502, y1 = 500 + static_cast<int>(433 * 0.3646f) - 1;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) ASSERT_NE(at(x + 0.5f, y + 0.5f), kBlack) << "background shows at (" << x << ", " << y << ")";
+}
+
 TEST_F(SpriteDraw, ThreeHundredSpritesOfOneAtlasCostFewDrawCalls) {
   Texture* atlas = render_test::cachedPicture("test/atlas.png", 256, 256, [](int x, int y) {
     return Color4B{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 128, 255};

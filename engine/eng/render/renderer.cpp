@@ -170,6 +170,15 @@ void Renderer::adjustForSoftwareRects(Vertex* q, const Texture* texture) const {
                            (same(p0.y, p1.y) && same(p1.x, p2.x) && same(p2.y, p3.y) && same(p3.x, p0.x));
   // Turned quads take the triangle path anyway.
   if (!axisAligned) return;
+  // The rectangle copy cuts its position and its size to whole pixels each
+  // on its own, so two pieces meeting at a fractional edge (the slices of a
+  // panel at a window's odd scale) leave a pixel between them. Edges put on
+  // whole pixels first come out the same for both neighbours.
+  for (int i = 0; i < 4; ++i) {
+    q[i].position.x = std::round(q[i].position.x);
+    q[i].position.y = std::round(q[i].position.y);
+  }
+  if (same(q[0].position.x, q[2].position.x) || same(q[0].position.y, q[2].position.y)) return;
   const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
   float uMax = q[0].uv.x, vMax = q[0].uv.y;
   for (int i = 1; i < 4; ++i) {
