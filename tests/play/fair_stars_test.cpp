@@ -2,8 +2,10 @@
 // several seeds, a search of the test's own finds moves whose finished route
 // passes every starred tile; played through the screen, they store as many
 // stars as were placed, three on each of these levels.
+#include <chrono>
 #include <deque>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "core/route_walk.h"
@@ -138,7 +140,13 @@ TEST_F(FairStarsTest, StarsFromTheWorkerMatchAndStandBeforeTheFirstMove) {
     eng::seedSharedRandom(5);
     screen->readData(level);
     EXPECT_TRUE(screen->starWorker.pending());
-    for (int i = 0; i < 600 && screen->starWorker.pending(); ++i) frames(1);
+    // The search runs on a real thread: frames go on until it is done, however
+    // busy the machine is (a bound only keeps a broken worker from hanging).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (screen->starWorker.pending() && std::chrono::steady_clock::now() < giveUp) {
+      frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_FALSE(screen->starWorker.pending());
     EXPECT_EQ(starFlags(screen->state), quick) << "stars placed between frames";
     for (int cell = 0; cell < screen->state.cellCount(); ++cell)
