@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
     std::fputs(launchUsage(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::fputs(launchVersion().c_str(), stdout);
+    return 0;
+  }
 
   // A window keeps the date through a night in the background; a headless
   // run keeps its clock on the frames so a script plays the same every time.

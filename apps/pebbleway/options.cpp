@@ -22,8 +22,11 @@ bool parseInt(const std::string& s, long long lo, long long hi, long long& out) 
 const char* launchUsage() {
   return "usage: pebbleway [--headless] [--script FILE] [--writable DIR] [--assets DIR] [--seed N]\n"
          "                 [--editor] [--store-get KEY] [--store-set KEY=VALUE]... [--size WxH]\n"
-         "                 [--primary-host H] [--fallback-host H] [--content-port N] [--content-scheme S]\n";
+         "                 [--primary-host H] [--fallback-host H] [--content-port N] [--content-scheme S]\n"
+         "       pebbleway --help | --version\n";
 }
+
+std::string launchVersion() { return std::string("pebbleway ") + PEBBLEWAY_VERSION + "\n"; }
 
 bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -43,6 +46,8 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
       out.editor = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
+    } else if (a == "--version") {
+      out.version = true;
     } else if (a == "--script") {
       if (!value(out.run.scriptPath)) return false;
     } else if (a == "--writable") {
@@ -83,6 +88,9 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out
       if (!value(v)) return false;
       if (!parseInt(v, 1, 65535, n)) return error = "--content-port takes a port from 1 to 65535", false;
       out.contentPort = static_cast<int>(n);
+    } else if (a.empty() || a[0] != '-') {
+      error = "unexpected argument '" + a + "' (the game takes options only)";
+      return false;
     } else {
       error = "unknown option " + a;
       return false;

@@ -19,11 +19,14 @@ struct LaunchOptions {
   int contentPort = 0;  // 0: the built-in default
   std::string contentScheme;  // "": the built-in default
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; on a bad option returns false with a message in `error`.
 bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
 const char* launchUsage();
+// "pebbleway X.Y" and a line break, for --version.
+std::string launchVersion();
 
 // Stores a --store-set value with the type its text reads as: an integer,
 // true/false, or text.
