@@ -29,13 +29,15 @@ std::string executableDir() {
   return path.substr(0, path.rfind('/'));
 }
 
-// Packaged assets: the option, else the build's asset folder next to the
-// executable, else the install's share directory.
+// Packaged assets: the option, else the install's share directory beside
+// the executable's, else the build's asset folder. The install comes first:
+// from a bin/ directory "../../assets" is a folder outside the install.
 std::vector<std::string> assetRoots(const std::string& given) {
   if (!given.empty()) return {given};
   std::string dir = executableDir();
   std::vector<std::string> roots;
-  for (const std::string& candidate : {dir + "/../../assets", dir + "/assets", dir + "/../share/pebbleway/assets"}) {
+  for (const std::string& candidate :
+       {dir + "/" PEBBLEWAY_ASSETS_FROM_BIN, dir + "/../../assets", dir + "/assets"}) {
     if (eng::Files::instance().isDirectory(candidate)) roots.push_back(candidate);
   }
   return roots;

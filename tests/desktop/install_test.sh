@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, moves that prefix elsewhere and
+# runs the installed copy: it must find its own packaged assets (not the
+# build tree's) and the installed tools and pages must be where the layout
+# says.
+# usage: install_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "install_test: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$tmp/first" >/dev/null
+mv "$tmp/first" "$tmp/moved"
+root=$tmp/moved
+
+for f in bin/pebbleway bin/pebbleway-levels bin/pebbleway-server; do
+  [ -x "$root/$f" ] || fail "$f is not installed as a program"
+done
+for f in share/pebbleway/pages/page_21.txt share/pebbleway/policy/privacy.html share/pebbleway/nginx/pebbleway-site.conf; do
+  [ -s "$root/$f" ] || fail "$f is not installed"
+done
+[ -d "$root/share/pebbleway/assets" ] || fail "share/pebbleway/assets is not installed"
+
+# Run from elsewhere, so nothing is found by the working directory either.
+cd "$tmp"
+version=$("$root/bin/pebbleway" --version) || fail "--version of the installed game failed"
+[[ $version == "pebbleway "* ]] || fail "--version printed '$version'"
+
+printf 'wait 2\ntree %s\n' "$tmp/tree.json" >"$tmp/script.txt"
+"$root/bin/pebbleway" --headless --writable "$tmp/data" --script "$tmp/script.txt" 2>"$tmp/game.err" \
+  || { cat "$tmp/game.err" >&2; fail "the installed game's headless run failed"; }
+if grep -E 'is missing|not found' "$tmp/game.err" >&2; then
+  fail "the installed game did not find its packaged assets"
+fi
+grep -q '"kind": "Sprite"' "$tmp/tree.json" || fail "the installed game drew no picture"
+
+# The installed level tool reads the installed pages.
+"$root/bin/pebbleway-levels" verify "$root/share/pebbleway/pages" >/dev/null \
+  || fail "the installed level tool does not pass the installed pages"
+echo "install_test: relocated install at $root runs"
