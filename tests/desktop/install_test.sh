@@ -20,6 +20,10 @@ done
 for f in share/pebbleway/pages/page_21.txt share/pebbleway/policy/privacy.html share/pebbleway/nginx/pebbleway-site.conf; do
   [ -s "$root/$f" ] || fail "$f is not installed"
 done
+for f in share/applications/pebbleway.desktop share/icons/hicolor/16x16/apps/pebbleway.png \
+         share/icons/hicolor/512x512/apps/pebbleway.png share/icons/hicolor/scalable/apps/pebbleway.svg; do
+  [ -s "$root/$f" ] || fail "$f is not installed"
+done
 [ -d "$root/share/pebbleway/assets" ] || fail "share/pebbleway/assets is not installed"
 
 # Run from elsewhere, so nothing is found by the working directory either.

@@ -1,5 +1,7 @@
 #include "app_icons.h"
 
+#include <cairo-svg.h>
+
 #include "image_io.h"
 #include "paint.h"
 
@@ -33,9 +35,7 @@ void paintBoard(cairo_t* cr, double x, double y, double side) {
   goldStar(cr, x + at(star), y + at(star), at(0.13));
 }
 
-bool paintIcon(const AppIcon& icon, const std::string& path, std::string& error) {
-  Surface surface(icon.size, icon.size);
-  cairo_t* cr = cairo_create(surface.get());
+void paintIconOn(cairo_t* cr, const AppIcon& icon) {
   const double side = icon.size;
   setColor(cr, pal::night);
   if (icon.maskable) {
@@ -49,8 +49,32 @@ bool paintIcon(const AppIcon& icon, const std::string& path, std::string& error)
     cairo_fill(cr);
     paintBoard(cr, 0, 0, side);
   }
+}
+
+bool paintIcon(const AppIcon& icon, const std::string& path, std::string& error) {
+  Surface surface(icon.size, icon.size);
+  cairo_t* cr = cairo_create(surface.get());
+  paintIconOn(cr, icon);
   cairo_destroy(cr);
   return makeParentDirs(path, error) && savePng(surface, path, error);
+}
+
+// The vector form, in a 256-unit square; any grain the painters lay as a
+// picture stays a picture inside it.
+bool paintSvgIcon(const std::string& path, std::string& error) {
+  if (!makeParentDirs(path, error)) return false;
+  cairo_surface_t* svg = cairo_svg_surface_create(path.c_str(), 256, 256);
+  cairo_t* cr = cairo_create(svg);
+  paintIconOn(cr, {"", 256, false});
+  cairo_destroy(cr);
+  cairo_surface_finish(svg);
+  const cairo_status_t status = cairo_surface_status(svg);
+  cairo_surface_destroy(svg);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    error = path + ": " + cairo_status_to_string(status);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -68,6 +92,19 @@ bool makeAppIcons(const std::string& outDir, std::string& error) {
   for (const AppIcon& icon : appIcons())
     if (!paintIcon(icon, outDir + "/" + icon.file, error)) return false;
   return true;
+}
+
+const std::vector<int>& desktopIconSizes() {
+  static const std::vector<int> sizes = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+  return sizes;
+}
+
+bool makeDesktopIcons(const std::string& outDir, std::string& error) {
+  for (int size : desktopIconSizes()) {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    if (!paintIcon({"", size, false}, outDir + "/" + folder + "/apps/pebbleway.png", error)) return false;
+  }
+  return paintSvgIcon(outDir + "/scalable/apps/pebbleway.svg", error);
 }
 
 }  // namespace art

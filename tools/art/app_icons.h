@@ -19,4 +19,10 @@ const std::vector<AppIcon>& appIcons();
 // Paints every icon of appIcons() into `outDir`.
 bool makeAppIcons(const std::string& outDir, std::string& error);
 
+// The desktop's menu icon: the "any" picture at each size of the icon
+// theme's folders, as outDir/NxN/apps/pebbleway.png, and the same picture
+// drawn as vectors in outDir/scalable/apps/pebbleway.svg.
+const std::vector<int>& desktopIconSizes();
+bool makeDesktopIcons(const std::string& outDir, std::string& error);
+
 }  // namespace art

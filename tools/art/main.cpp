@@ -5,6 +5,7 @@
 //   pebbleway-art preview --table T --fonts DIR --gen DIR --out FILE.png
 //   pebbleway-art list --table T        (prints every output path)
 //   pebbleway-art app-icons --out DIR   (the browser build's home-screen icons)
+//   pebbleway-art desktop-icons --out DIR   (the menu icon in the icon theme's folders)
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ int usage() {
                "       pebbleway-art contact-sheet --table T --fonts DIR --gen DIR --out FILE.png\n"
                "       pebbleway-art preview --table T --fonts DIR --gen DIR --out FILE.png\n"
                "       pebbleway-art list --table T\n"
-               "       pebbleway-art app-icons --out DIR\n");
+               "       pebbleway-art app-icons --out DIR\n"
+               "       pebbleway-art desktop-icons --out DIR\n");
   return 2;
 }
 
@@ -46,10 +48,12 @@ int main(int argc, char** argv) {
     else if (a == "--only") only.push_back(v);
     else return usage();
   }
-  if (command == "app-icons") {
+  if (command == "app-icons" || command == "desktop-icons") {
     if (outPath.empty()) return usage();
     std::string error;
-    if (!art::makeAppIcons(outPath, error)) {
+    const bool made =
+        command == "app-icons" ? art::makeAppIcons(outPath, error) : art::makeDesktopIcons(outPath, error);
+    if (!made) {
       std::fprintf(stderr, "pebbleway-art: %s\n", error.c_str());
       return 1;
     }
