@@ -21,7 +21,8 @@ for f in share/pebbleway/pages/page_21.txt share/pebbleway/policy/privacy.html s
   [ -s "$root/$f" ] || fail "$f is not installed"
 done
 for f in share/applications/pebbleway.desktop share/icons/hicolor/16x16/apps/pebbleway.png \
-         share/icons/hicolor/512x512/apps/pebbleway.png share/icons/hicolor/scalable/apps/pebbleway.svg; do
+         share/icons/hicolor/512x512/apps/pebbleway.png share/icons/hicolor/scalable/apps/pebbleway.svg \
+         share/man/man6/pebbleway.6 share/man/man1/pebbleway-server.1; do
   [ -s "$root/$f" ] || fail "$f is not installed"
 done
 [ -d "$root/share/pebbleway/assets" ] || fail "share/pebbleway/assets is not installed"
