@@ -19,53 +19,15 @@
 #include "net/data_loader.h"
 #include "pump.h"
 #include "scratch.h"
+#include "shared/content_stub.h"
 
 namespace {
 
 using Reason = net::PageFetchResult::Reason;
 
-// The two endpoints with answers the test chooses. By default the address
-// names this server's own page path and the page is a playable one.
-class ContentStub {
- public:
-  ContentStub() {
-    server_.Get("/MiniGame/quarryservice/getpebbleway", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      linkPages_.push_back(req.get_param_value("page"));
-      res.set_content(linkBody.empty() ? ownAddress(req.get_param_value("page")) : linkBody, "application/json");
-    });
-    server_.Get(R"(/pages/(.*))", [this](const httplib::Request&, httplib::Response& res) {
-      ++pageRequests;
-      std::lock_guard<std::mutex> lock(mutex_);
-      res.set_content(pageBody, "text/plain");
-    });
-    port = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~ContentStub() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string ownAddress(const std::string& page) const {
-    return R"({"data":"http://127.0.0.1:)" + std::to_string(port) + "/pages/page_" + page + R"(.txt"})";
-  }
-  // The page numbers the address requests asked for.
-  std::vector<std::string> linkPages() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return linkPages_;
-  }
-
-  int port = 0;
-  std::string linkBody;  // empty: the address of this server's page
-  std::string pageBody = net_test::fixturePage(22);
-  std::atomic<int> pageRequests{0};
-
- private:
-  httplib::Server server_;
-  std::thread thread_;
-  mutable std::mutex mutex_;
-  std::vector<std::string> linkPages_;
+// A stub serving the playable fixture page unless a test says otherwise.
+struct ContentStub : test_server::ContentStub {
+  ContentStub() : test_server::ContentStub(net_test::fixturePage(22)) {}
 };
 
 class PageFetchTest : public ::testing::Test {
@@ -143,7 +105,7 @@ TEST_F(PageFetchTest, AnAddressAnswerWithoutAUsableAddressFetchesNothing) {
   };
   for (const Case& c : cases) {
     ContentStub server;
-    server.linkBody = c.link;
+    server.linkOverride = c.link;
     std::vector<net::PageFetchResult> reports = fetch(server.port);
     ASSERT_EQ(reports.size(), 1u) << c.name;
     EXPECT_FALSE(reports[0].stored) << c.name;
@@ -199,7 +161,7 @@ TEST_F(PageFetchTest, NoAnswerIsAFailureOfTheRequestThatGotNone) {
   }
   {
     ContentStub server;
-    server.linkBody = R"({"data":"http://127.0.0.1:)" + std::to_string(gone) + R"(/pages/page_22.txt"})";
+    server.linkOverride = R"({"data":"http://127.0.0.1:)" + std::to_string(gone) + R"(/pages/page_22.txt"})";
     std::vector<net::PageFetchResult> reports = fetch(server.port);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].reason, Reason::DownloadFailed) << net::reasonName(reports[0].reason);

@@ -12,6 +12,7 @@
 #include "dialogs/play_screen_calls.h"
 #include "net/data_loader.h"
 #include "play_fixture.h"
+#include "shared/content_stub.h"
 
 namespace {
 
@@ -21,42 +22,9 @@ const char* kPlainLevel = ";4;68,12,0,72,3,0,12,0,60,0,61,3,0,0,0,2;0,1,2,3;2,5,
 
 std::string pageOf(int count) { return core::formatPage(std::vector<std::string>(count, kPlainLevel)); }
 
-// The content server's two endpoints with answers the test chooses.
-class ContentStub {
- public:
-  ContentStub() {
-    server_.Get("/MiniGame/quarryservice/getpebbleway", [this](const httplib::Request& req, httplib::Response& res) {
-      ++linkRequests;
-      res.set_content(linkBody(req.get_param_value("page")), "application/json");
-    });
-    server_.Get(R"(/pages/(.*))", [this](const httplib::Request&, httplib::Response& res) {
-      ++pageRequests;
-      res.set_content(pageBody, "text/plain");
-    });
-    // A kept-alive connection holds stop() for the whole keep-alive timeout
-    // (five seconds); the game reconnects for every request anyway.
-    server_.set_keep_alive_max_count(1);
-    port = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~ContentStub() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string linkBody(const std::string& page) const {
-    if (!linkOverride.empty()) return linkOverride;
-    return R"({"data":"http://127.0.0.1:)" + std::to_string(port) + "/pages/page_" + page + R"(.txt"})";
-  }
-
-  int port = 0;
-  std::string linkOverride;
-  std::string pageBody = pageOf(20);
-  std::atomic<int> linkRequests{0}, pageRequests{0};
-
- private:
-  httplib::Server server_;
-  std::thread thread_;
+// A stub serving a page of twenty plain levels unless a test says otherwise.
+struct ContentStub : test_server::ContentStub {
+  ContentStub() : test_server::ContentStub(pageOf(20)) {}
 };
 
 class DownloadTest : public PlayTest {
