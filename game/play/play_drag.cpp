@@ -48,7 +48,11 @@ void PlayScreen::handleGesture(core::Gesture::Kind kind, eng::Touch* touch) {
   // The view puts the tile down where the move says; a lean still running
   // would shift it by what was left of the lean.
   if (move.changesBoard() || kind == core::Gesture::Kind::Up) stopNudge(view.tileAt(state.cellOf(move.tile)));
-  if (!state.apply(move) && move.kind == core::Move::Kind::Slide) move.kind = core::Move::Kind::Refused;
+  if (!state.apply(move)) {
+    if (move.kind == core::Move::Kind::Slide) move.kind = core::Move::Kind::Refused;
+  } else if (move.changesBoard()) {
+    moves.push_back(move);
+  }
   // A drag whose tile has no room the way the finger pushes commits the
   // tile in its own cell, where it already stands: the player is shown that
   // the way is shut, and the lean is left to run.
@@ -68,7 +72,37 @@ void PlayScreen::flickOn(int tileId, core::PointF travel) {
   if (target < 0 || target == cell) return;
   stopNudge(view.tileAt(cell));
   const core::Move flick = core::Move::slide(tileId, cell, target);
-  if (state.apply(flick)) showMove(flick);
+  if (!state.apply(flick)) return;
+  moves.push_back(flick);
+  showMove(flick);
+}
+
+bool PlayScreen::canUndo() const {
+  // A held tile is between cells; a solved board runs its ball and keeps
+  // its result.
+  return hasLevel() && !moves.empty() && !solved && !controlsLocked && !closingSkippable && !state.drag().holding();
+}
+
+void PlayScreen::undoMove() {
+  if (!canUndo()) {
+    eng::log("undo: nothing to take back now (%zu moves, solved %d, locked %d)", moves.size(), int(solved),
+             int(controlsLocked));
+    return;
+  }
+  const core::Move back = moves.back().reversed();
+  const int cell = state.cellOf(back.tile);
+  stopNudge(view.tileAt(cell));
+  if (!state.apply(back)) {
+    // The list and the board disagree: forget the list rather than move a
+    // tile the player did not move.
+    eng::log("undo: move of tile %d from %d to %d does not fit the board, history dropped", back.tile, back.from,
+             back.to);
+    moves.clear();
+    return;
+  }
+  moves.pop_back();
+  showMove(back);
+  checkFinishGame();
 }
 
 void PlayScreen::nudgeRefused(int tileId, core::PointF push) {

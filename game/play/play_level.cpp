@@ -50,6 +50,8 @@ void PlayScreen::resetGame() {
   view.forget();
   state = core::PlayState();
   route.clear();
+  moves.clear();
+  solved = false;
   hintRoute.clear();
   hintShapes.clear();
   hintSprites.clear();

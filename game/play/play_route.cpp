@@ -27,6 +27,7 @@ void PlayScreen::checkFinishGame() {
   core::RouteCheck check = core::checkFinishGame(state.board());
   route = check.route;
   if (!check.solved) return;
+  solved = true;
 
   play_art::playEffect(Snd(eng::randomInt(assetIndex(Snd::Route1), assetIndex(Snd::Route3))));
   showIconTalk(1);

@@ -1,4 +1,4 @@
-// The fixed scene of the play screen and its four buttons, built from their
+// The fixed scene of the play screen and its buttons, built from their
 // layout tables, and the board node's place. T and B are the safe insets,
 // SX and SY the scales the full-screen background received when fitted.
 #include <cstdio>
@@ -111,6 +111,7 @@ void PlayScreen::createMenuLayer(BaseLayer* root) {
   const std::pair<const char*, void (PlayScreen::*)()> actions[] = {{"button_levels", &PlayScreen::showListLevel},
                                                                    {"button_hint", &PlayScreen::clickShowHint},
                                                                    {"button_replay", &PlayScreen::replayGame},
+                                                                   {"button_undo", &PlayScreen::undoMove},
                                                                    {"button_sound", &PlayScreen::settingSound}};
   for (const auto& entry : actions) {
     auto action = entry.second;

@@ -87,6 +87,8 @@ void PlayScreen::onDesTroyLayer() {
   view.forget();
   state = core::PlayState();
   route.clear();
+  moves.clear();
+  solved = false;
   hintRoute.clear();
   hintShapes.clear();
   hintSprites.clear();
@@ -115,8 +117,11 @@ void PlayScreen::disableControl() {
   controlsLocked = true;
 }
 
-// The player stays on the board: the back key has no meaning here.
-void PlayScreen::onKeyReleased(eng::KeyCode, eng::Event*) {}
+// The player stays on the board: the back key has no meaning here. The
+// take-back chord and U take back a move, as the undo button does.
+void PlayScreen::onKeyReleased(eng::KeyCode key, eng::Event*) {
+  if (key == eng::KeyCode::Undo || key == eng::KeyCode::U) undoMove();
+}
 
 void PlayScreen::onShowAds(int kind, int, int flag) {
   if (kind != kContinueKind) return;

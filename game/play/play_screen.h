@@ -1,6 +1,6 @@
 #pragma once
 // The one playing screen: the fixed scene, the board of the current level,
-// the four buttons, gestures on the tiles, the ball's run, the characters and
+// the buttons, gestures on the tiles, the ball's run, the characters and
 // the hints. The level itself comes from the stored progress.
 #include <cstdint>
 #include <string>
@@ -61,6 +61,11 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   void showListLevel();
   void clickShowHint();
   void replayGame();
+  // Takes back the last move of this play (slide or turn), while there is
+  // one and the level is neither solved nor held by a finger; progress is
+  // never touched.
+  void undoMove();
+  bool canUndo() const;
   void settingSound();
   // The watch-video dialog's accept.
   void clickShowAds();
@@ -153,6 +158,11 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   // The search for the tiles that take the stars, while it runs.
   StarWorker starWorker;
   std::vector<int32_t> route;
+  // The moves that changed the board this play, oldest first: undo takes
+  // them back from the end.
+  std::vector<core::Move> moves;
+  // The route check found the level solved; the board stays as it is.
+  bool solved = false;
   std::vector<int32_t> hintRoute, hintShapes;
   std::vector<eng::Sprite*> hintSprites;
   int32_t hintCount = 0;

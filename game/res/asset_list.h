@@ -66,7 +66,8 @@
   X(Fire7, 53, "gameplay/fire/7.png")                              \
   X(Fire8, 54, "gameplay/fire/8.png")                              \
   X(Fire9, 55, "gameplay/fire/9.png")                              \
-  X(Spinner, 56, "setting/Loading.png")
+  X(Spinner, 56, "setting/Loading.png")                            \
+  X(UndoButton, 57, "gameplay/bt_undo.png")
 
 // Paths are relative to the writable directory, where the sounds are
 // extracted at start-up.

@@ -13,7 +13,7 @@ namespace layouts {
 extern const layout::Table kSplash;
 
 // The play screen: the background and what is drawn on it, then the menu of
-// its four buttons (built after the board, which lies between them).
+// its buttons (built after the board, which lies between them).
 extern const layout::Table kPlayScene;
 // The width the level plaque ("level_plate", 238 wide) leaves its number
 // between the rivets 38 units in from each end (6 in radius), 4 to spare.

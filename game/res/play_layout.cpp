@@ -89,6 +89,9 @@ constexpr Part kButtonParts[] = {
      .position = {.x = 790, .y = 10, .edge = Edge::SafeBottom, .perFitY = 125}, .parent = "play_menu", .fit = true},
     {.id = "button_replay", .kind = Kind::GrowButton, .picture = Img::Buttons, .rect = eng::Rect{537, 120, 268, 120},
      .position = {.x = 290, .y = 10, .edge = Edge::SafeBottom, .perFitY = 125}, .parent = "play_menu", .fit = true},
+    // Between replay and hint, on the panel's wood between their seats.
+    {.id = "button_undo", .kind = Kind::GrowButton, .picture = Img::UndoButton,
+     .position = {.x = 540, .y = 10, .edge = Edge::SafeBottom, .perFitY = 125}, .parent = "play_menu", .fit = true},
     {.id = "button_sound", .kind = Kind::Given,
      .position = {.x = 1080, .y = 1920, .edge = Edge::SafeTop, .perFitY = -55, .perSizeX = -0.5f},
      .parent = "play_menu", .fit = true},

@@ -49,10 +49,11 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
   e.tfinger.y = y;
   return e;
 }
-SDL_Event key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+SDL_Event key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = type;
   e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
   e.key.repeat = repeat;
   return e;
 }
@@ -106,6 +107,12 @@ TEST(SdlInput, EventsBecomeTouchesAndKeysInDesignUnits) {
         key(SDL_KEYDOWN, SDLK_BACKSPACE), key(SDL_KEYDOWN, SDLK_a)},
        {"key down " + keyCode(eng::KeyCode::Back), "key up " + keyCode(eng::KeyCode::Back),
         "key down " + keyCode(eng::KeyCode::Backspace), "key down " + keyCode(eng::KeyCode::Other)}},
+      {"keys: Ctrl+Z with either control is the undo chord, a plain z is not, u is its own key", Fingers::Each,
+       {key(SDL_KEYDOWN, SDLK_z, 0, KMOD_LCTRL), key(SDL_KEYUP, SDLK_z, 0, KMOD_RCTRL | KMOD_SHIFT),
+        key(SDL_KEYUP, SDLK_z), key(SDL_KEYUP, SDLK_u), key(SDL_KEYUP, SDLK_u, 0, KMOD_LCTRL)},
+       {"key down " + keyCode(eng::KeyCode::Undo), "key up " + keyCode(eng::KeyCode::Undo),
+        "key up " + keyCode(eng::KeyCode::Other), "key up " + keyCode(eng::KeyCode::U),
+        "key up " + keyCode(eng::KeyCode::U)}},
       {"window and quit events are left to the run loop", Fingers::FirstOnly,
        {[] {
           SDL_Event e{};

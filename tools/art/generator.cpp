@@ -21,6 +21,7 @@ const std::vector<std::pair<std::string, Painter>>& painters() {
       {"gameplay/block_tool.png", paintEditorTileAtlas},
       {"gameplay/hint.png", paintHintSheet},
       {"gameplay/Button.png", paintButtons},
+      {"gameplay/bt_undo.png", paintUndoButton},
       {"gameplay/img_gameplay.png", paintPlayDecor},
       {"gameplay/leftright.png", paintCornerPieces},
       {"gameplay/bg.jpg", paintBackground},

@@ -71,6 +71,22 @@ void iconReplay(cairo_t* cr, double cx, double cy, double s) {
   cairo_restore(cr);
 }
 
+void iconUndo(cairo_t* cr, double cx, double cy, double s) {
+  cairo_save(cr);
+  const double r = s * 0.28, ry = cy + s * 0.08;
+  // Half a ring from the lower right over the top to the left, turning
+  // against the replay ring, the head pointing down where the move came from.
+  const double a0 = 0.2 * M_PI, a1 = -M_PI;
+  cairo_new_path(cr);
+  cairo_arc_negative(cr, cx + s * 0.06, ry, r, a0, a1);
+  cairo_set_line_width(cr, s * 0.12);
+  inkAndCream(cr, s, false);
+  arrowHead(cr, cx + s * 0.06 + r * std::cos(a1), ry + r * std::sin(a1) + s * 0.04, s * 0.36,
+            (a1 - M_PI / 2) * 180 / M_PI);
+  inkAndCream(cr, s, true);
+  cairo_restore(cr);
+}
+
 void iconGrid(cairo_t* cr, double cx, double cy, double s) {
   cairo_save(cr);
   const double cell = s * 0.26, gap = s * 0.08;

@@ -7,6 +7,8 @@ namespace art {
 
 void iconBulb(cairo_t* cr, double cx, double cy, double s);
 void iconReplay(cairo_t* cr, double cx, double cy, double s);
+// A hooked arrow going back over the top, the way a move is taken back.
+void iconUndo(cairo_t* cr, double cx, double cy, double s);
 void iconGrid(cairo_t* cr, double cx, double cy, double s);
 void iconSpeaker(cairo_t* cr, double cx, double cy, double s, bool on);
 /// A thick arrow pointing left (dir -1) or right (dir 1).

@@ -103,6 +103,15 @@ void paintButtons(Sheet& sheet) {
   buttonIn(cr, sheet.rect("no"), kNoFace, 19);
 }
 
+// Its own small picture beside the sheet of buttons: it came later, and the
+// sheet's cuts keep their places.
+void paintUndoButton(Sheet& sheet) {
+  cairo_t* cr = sheet.cr();
+  const Box b{0, 0, double(sheet.width()), double(sheet.height())};
+  buttonIn(cr, b, kWoodFace, 20);
+  iconUndo(cr, b.cx(), faceCy(b), b.h * 0.66);
+}
+
 namespace {
 
 void rope(cairo_t* cr, double x, double y0, double y1, double w) {

@@ -11,8 +11,10 @@ using K = InputEvent::Kind;
 constexpr int kMouseTouch = 0;
 constexpr int kFirstFingerTouch = 1;
 
-// Escape and the phone's back key are one key.
-KeyCode keyFromSdl(SDL_Keycode k) {
+// Escape and the phone's back key are one key; Ctrl+Z is the take-back
+// chord, whatever else is held with it.
+KeyCode keyFromSdl(SDL_Keycode k, Uint16 mod) {
+  if (k == SDLK_z && (mod & KMOD_CTRL)) return KeyCode::Undo;
   switch (k) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
@@ -31,14 +33,16 @@ KeyCode keyFromSdl(SDL_Keycode k) {
       return KeyCode::Up;
     case SDLK_DOWN:
       return KeyCode::Down;
+    case SDLK_u:
+      return KeyCode::U;
     default:
       return KeyCode::Other;
   }
 }
 
-InputEvent key(K kind, SDL_Keycode sym) {
+InputEvent key(K kind, const SDL_Keysym& sym) {
   InputEvent in{kind};
-  in.key = keyFromSdl(sym);
+  in.key = keyFromSdl(sym.sym, sym.mod);
   return in;
 }
 
@@ -56,9 +60,9 @@ std::optional<InputEvent> SdlInput::translate(const SDL_Event& e, const View& vi
       return finger(e, view);
     case SDL_KEYDOWN:
       if (e.key.repeat) return std::nullopt;
-      return key(K::KeyDown, e.key.keysym.sym);
+      return key(K::KeyDown, e.key.keysym);
     case SDL_KEYUP:
-      return key(K::KeyUp, e.key.keysym.sym);
+      return key(K::KeyUp, e.key.keysym);
     default:
       return std::nullopt;
   }

@@ -35,6 +35,9 @@ enum class KeyCode : int {
   Right = 27,
   Up = 28,
   Down = 29,
+  U = 140,
+  // The platform's take-back chord (Ctrl+Z on the desktop), one key like Back.
+  Undo = 1001,
   Other = 1000,
 };
 

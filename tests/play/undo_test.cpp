@@ -1,0 +1,158 @@
+// Taking moves back on the play screen: the board returns exactly, tile by
+// tile with its star, through the button and both keys; the ball's run and
+// a held tile refuse it, and the stored progress never changes.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "eng/ui/menu.h"
+#include "eng/ui/menu_item.h"
+#include "play_fixture.h"
+
+namespace {
+
+using namespace play_test;
+
+// 421: the straight of cell 6 solves the top row once it slides up to cell
+// 2; cell 8 is a movable turnable straight, 4 and 11 fixed blocks. The star
+// picks take the straights.
+const char* kDragBoard = ";4;68,12,0,72,3,0,12,0,60,0,61,3,0,0,0,2;0,1,2,3;2,5,5,0;68,12,12,72";
+
+struct CellSnapshot {
+  int id, code;
+  bool star;
+  const StoneBoxModel* sprite;
+  int spriteType;
+  eng::Vec2 at;
+  bool operator==(const CellSnapshot&) const = default;
+};
+
+class UndoTest : public PlayTest {
+ protected:
+  std::vector<std::string> records() const override { return {kDragBoard}; }
+  void build() {
+    screen->readData(421);
+    ASSERT_EQ(screen->state.cellCount(), 16);
+    // The stars stand before anything is compared.
+    if (screen->starWorker.pending()) screen->placeStars(screen->starWorker.wait());
+  }
+  std::vector<CellSnapshot> snapshot() const {
+    std::vector<CellSnapshot> cells;
+    for (int c = 0; c < screen->state.cellCount(); ++c) {
+      const core::Tile& t = screen->state.tileAt(c);
+      const StoneBoxModel* s = tile(c);
+      cells.push_back({t.id, t.code, t.star, s, s ? s->type : -1, s ? s->getPosition() : eng::Vec2()});
+    }
+    return cells;
+  }
+  void tap(int cell) {
+    down(cellCentre(cell));
+    up(cellCentre(cell));
+  }
+  void key(eng::KeyCode code) {
+    eng::InputEvent e{eng::InputEvent::Kind::KeyUp};
+    e.key = code;
+    eng::Director::instance().queueInput(e);
+    frames(1);
+  }
+  void pressUndoButton() {
+    ASSERT_NE(screen->menu, nullptr);
+    auto* item = dynamic_cast<eng::MenuItem*>(screen->menu->getChildByName("button_undo"));
+    ASSERT_NE(item, nullptr) << "the bottom bar has its undo button";
+    item->activate();
+  }
+  std::vector<int> storedProgress() const {
+    eng::Store& store = eng::Store::instance();
+    return {store.getInt("level_421", -1), store.getInt("level_max", -1), store.getInt("level_dang_choi", -1)};
+  }
+};
+
+TEST_F(UndoTest, EveryWayOfTakingBackReturnsTheBoardExactlyMoveByMove) {
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"button", [this] { pressUndoButton(); }},
+      {"key U", [this] { key(eng::KeyCode::U); }},
+      {"take-back chord", [this] { key(eng::KeyCode::Undo); }},
+  };
+  for (const auto& [name, undo] : ways) {
+    eng::Store::instance().setInt("level_421", 2);
+    build();
+    ASSERT_TRUE(screen->state.tileAt(6).star) << name << ": the moved straight carries a star";
+    const std::vector<int> progress = storedProgress();
+    std::vector<std::vector<CellSnapshot>> boards{snapshot()};
+    const std::vector<std::function<void()>> play = {
+        [&] { drag(cellCentre(6), cellCentre(5)); },  // the starred straight slides left
+        [&] { tap(8); },                              // the turnable straight turns
+        [&] { drag(cellCentre(5), cellCentre(9)); },  // and the straight goes down
+        [&] { tap(8); },                              // the straight turns back: still a move
+    };
+    for (const auto& step : play) {
+      step();
+      boards.push_back(snapshot());
+      ASSERT_NE(boards.back(), boards[boards.size() - 2]) << name << ": every step changed the board";
+    }
+    ASSERT_EQ(screen->moves.size(), play.size()) << name;
+    for (int k = static_cast<int>(play.size()) - 1; k >= 0; --k) {
+      undo();
+      EXPECT_EQ(snapshot(), boards[k]) << name << ": back to the board after " << k << " moves";
+      EXPECT_EQ(screen->moves.size(), static_cast<size_t>(k)) << name;
+    }
+    // Nothing left to take back: the start board stays.
+    undo();
+    EXPECT_EQ(snapshot(), boards.front()) << name;
+    EXPECT_EQ(storedProgress(), progress) << name << ": undo never writes progress";
+    // The board still plays after the take-backs.
+    drag(cellCentre(6), cellCentre(2));
+    EXPECT_TRUE(screen->solved) << name;
+  }
+}
+
+TEST_F(UndoTest, TheSolvedBoardAndTheBallRunRefuseIt) {
+  struct Phase {
+    const char* name;
+    float after;  // seconds after the solving move
+  } phases[] = {{"at the solve", 0}, {"while the ball runs", 1.0f}, {"on the finish", 3.0f}};
+  for (const Phase& p : phases) {
+    build();
+    drag(cellCentre(6), cellCentre(7));
+    drag(cellCentre(7), cellCentre(6));
+    drag(cellCentre(6), cellCentre(2));
+    ASSERT_TRUE(screen->solved) << p.name;
+    seconds(p.after);
+    const std::vector<CellSnapshot> solvedBoard = snapshot();
+    const size_t moves = screen->moves.size();
+    key(eng::KeyCode::U);
+    key(eng::KeyCode::Undo);
+    screen->undoMove();
+    EXPECT_EQ(snapshot(), solvedBoard) << p.name;
+    EXPECT_EQ(screen->moves.size(), moves) << p.name;
+    EXPECT_EQ(screen->state.board().codes[2], 12) << p.name;
+  }
+}
+
+TEST_F(UndoTest, AHeldTileKeepsItsBoardUntilItIsLetGo) {
+  build();
+  drag(cellCentre(6), cellCentre(5));
+  down(cellCentre(8));
+  move(cellCentre(8) + eng::Vec2(0, 60));
+  const std::vector<int> codesHeld = screen->state.board().codes;
+  key(eng::KeyCode::U);
+  EXPECT_EQ(screen->state.board().codes, codesHeld);
+  EXPECT_EQ(screen->moves.size(), 1u);
+  up(cellCentre(8) + eng::Vec2(0, 60));
+  key(eng::KeyCode::U);
+  EXPECT_EQ(screen->state.board().codes[6], 12) << "let go, the slide is taken back";
+  EXPECT_EQ(screen->state.board().codes[5], 0);
+}
+
+TEST_F(UndoTest, OtherKeysAndAReplayLeaveNothingToTakeBack) {
+  build();
+  drag(cellCentre(6), cellCentre(5));
+  const std::vector<int> after = screen->state.board().codes;
+  for (eng::KeyCode other : {eng::KeyCode::Back, eng::KeyCode::Backspace, eng::KeyCode::Other})
+    key(other);
+  EXPECT_EQ(screen->state.board().codes, after);
+  screen->replayGame();
+  EXPECT_TRUE(screen->moves.empty());
+}
+
+}  // namespace
