@@ -2,6 +2,7 @@
 // What solving a level does to the stored progress, apart from the store.
 
 #include <limits>
+#include <string>
 
 namespace core {
 
@@ -12,5 +13,13 @@ constexpr int levelAfter(int level) { return level < std::numeric_limits<int>::m
 constexpr int levelMaxAfterWin(int level, int levelMax) { return level >= levelMax ? levelAfter(level) : levelMax; }
 // The last level of a page ends the page's run in the level-complete dialog.
 constexpr bool isLastLevelOfPage(int level) { return level % 20 == 0; }
+
+// The player's fewest moves for a level live under a key of their own
+// beside the stars, so a store from before them reads as "none yet".
+inline std::string fewestMovesKey(int level) { return "moves_" + std::to_string(level); }
+inline constexpr int kNoFewestMoves = -1;
+// The stored fewest after solving in `moves`: a board solved as it starts
+// takes none, so 0 counts; anything below it is no record.
+constexpr int fewestMovesAfterWin(int stored, int moves) { return stored >= 0 && stored <= moves ? stored : moves; }
 
 }  // namespace core

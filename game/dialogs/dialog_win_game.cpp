@@ -14,6 +14,7 @@
 #include "res/layouts.h"
 #include "res/res.h"
 #include "res/sound.h"
+#include "res/string_util.h"
 #include "res/util.h"
 
 using namespace dialog_kit;
@@ -60,6 +61,8 @@ void DialogWinGame::build() {
   }
   ratingWord = picture(Img::WinSheet, ratingWordRect(stars, playTime));
   given["rating_word"] = ratingWord;
+  movesLine = text("", kFontTitle, 40);
+  given["moves_line"] = movesLine;
   const layout::Built parts = layout::build(table, this, layout::currentScreen(), given);
   panel = parts.get<eng::Sprite>("panel");
 
@@ -73,6 +76,12 @@ void DialogWinGame::build() {
       eng::Spawn::create(eng::FadeIn::create(0.7f), eng::ScaleTo::create(0.7f, 1.3f)), eng::ScaleTo::create(0.7f, 1.0f)));
 
   GameHelper::logFIREventSelectContent("Level", std::to_string(level));
+}
+
+void DialogWinGame::showMoves(int moves, int best) {
+  if (!movesLine) return;
+  std::string line = StringUtil::replaceAll(Res::getString(kTextMovesLine), "{moves}", std::to_string(moves));
+  movesLine->setString(StringUtil::replaceAll(line, "{best}", std::to_string(best)));
 }
 
 void DialogWinGame::onEnter() {

@@ -9,6 +9,10 @@
 #include "eng/render/sprite.h"
 #include "eng/ui/menu_item.h"
 
+namespace eng {
+class Label;
+}  // namespace eng
+
 class DialogWinGame : public BaseDialog {
  public:
   // Asks for a level to be loaded; by default the current play screen's
@@ -20,6 +24,10 @@ class DialogWinGame : public BaseDialog {
 
   // The rating word's rectangle in the completion picture.
   static eng::Rect ratingWordRect(int stars, float playTime);
+  // "Moves: n (best m)" under the rating word: this play's moves and the
+  // fewest the player has solved the level in.
+  void showMoves(int moves, int best);
+  static constexpr int kTextMovesLine = 14;
   static const eng::Rect kWordTop, kWordMiddle, kWordPlain, kStarFull, kStarEmpty;
 
   void onNextLevel();
@@ -38,6 +46,7 @@ class DialogWinGame : public BaseDialog {
   eng::Sprite* panel = nullptr;
   eng::Sprite* starSprites[3] = {nullptr, nullptr, nullptr};
   eng::Sprite* ratingWord = nullptr;
+  eng::Label* movesLine = nullptr;
   eng::MenuItemLabel* nextButton = nullptr;
   eng::MenuItemLabel* replayButton = nullptr;
 

@@ -132,6 +132,7 @@ void PlayScreen::readData(int newLevel) {
   ball->addChild(spin);
 
   showLevelNumber(newLevel);
+  showMoveCount();
   enableControl();
   showGuideHand();
   startAni();

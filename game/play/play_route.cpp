@@ -28,6 +28,11 @@ void PlayScreen::checkFinishGame() {
   route = check.route;
   if (!check.solved) return;
   solved = true;
+  // Kept at once, as the stars are: the closing scene may be cut short.
+  eng::Store& store = eng::Store::instance();
+  const std::string movesKey = core::fewestMovesKey(level);
+  const int moveCount = static_cast<int>(moves.size());
+  store.setInt(movesKey, core::fewestMovesAfterWin(store.getInt(movesKey, core::kNoFewestMoves), moveCount));
 
   play_art::playEffect(Snd(eng::randomInt(assetIndex(Snd::Route1), assetIndex(Snd::Route3))));
   showIconTalk(1);
@@ -83,6 +88,9 @@ void PlayScreen::showDialogWin() {
   store.flush();
   if (DialogWinGame* d = DialogWinGame::create(level, starCount, static_cast<float>(playMs),
                                                core::isLastLevelOfPage(level))) {
+    const int moveCount = static_cast<int>(moves.size());
+    d->showMoves(moveCount, core::fewestMovesAfterWin(store.getInt(core::fewestMovesKey(level), core::kNoFewestMoves),
+                                                       moveCount));
     d->show();
   }
 }

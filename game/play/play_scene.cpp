@@ -21,6 +21,7 @@
 #include "res/my_sprite.h"
 #include "res/res.h"
 #include "res/sound.h"
+#include "res/string_util.h"
 #include "res/util.h"
 
 using namespace play_art;
@@ -56,14 +57,22 @@ void PlayScreen::showLevelNumber(int number) {
   levelLabel->setScale(width > room ? room / width : 1.0f);
 }
 
+void PlayScreen::showMoveCount() {
+  if (!moveCountLabel) return;
+  const std::string moves = std::to_string(this->moves.size());
+  moveCountLabel->setString(StringUtil::replaceAll(Res::getString(kTextMoveCount), "{moves}", moves));
+}
+
 void PlayScreen::drawDisplay(BaseLayer* root) {
   MyApp* app = MyApp::getInstance();
   const float T = app->safeTop, SY = app->bgScaleY;
 
   levelLabel = eng::Label::createWithTTF("", "fonts/SAF.otf", 38);
   if (levelLabel) levelLabel->setTextColor({181, 164, 200, 255});
+  moveCountLabel = eng::Label::createWithTTF("", "fonts/SAF.otf", 30);
+  if (moveCountLabel) moveCountLabel->setTextColor({245, 225, 175, 255});
   const layout::Built scene = layout::build(layouts::kPlayScene, root, layout::currentScreen(),
-                                            {{"level_number", levelLabel}});
+                                            {{"level_number", levelLabel}, {"move_count", moveCountLabel}});
 
   // The rope reaches from the top edge down to the beam.
   if (eng::Node* rope = scene.node("rope")) rope->setContentSize({rope->getContentSize().width, (432 - T) / SY});

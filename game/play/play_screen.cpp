@@ -95,6 +95,7 @@ void PlayScreen::onDesTroyLayer() {
   board = nullptr;
   ball = nullptr;
   levelLabel = nullptr;
+  moveCountLabel = nullptr;
   talkIcons[0] = talkIcons[1] = nullptr;
   soundButton = nullptr;
   screenFitSprite = nullptr;

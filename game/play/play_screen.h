@@ -91,6 +91,9 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
 
   // "LEVEL n" on the plaque, stepped down to stay between its rivets.
   void showLevelNumber(int level);
+  // "Moves: n" on the bottom panel, n the moves standing on the board.
+  void showMoveCount();
+  static constexpr int kTextMoveCount = 13;
   // Level building.
   void getLevelPlay();
   void readData(int level);
@@ -175,6 +178,7 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   eng::Node* guideHand = nullptr;  // a child of board while it shows
   eng::Sprite* ball = nullptr;
   eng::Label* levelLabel = nullptr;
+  eng::Label* moveCountLabel = nullptr;
   eng::Sprite* talkIcons[2] = {nullptr, nullptr};
   MenuItemLabelEx* soundButton = nullptr;
   bool controlsLocked = false;

@@ -84,6 +84,7 @@ constexpr Part kWinParts[] = {
     {.id = "button_replay", .kind = Kind::Button, .picture = Img::WinSheet, .rect = eng::Rect{268, 0, 268, 121},
      .position = {.x = 205.5f, .y = 175}, .parent = "menu"},
     {.id = "rating_word", .kind = Kind::Given, .position = {.x = 385.5f, .y = 450}, .parent = "panel"},
+    {.id = "moves_line", .kind = Kind::Given, .position = {.x = 385.5f, .y = 300}, .parent = "panel"},
 };
 
 // The level list, at rest (it slides in from the left). The twenty cells go

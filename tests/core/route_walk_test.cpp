@@ -110,5 +110,24 @@ TEST(Progress, LevelMaxAndLastOfPage) {
   EXPECT_TRUE(isLastLevelOfPage(420));
 }
 
+TEST(ProgressRules, TheFewestMovesOnlyGoDownAndAStoreWithoutThemTakesThePlay) {
+  struct Case {
+    int stored, moves, want;
+    const char* why;
+  };
+  const Case cases[] = {
+      {kNoFewestMoves, 9, 9, "a store from before the key"},
+      {-40, 9, 9, "a damaged value is no record"},
+      {5, 9, 5, "a longer play keeps the record"},
+      {12, 9, 9, "a shorter play lowers it"},
+      {9, 9, 9, "an equal play changes nothing"},
+      {0, 3, 0, "a board solved as it started stays the best"},
+      {4, 0, 0, "a play of no moves is the best there is"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fewestMovesAfterWin(c.stored, c.moves), c.want) << c.why;
+  EXPECT_NE(fewestMovesKey(12), fewestMovesKey(120)) << "one key per level";
+  EXPECT_NE(fewestMovesKey(12), "level_12") << "beside the stars, not over them";
+}
+
 }  // namespace
 }  // namespace core

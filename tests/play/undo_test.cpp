@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/progress_rules.h"
+#include "dialogs/dialog_win_game.h"
+#include "eng/render/label.h"
 #include "eng/ui/menu.h"
 #include "eng/ui/menu_item.h"
 #include "play_fixture.h"
@@ -153,6 +156,43 @@ TEST_F(UndoTest, OtherKeysAndAReplayLeaveNothingToTakeBack) {
   EXPECT_EQ(screen->state.board().codes, after);
   screen->replayGame();
   EXPECT_TRUE(screen->moves.empty());
+}
+
+TEST_F(UndoTest, TheCounterFollowsTheMovesAndTheSolveKeepsTheFewestBesideTheStars) {
+  struct Case {
+    int stored;  // kNoFewestMoves: a store from before the key
+    const char* fewest;
+  } cases[] = {{core::kNoFewestMoves, "3"}, {10, "3"}, {2, "2"}, {-5, "3"}};
+  eng::Store& store = eng::Store::instance();
+  for (const Case& c : cases) {
+    store.remove("moves_421");
+    if (c.stored != core::kNoFewestMoves) store.setInt("moves_421", c.stored);
+    store.setInt("level_421", 1);
+    build();
+    ASSERT_NE(screen->moveCountLabel, nullptr);
+    EXPECT_EQ(screen->moveCountLabel->getString(), "Moves: 0");
+    drag(cellCentre(6), cellCentre(7));
+    drag(cellCentre(7), cellCentre(6));
+    EXPECT_EQ(screen->moveCountLabel->getString(), "Moves: 2");
+    key(eng::KeyCode::U);
+    EXPECT_EQ(screen->moveCountLabel->getString(), "Moves: 1") << "a move taken back is not counted";
+    drag(cellCentre(7), cellCentre(6));
+    drag(cellCentre(6), cellCentre(2));
+    ASSERT_TRUE(screen->solved);
+    EXPECT_EQ(screen->moveCountLabel->getString(), "Moves: 3");
+    EXPECT_EQ(std::to_string(store.getInt("moves_421", -99)), c.fewest) << c.stored;
+    // The stars keep their own key.
+    for (int i = 0; i < 60 * 10 && !screen->onLastBox; ++i) frames(1);
+    ASSERT_TRUE(screen->onLastBox) << c.stored;
+    EXPECT_GE(store.getInt("level_421", 0), 1);
+    down({490, -300});
+    up({490, -300});
+    auto* dialog = dialogOf<DialogWinGame>();
+    ASSERT_NE(dialog, nullptr) << c.stored;
+    ASSERT_NE(dialog->movesLine, nullptr);
+    EXPECT_EQ(dialog->movesLine->getString(), std::string("Moves: 3 (best ") + c.fewest + ")") << c.stored;
+    dialog->dismiss();
+  }
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ Set build() {
   set.sources["sound/s3.wav"] = makeSound(777, 3);
   set.sources["sound/two.mp3"] = makeSound(501, 4);
   set.sources["sound/three.mp3"] = makeSound(1000, 5);
-  for (int i = 0; i < 13; ++i) {
+  for (int i = 0; i < int(pack::kTextCount); ++i) {
     set.textsDefault.push_back("Text " + std::to_string(i) + (i == 11 ? "\nsecond line, \\ and \"quotes\"" : ""));
     set.textsVn.push_back(i == 9 ? "" : "Văn bản số " + std::to_string(i) + " — tiếng Việt");
   }

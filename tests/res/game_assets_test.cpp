@@ -78,7 +78,7 @@ TEST_F(GameAssets, EveryImageIndexDecodes) {
   }
 }
 
-TEST_F(GameAssets, ThirteenTextsInBothLanguages) {
+TEST_F(GameAssets, EveryTextInBothLanguages) {
   for (const char* file : {"/datar/dats126723.dat", "/datar/datsvn126723.dat"}) {
     auto texts = parseTextPack(fixture::readFile(kAssets + file), file);
     ASSERT_EQ(texts.size(), std::size_t(ResDefault::kStringCount)) << file;

@@ -198,10 +198,10 @@ TEST(Packer, ReportsPlansItCannotPack) {
       {"text default bad.txt\ntext vn t.txt", false, "text table bad.txt: holds 1 texts"},
       {"text default t.txt\ntext vn t.txt\nimage p.png datar/x.dat\nimage t.txt datar/y.dat", false, ""},
   };
-  std::string thirteen;
-  for (int i = 0; i < 13; ++i) thirteen += "t\n";
+  std::string fullTable;
+  for (std::size_t i = 0; i < pack::kTextCount; ++i) fullTable += "t\n";
   std::map<std::string, pack::Bytes> files = {
-      {"t.txt", pack::Bytes(thirteen.begin(), thirteen.end())},
+      {"t.txt", pack::Bytes(fullTable.begin(), fullTable.end())},
       {"bad.txt", pack::Bytes{'x', '\n'}},
       {"s.mp3", fixture::makeSound(10, 1)},
       {"r.mp3", fixture::makeSound(10, 2)},
@@ -237,7 +237,7 @@ TEST(Packer, MissingSourcesBecomeWarningsWhenAllowed) {
   ASSERT_TRUE(pack::buildPack(plan, [](const std::string&) { return std::nullopt; }, {1, true}, out, error));
   EXPECT_EQ(out.warnings.size(), 5u);  // two text tables, two images, a sound
   EXPECT_EQ(out.files.count("c.dat"), 0u);
-  EXPECT_EQ(parseTextPack(out.files.at(pack::kTextFileDefault), "t"), std::vector<std::string>(13));
+  EXPECT_EQ(parseTextPack(out.files.at(pack::kTextFileDefault), "t"), std::vector<std::string>(pack::kTextCount));
 }
 
 TEST(Packer, TheSameSeedGivesTheSameBytes) {

@@ -91,7 +91,7 @@ TEST_F(ResTest, TableLookups) {
   EXPECT_EQ(Res::getFullPathSound(3), writable.path() + "/sound/click_button.mp3");
   EXPECT_EQ(Res::getSound(ResDefault::kSoundCount), "");
   EXPECT_EQ(Res::getImg(-1), "");
-  EXPECT_EQ(Res::getString(13), "");
+  EXPECT_EQ(Res::getString(ResDefault::kStringCount), "");
   Res* r = Res::getInstance();
   EXPECT_EQ(r->findIdx("gameplay/fire/10.png"), 35);
   EXPECT_EQ(r->findIdx("common/bg_black_round.png"), 0);

@@ -51,7 +51,7 @@ using Truncation = QuietLog;
 TEST_F(Truncation, TextFilePrefixesKeepTheWholeRecordsBeforeTheCut) {
   const auto& full = packed(pack::kTextFileDefault);
   auto all = parseTextPack(full, "t");
-  ASSERT_EQ(all.size(), 13u);
+  ASSERT_EQ(all.size(), pack::kTextCount);
   std::size_t boundaries = 0;
   forEachPrefix(full, [&](std::span<const unsigned char> part, std::size_t n) {
     lines.clear();
@@ -61,8 +61,8 @@ TEST_F(Truncation, TextFilePrefixesKeepTheWholeRecordsBeforeTheCut) {
     // A prefix either ends on a record boundary or says where it broke off.
     if (lines.empty()) ++boundaries;
   });
-  // The 13 record ends plus the bare header (key byte and nothing after).
-  EXPECT_EQ(boundaries, 14u);
+  // Every record end plus the bare header (key byte and nothing after).
+  EXPECT_EQ(boundaries, pack::kTextCount + 1);
 }
 
 TEST_F(Truncation, ImageIndexPrefixesKeepTheWholeRecordsBeforeTheCut) {
