@@ -22,4 +22,11 @@ inline constexpr int kNoFewestMoves = -1;
 // takes none, so 0 counts; anything below it is no record.
 constexpr int fewestMovesAfterWin(int stored, int moves) { return stored >= 0 && stored <= moves ? stored : moves; }
 
+// The solver's fewest moves for a level, kept beside the player's at each
+// solve: the level list marks the levels solved in that many without a
+// search, and for a downloaded page without its page at hand.
+inline std::string bestMovesKey(int level) { return "best_moves_" + std::to_string(level); }
+// The player matched the solver: both known, and the same.
+constexpr bool matchedBest(int fewest, int best) { return fewest >= 0 && best >= 0 && fewest == best; }
+
 }  // namespace core

@@ -80,7 +80,8 @@ void DialogWinGame::build() {
 
 void DialogWinGame::showMoves(int moves, int best) {
   if (!movesLine) return;
-  std::string line = StringUtil::replaceAll(Res::getString(kTextMovesLine), "{moves}", std::to_string(moves));
+  const int text = best >= 0 ? kTextMovesLine : kTextMovesOnly;
+  std::string line = StringUtil::replaceAll(Res::getString(text), "{moves}", std::to_string(moves));
   movesLine->setString(StringUtil::replaceAll(line, "{best}", std::to_string(best)));
 }
 

@@ -25,8 +25,10 @@ class DialogWinGame : public BaseDialog {
   // The rating word's rectangle in the completion picture.
   static eng::Rect ratingWordRect(int stars, float playTime);
   // "Moves: n (best m)" under the rating word: this play's moves and the
-  // fewest the player has solved the level in.
+  // fewest the level can be solved in; "Moves: n" when that is not known
+  // (best below 0).
   void showMoves(int moves, int best);
+  static constexpr int kTextMovesOnly = 13;
   static constexpr int kTextMovesLine = 14;
   static const eng::Rect kWordTop, kWordMiddle, kWordPlain, kStarFull, kStarEmpty;
 

@@ -33,6 +33,8 @@ void PlayScreen::checkFinishGame() {
   const std::string movesKey = core::fewestMovesKey(level);
   const int moveCount = static_cast<int>(moves.size());
   store.setInt(movesKey, core::fewestMovesAfterWin(store.getInt(movesKey, core::kNoFewestMoves), moveCount));
+  // The search that placed the stars found it: the first touch waited for it.
+  if (const int best = starWorker.minMoves(); best >= 0) store.setInt(core::bestMovesKey(level), best);
 
   play_art::playEffect(Snd(eng::randomInt(assetIndex(Snd::Route1), assetIndex(Snd::Route3))));
   showIconTalk(1);
@@ -88,9 +90,8 @@ void PlayScreen::showDialogWin() {
   store.flush();
   if (DialogWinGame* d = DialogWinGame::create(level, starCount, static_cast<float>(playMs),
                                                core::isLastLevelOfPage(level))) {
-    const int moveCount = static_cast<int>(moves.size());
-    d->showMoves(moveCount, core::fewestMovesAfterWin(store.getInt(core::fewestMovesKey(level), core::kNoFewestMoves),
-                                                       moveCount));
+    const int best = starWorker.minMoves();
+    d->showMoves(static_cast<int>(moves.size()), best >= 0 ? best : store.getInt(core::bestMovesKey(level), -1));
     d->show();
   }
 }

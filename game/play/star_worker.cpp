@@ -8,7 +8,8 @@
 #include "eng/base/log.h"
 #include "solver/route_tiles.h"
 
-std::vector<bool> StarWorker::starsFor(const solver::RouteTiles& route) const {
+std::vector<bool> StarWorker::starsFor(const solver::RouteTiles& route) {
+  minMoves_ = route.minMoves;
   if (route.status != solver::SolveStatus::Solved) {
     eng::log("stars: the search found no route (%s); the level has no stars", solver::statusName(route.status));
     return std::vector<bool>(board_.codes.size(), false);
@@ -52,4 +53,5 @@ void StarWorker::stop() {
   if (result_.valid()) result_.wait();
   result_ = {};
   cancel_.reset();
+  minMoves_ = -1;
 }

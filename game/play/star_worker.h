@@ -36,14 +36,19 @@ class StarWorker {
   std::vector<bool> wait();
   // Asks a running search to stop and waits until it has.
   void stop();
+  // The fewest moves that solve the board the stars were placed for, known
+  // once they are (the same search finds both); -1 before, or when it found
+  // no route.
+  int minMoves() const { return minMoves_; }
 
  private:
   // Logs on the main thread, where the log may be written.
-  std::vector<bool> starsFor(const solver::RouteTiles& route) const;
+  std::vector<bool> starsFor(const solver::RouteTiles& route);
 
   core::Board board_;
   std::vector<int> picks_;
   uint32_t seed_ = 0;
+  int minMoves_ = -1;
   std::shared_ptr<std::atomic<bool>> cancel_;
   std::future<solver::RouteTiles> result_;
 };

@@ -30,6 +30,7 @@ RouteTiles tilesOnSolvedRoute(const core::Board& board, const SolveLimits& limit
     return out;
   }
   for (size_t k = 1; k < check.route.size(); ++k) out.tiles.push_back(tileIn[check.route[k]]);
+  out.minMoves = solved.minMoves;
   return out;
 }
 

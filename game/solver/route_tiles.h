@@ -19,6 +19,8 @@ struct RouteTiles {
   // The starting cells of the tiles the solved route passes after the start,
   // in route order, the finish last. Empty unless status is Solved.
   std::vector<int> tiles;
+  // The fewest moves that solve the board; -1 unless status is Solved.
+  int minMoves = -1;
 };
 
 RouteTiles tilesOnSolvedRoute(const core::Board& board, const SolveLimits& limits = {});

@@ -11,6 +11,7 @@
 #include "eng/ui/menu.h"
 #include "eng/ui/menu_item.h"
 #include "play_fixture.h"
+#include "solver/solver.h"
 
 namespace {
 
@@ -158,40 +159,70 @@ TEST_F(UndoTest, OtherKeysAndAReplayLeaveNothingToTakeBack) {
   EXPECT_TRUE(screen->moves.empty());
 }
 
-TEST_F(UndoTest, TheCounterFollowsTheMovesAndTheSolveKeepsTheFewestBesideTheStars) {
+TEST_F(UndoTest, TheCounterFollowsTheMovesAndTheDialogSetsThemAgainstTheSolversBest) {
+  build();
+  const solver::SolveResult solved = solver::solve(screen->state.board());
+  ASSERT_EQ(solved.status, solver::SolveStatus::Solved);
+  const std::string best = std::to_string(solved.minMoves);
   struct Case {
     int stored;  // kNoFewestMoves: a store from before the key
+    bool roundabout;  // three moves, one of them taken back, before the solving one
+    const char* moves;
     const char* fewest;
-  } cases[] = {{core::kNoFewestMoves, "3"}, {10, "3"}, {2, "2"}, {-5, "3"}};
+  } cases[] = {{core::kNoFewestMoves, true, "3", "3"},
+               {10, true, "3", "3"},
+               {2, true, "3", "2"},
+               {-5, true, "3", "3"},
+               {core::kNoFewestMoves, false, "1", "1"},
+               {7, false, "1", "1"}};
   eng::Store& store = eng::Store::instance();
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + (c.roundabout ? " roundabout" : " straight"));
     store.remove("moves_421");
+    store.remove("best_moves_421");
     if (c.stored != core::kNoFewestMoves) store.setInt("moves_421", c.stored);
     store.setInt("level_421", 1);
     build();
     ASSERT_NE(screen->moveCountLabel, nullptr);
     EXPECT_EQ(screen->moveCountLabel->getString(), "Moves: 0");
-    drag(cellCentre(6), cellCentre(7));
-    drag(cellCentre(7), cellCentre(6));
-    EXPECT_EQ(screen->moveCountLabel->getString(), "Moves: 2");
-    key(eng::KeyCode::U);
-    EXPECT_EQ(screen->moveCountLabel->getString(), "Moves: 1") << "a move taken back is not counted";
-    drag(cellCentre(7), cellCentre(6));
+    if (c.roundabout) {
+      drag(cellCentre(6), cellCentre(7));
+      drag(cellCentre(7), cellCentre(6));
+      EXPECT_EQ(screen->moveCountLabel->getString(), "Moves: 2");
+      key(eng::KeyCode::U);
+      EXPECT_EQ(screen->moveCountLabel->getString(), "Moves: 1") << "a move taken back is not counted";
+      drag(cellCentre(7), cellCentre(6));
+    }
     drag(cellCentre(6), cellCentre(2));
     ASSERT_TRUE(screen->solved);
-    EXPECT_EQ(screen->moveCountLabel->getString(), "Moves: 3");
-    EXPECT_EQ(std::to_string(store.getInt("moves_421", -99)), c.fewest) << c.stored;
+    EXPECT_EQ(screen->moveCountLabel->getString(), std::string("Moves: ") + c.moves);
+    EXPECT_EQ(std::to_string(store.getInt("moves_421", -99)), c.fewest);
+    EXPECT_EQ(store.getInt("best_moves_421", -99), solved.minMoves) << "the solver's best is kept beside it";
     // The stars keep their own key.
     for (int i = 0; i < 60 * 10 && !screen->onLastBox; ++i) frames(1);
-    ASSERT_TRUE(screen->onLastBox) << c.stored;
+    ASSERT_TRUE(screen->onLastBox);
     EXPECT_GE(store.getInt("level_421", 0), 1);
     down({490, -300});
     up({490, -300});
     auto* dialog = dialogOf<DialogWinGame>();
-    ASSERT_NE(dialog, nullptr) << c.stored;
+    ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->movesLine, nullptr);
-    EXPECT_EQ(dialog->movesLine->getString(), std::string("Moves: 3 (best ") + c.fewest + ")") << c.stored;
+    EXPECT_EQ(dialog->movesLine->getString(), std::string("Moves: ") + c.moves + " (best " + best + ")")
+        << "best is the solver's fewest, not the player's";
     dialog->dismiss();
+  }
+}
+
+TEST_F(UndoTest, TheDialogLineLeavesOutABestNotKnown) {
+  struct Case {
+    int best;
+    const char* want;
+  } cases[] = {{4, "Moves: 9 (best 4)"}, {0, "Moves: 9 (best 0)"}, {-1, "Moves: 9"}};
+  for (const Case& c : cases) {
+    eng::RefPtr<DialogWinGame> dialog(DialogWinGame::create(421, 0, 0, false, [](int, bool, bool) {}));
+    ASSERT_NE(dialog.get(), nullptr);
+    dialog->showMoves(9, c.best);
+    EXPECT_EQ(dialog->movesLine->getString(), c.want) << c.best;
   }
 }
 
