@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/application_manager.h"
+#include "app/layout_build.h"
 #include "app/toast.h"
+#include "core/progress_rules.h"
 #include "dialogs/dialog_kit.h"
 #include "dialogs/play_screen_calls.h"
 #include "eng/platform/files.h"
@@ -104,6 +106,7 @@ void DialogSelectLevel::fillCell(eng::MenuItemLabel* cell, int n) {
   auto* face = static_cast<eng::Sprite*>(cell->getChildByTag(kCellTag));
   setPicture(face, Img::PopupSheet, rect);
   cell->removeChildByTag(kStarsTag);
+  if (eng::Node* mark = cell->getChildByName("best_mark")) mark->removeFromParent();
   eng::Size size = rect.size;
 
   if (auto* label = dynamic_cast<eng::Label*>(cell->getChildByTag(kNumberTag))) {
@@ -124,6 +127,10 @@ void DialogSelectLevel::fillCell(eng::MenuItemLabel* cell, int n) {
     stars->addChild(star);
   }
   cell->addChild(stars, 2, kStarsTag);
+  eng::Store& store = eng::Store::instance();
+  if (core::matchedBest(store.getInt(core::fewestMovesKey(n), core::kNoFewestMoves),
+                        store.getInt(core::bestMovesKey(n), -1)))
+    layout::build(layouts::kLevelCell, cell);
 }
 
 void DialogSelectLevel::refillCells() {

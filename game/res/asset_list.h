@@ -67,7 +67,8 @@
   X(Fire8, 54, "gameplay/fire/8.png")                              \
   X(Fire9, 55, "gameplay/fire/9.png")                              \
   X(Spinner, 56, "setting/Loading.png")                            \
-  X(UndoButton, 57, "gameplay/bt_undo.png")
+  X(UndoButton, 57, "gameplay/bt_undo.png")                        \
+  X(HelpMarks, 58, "gameplay/help_marks.png")
 
 // Paths are relative to the writable directory, where the sounds are
 // extracted at start-up.

@@ -105,6 +105,14 @@ constexpr Part kSelectParts[] = {
      .position = {.x = 775, .y = 150}, .z = 5},
 };
 
+// What a level list cell may carry over its face (a done cell, 188 x 192):
+// the mark of a level solved in the solver's fewest moves, in the top
+// right corner clear of the number and the stars.
+constexpr Part kLevelCellParts[] = {
+    {.id = "best_mark", .picture = Img::HelpMarks, .rect = eng::Rect{284, 0, 68, 68},
+     .position = {.x = 152, .y = 156}, .z = 3},
+};
+
 }  // namespace
 
 const layout::Table kPromptPanel{"prompt_panel", kPromptParts, {900, 486}};
@@ -112,5 +120,6 @@ const layout::Table kCommonDialog{"common_dialog", kCommonParts, {771, 875}};
 const layout::Table kPolicy{"policy", kPolicyParts, {840, 875}};
 const layout::Table kWinGame{"win_game", kWinParts, {771, 875}};
 const layout::Table kSelectLevel{"select_level", kSelectParts, {1000, 1500}};
+const layout::Table kLevelCell{"level_cell", kLevelCellParts, {188, 192}};
 
 }  // namespace layouts

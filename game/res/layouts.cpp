@@ -3,9 +3,9 @@
 namespace layouts {
 
 std::span<const layout::Table* const> allTables() {
-  static const layout::Table* const tables[] = {&kSplash, &kPlayScene, &kPlayButtons, &kPromptPanel,
-                                                &kCommonDialog, &kPolicy, &kWinGame, &kSelectLevel,
-                                                &kPackList, &kLevelList};
+  static const layout::Table* const tables[] = {&kSplash,       &kPlayScene, &kPlayButtons, &kPromptPanel,
+                                                &kCommonDialog, &kPolicy,    &kWinGame,     &kSelectLevel,
+                                                &kLevelCell,    &kPackList,  &kLevelList};
   return tables;
 }
 

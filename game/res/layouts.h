@@ -27,6 +27,8 @@ extern const layout::Table kCommonDialog;
 extern const layout::Table kPolicy;
 extern const layout::Table kWinGame;
 extern const layout::Table kSelectLevel;
+// Built on a done cell of the level list: its mark of the best moves.
+extern const layout::Table kLevelCell;
 
 // The level editor's pack list and the level list of one pack.
 extern const layout::Table kPackList;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,19 @@ bool hasText(const rapidjson::Value& node, const std::string& text) {
   return false;
 }
 
+// The number on every cell whose face carries a node named `name`.
+void cellsWith(const rapidjson::Value& node, const std::string& name, std::vector<std::string>& numbers) {
+  if (!node.HasMember("children") || !node["children"].IsArray()) return;
+  bool marked = false;
+  std::string number;
+  for (const rapidjson::Value& c : node["children"].GetArray()) {
+    if (c.HasMember("name") && c["name"].IsString() && name == c["name"].GetString()) marked = true;
+    if (c.HasMember("text") && c["text"].IsString()) number = c["text"].GetString();
+    cellsWith(c, name, numbers);
+  }
+  if (marked) numbers.push_back(number);
+}
+
 class LevelListFlow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,11 +69,11 @@ class LevelListFlow : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   // Runs the script on a fresh progress: levels 1 to 3 solved, 4 to play.
-  GameRun play(const std::string& script) {
+  GameRun play(const std::string& script, const std::string& more = "") {
     std::ofstream(dir / "script.txt") << script;
     return run("--writable " + dir.string() + " --script " + (dir / "script.txt").string() +
                " --store-set key_policy_x=true --store-set level_max=4 --store-set level_dang_choi=4" +
-               " --store-set level_1=3 --store-set level_2=2 --store-set level_3=1");
+               " --store-set level_1=3 --store-set level_2=2 --store-set level_3=1" + more);
   }
   std::string stored(const std::string& key) {
     GameRun r = run("--writable " + dir.string() + " --store-get " + key);
@@ -105,6 +119,24 @@ TEST_F(LevelListFlow, ALockedLevelShowsTheToastAndOpensNothing) {
   EXPECT_TRUE(hasText(tree, "Please play through level 4"));
   EXPECT_TRUE(hasText(tree, "20")) << "the list stays open";
   EXPECT_EQ(stored("level_dang_choi"), "4");
+}
+
+// Level 1 was solved in the solver's fewest, level 2 in more; level 3's
+// store is from before the moves were kept, and level 4 is still to play.
+TEST_F(LevelListFlow, TheBestMovesMarkStandsOnlyOnALevelSolvedInTheFewest) {
+  GameRun r = play("wait 2.5\n" + tap(kListX, kListY) + "wait 0.6\ntree " + (dir / "list.json").string() + "\n",
+                   " --store-set moves_1=2 --store-set best_moves_1=2 --store-set moves_2=5 --store-set best_moves_2=3"
+                   " --store-set moves_4=1 --store-set best_moves_4=1");
+  ASSERT_EQ(r.status, 0) << r.output;
+  rapidjson::Document tree;
+  std::ifstream in(dir / "list.json");
+  std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  tree.Parse(json.c_str());
+  ASSERT_FALSE(tree.HasParseError());
+  ASSERT_TRUE(hasText(tree, "20")) << "the list is open";
+  std::vector<std::string> marked;
+  cellsWith(tree, "best_mark", marked);
+  EXPECT_EQ(marked, std::vector<std::string>{"1"});
 }
 
 }  // namespace

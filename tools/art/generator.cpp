@@ -22,6 +22,7 @@ const std::vector<std::pair<std::string, Painter>>& painters() {
       {"gameplay/hint.png", paintHintSheet},
       {"gameplay/Button.png", paintButtons},
       {"gameplay/bt_undo.png", paintUndoButton},
+      {"gameplay/help_marks.png", paintHelpMarks},
       {"gameplay/img_gameplay.png", paintPlayDecor},
       {"gameplay/leftright.png", paintCornerPieces},
       {"gameplay/bg.jpg", paintBackground},

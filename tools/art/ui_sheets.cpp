@@ -114,6 +114,72 @@ void paintUndoButton(Sheet& sheet) {
 
 namespace {
 
+// Gold under a dark outline, lit from the top left like the stars.
+void inkedGold(cairo_t* cr, double cx, double cy, double r, double outline) {
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  setColor(cr, pal::ink, 0.95);
+  cairo_set_line_width(cr, outline);
+  cairo_stroke_preserve(cr);
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
+  cairo_pattern_add_color_stop_rgb(g, 0, pal::goldLight.r, pal::goldLight.g, pal::goldLight.b);
+  cairo_pattern_add_color_stop_rgb(g, 0.55, pal::gold.r, pal::gold.g, pal::gold.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, pal::goldDark.r, pal::goldDark.g, pal::goldDark.b);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
+}  // namespace
+
+void paintHelpMarks(Sheet& sheet) {
+  cairo_t* cr = sheet.cr();
+  // A thick arrow from the tile's cell towards where it goes.
+  Box b = sheet.rect("next_arrow");
+  const double cx = b.cx(), cy = b.cy();
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - 56, cy - 15);
+  cairo_line_to(cr, cx + 6, cy - 15);
+  cairo_line_to(cr, cx + 6, cy - 40);
+  cairo_line_to(cr, cx + 58, cy);
+  cairo_line_to(cr, cx + 6, cy + 40);
+  cairo_line_to(cr, cx + 6, cy + 15);
+  cairo_line_to(cr, cx - 56, cy + 15);
+  cairo_close_path(cr);
+  inkedGold(cr, cx, cy, 60, 9);
+
+  // Three quarters of a ring with its head: the straight turns in place.
+  b = sheet.rect("turn_arrow");
+  const double tx = b.cx(), ty = b.cy() + 4, r = 38;
+  const double a0 = 0.15 * M_PI, a1 = 1.55 * M_PI;
+  cairo_new_path(cr);
+  cairo_arc(cr, tx, ty, r + 11, a0, a1);
+  cairo_arc_negative(cr, tx, ty, r - 11, a1, a0);
+  cairo_close_path(cr);
+  inkedGold(cr, tx, ty, r + 11, 8);
+  cairo_new_path(cr);
+  arrowHead(cr, tx + r * std::cos(a1) + 6, ty + r * std::sin(a1), 44, 0);
+  inkedGold(cr, tx, ty, r + 11, 8);
+
+  // A gold seal with a check: this level was solved in the fewest moves.
+  b = sheet.rect("best_mark");
+  const double mx = b.cx(), my = b.cy(), mr = 28;
+  cairo_new_path(cr);
+  cairo_arc(cr, mx, my, mr, 0, 2 * M_PI);
+  inkedGold(cr, mx, my, mr, 5);
+  cairo_new_path(cr);
+  cairo_move_to(cr, mx - 13, my + 1);
+  cairo_line_to(cr, mx - 4, my + 11);
+  cairo_line_to(cr, mx + 14, my - 10);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  setColor(cr, pal::ink);
+  cairo_set_line_width(cr, 8);
+  cairo_stroke(cr);
+}
+
+namespace {
+
 void rope(cairo_t* cr, double x, double y0, double y1, double w) {
   cairo_pattern_t* g = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
   cairo_pattern_add_color_stop_rgb(g, 0, 0.35, 0.24, 0.13);

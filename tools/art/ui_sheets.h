@@ -7,6 +7,7 @@ namespace art {
 
 void paintButtons(Sheet& sheet);       // gameplay/Button.png
 void paintUndoButton(Sheet& sheet);    // gameplay/bt_undo.png
+void paintHelpMarks(Sheet& sheet);     // gameplay/help_marks.png
 void paintPlayDecor(Sheet& sheet);     // gameplay/img_gameplay.png
 void paintCornerPieces(Sheet& sheet);  // gameplay/leftright.png
 void paintPopup(Sheet& sheet);         // dialog/img_popup.png
