@@ -1,6 +1,7 @@
 // Gestures on the board: the state turns each touch into a move and applies
 // it, the view follows, and every release runs the route check.
 #include "core/flick.h"
+#include "app/menu_item_label_ex.h"
 #include "core/play_state.h"
 #include "eng/base/log.h"
 #include "eng/event/touch.h"
@@ -77,10 +78,22 @@ void PlayScreen::flickOn(int tileId, core::PointF travel) {
   showMove(flick);
 }
 
-bool PlayScreen::canUndo() const {
-  // A held tile is between cells; a solved board runs its ball and keeps
-  // its result.
-  return hasLevel() && !moves.empty() && !solved && !controlsLocked && !closingSkippable && !state.drag().holding();
+bool PlayScreen::undoAvailable() const {
+  // A solved board runs its ball and keeps its result.
+  return hasLevel() && !moves.empty() && !solved && !controlsLocked && !closingSkippable;
+}
+
+// A held tile is between cells: it is let go before a move is taken back.
+bool PlayScreen::canUndo() const { return undoAvailable() && !state.drag().holding(); }
+
+void PlayScreen::refreshUndoButton() {
+  if (!undoButton) return;
+  const bool on = undoAvailable();
+  undoButton->setEnabled(on);
+  if (eng::Node* face = undoButton->getFace()) {
+    face->setColor(on ? eng::Color3B{255, 255, 255} : kDimmedColor);
+    face->setOpacity(on ? 255 : kDimmedOpacity);
+  }
 }
 
 void PlayScreen::undoMove() {
@@ -98,6 +111,7 @@ void PlayScreen::undoMove() {
     eng::log("undo: move of tile %d from %d to %d does not fit the board, history dropped", back.tile, back.from,
              back.to);
     moves.clear();
+    showMoveCount();
     return;
   }
   moves.pop_back();

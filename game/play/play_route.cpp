@@ -28,6 +28,7 @@ void PlayScreen::checkFinishGame() {
   route = check.route;
   if (!check.solved) return;
   solved = true;
+  refreshUndoButton();
   // Kept at once, as the stars are: the closing scene may be cut short.
   eng::Store& store = eng::Store::instance();
   const std::string movesKey = core::fewestMovesKey(level);

@@ -61,6 +61,8 @@ void PlayScreen::showMoveCount() {
   if (!moveCountLabel) return;
   const std::string moves = std::to_string(this->moves.size());
   moveCountLabel->setString(StringUtil::replaceAll(Res::getString(kTextMoveCount), "{moves}", moves));
+  // Whatever changed the count may have given undo something, or taken it.
+  refreshUndoButton();
 }
 
 void PlayScreen::drawDisplay(BaseLayer* root) {
@@ -116,6 +118,7 @@ void PlayScreen::createMenuLayer(BaseLayer* root) {
   const layout::Built buttons =
       layout::build(layouts::kPlayButtons, root, layout::currentScreen(), {{"button_sound", soundButton}});
   menu = buttons.get<eng::Menu>("play_menu");
+  undoButton = buttons.get<MenuItemLabelEx>("button_undo");
 
   const std::pair<const char*, void (PlayScreen::*)()> actions[] = {{"button_levels", &PlayScreen::showListLevel},
                                                                    {"button_hint", &PlayScreen::clickShowHint},

@@ -98,6 +98,7 @@ void PlayScreen::onDesTroyLayer() {
   moveCountLabel = nullptr;
   talkIcons[0] = talkIcons[1] = nullptr;
   soundButton = nullptr;
+  undoButton = nullptr;
   screenFitSprite = nullptr;
   humanSkeleton = monsterSkeleton = nullptr;
   runner = nullptr;
@@ -111,11 +112,13 @@ void PlayScreen::onDesTroyLayer() {
 void PlayScreen::enableControl() {
   BaseScreen::enableControl();
   controlsLocked = false;
+  refreshUndoButton();
 }
 
 void PlayScreen::disableControl() {
   BaseScreen::disableControl();
   controlsLocked = true;
+  refreshUndoButton();
 }
 
 // The player stays on the board: the back key has no meaning here. The

@@ -66,6 +66,13 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   // never touched.
   void undoMove();
   bool canUndo() const;
+  // There is a move to take back and the board takes moves: the undo
+  // button looks usable. A finger holding a tile does not grey it.
+  bool undoAvailable() const;
+  // Greys and disables the undo button while undoAvailable() is false.
+  void refreshUndoButton();
+  static constexpr uint8_t kDimmedOpacity = 110;
+  static constexpr eng::Color3B kDimmedColor{150, 150, 150};
   void settingSound();
   // The watch-video dialog's accept.
   void clickShowAds();
@@ -181,6 +188,7 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   eng::Label* moveCountLabel = nullptr;
   eng::Sprite* talkIcons[2] = {nullptr, nullptr};
   MenuItemLabelEx* soundButton = nullptr;
+  MenuItemLabelEx* undoButton = nullptr;
   bool controlsLocked = false;
   eng::Sprite* screenFitSprite = nullptr;
 

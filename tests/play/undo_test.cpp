@@ -159,6 +159,38 @@ TEST_F(UndoTest, OtherKeysAndAReplayLeaveNothingToTakeBack) {
   EXPECT_TRUE(screen->moves.empty());
 }
 
+TEST_F(UndoTest, TheButtonLooksDisabledWheneverThereIsNothingToTakeBack) {
+  build();
+  auto* item = dynamic_cast<eng::MenuItemLabel*>(screen->menu->getChildByName("button_undo"));
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(item->getFace(), nullptr);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool usable;
+  };
+  const Step steps[] = {
+      {"a fresh board", [] {}, false},
+      {"after a slide", [&] { drag(cellCentre(6), cellCentre(7)); }, true},
+      {"while a tile is held", [&] { down(cellCentre(8)); }, true},
+      {"let go as a turn", [&] { up(cellCentre(8)); }, true},
+      {"one move taken back", [&] { key(eng::KeyCode::U); }, true},
+      {"all taken back", [&] { key(eng::KeyCode::U); }, false},
+      {"moved again", [&] { drag(cellCentre(6), cellCentre(7)); }, true},
+      {"replayed", [&] { screen->replayGame(); frames(2); }, false},
+      {"solved", [&] { drag(cellCentre(6), cellCentre(2)); }, false},
+      {"while the ball runs", [&] { seconds(1.0f); }, false},
+      {"on the finish", [&] { seconds(3.0f); }, false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    const eng::Node* face = item->getFace();
+    EXPECT_EQ(item->isEnabled(), step.usable) << step.name;
+    EXPECT_EQ(face->getOpacity(), step.usable ? 255 : PlayScreen::kDimmedOpacity) << step.name;
+    EXPECT_EQ(face->getColor(), step.usable ? eng::Color3B{} : PlayScreen::kDimmedColor) << step.name;
+  }
+}
+
 TEST_F(UndoTest, TheCounterFollowsTheMovesAndTheDialogSetsThemAgainstTheSolversBest) {
   build();
   const solver::SolveResult solved = solver::solve(screen->state.board());
