@@ -203,6 +203,9 @@ void PlayScreen::onUpdate(float) {
   if (starWorker.pending()) {
     if (std::optional<std::vector<bool>> stars = starWorker.poll()) placeStars(*stars);
   }
+  if (nextMoveWorker.pending()) {
+    if (std::optional<solver::NextMove> next = nextMoveWorker.poll()) showNextMove(*next);
+  }
   const int finishIndex = state.board().finishIndex;
   const int finishSide = state.board().finishSide;
   StoneBoxModel* finish = view.tileAt(finishIndex);

@@ -148,6 +148,7 @@ void PlayScreen::showMove(const core::Move& move) {
   }
   // Only an empty cell can take the tile; anything else puts it back.
   if (move.kind == core::Move::Kind::Refused) eng::log("tile of cell %d cannot go to cell %d", move.from, move.to);
+  if (move.changesBoard()) clearNextMove();
   view.show(move);
   showMoveCount();
   if (move.kind == core::Move::Kind::Slide && move.from != move.to) play_art::playEffect(Snd::Slide);

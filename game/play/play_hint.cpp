@@ -33,6 +33,7 @@ eng::Rect PlayScreen::getRectHint(int shape) {
 void PlayScreen::clickShowHint() {
   if (hintUnlocked) {
     showHint();
+    requestNextMove();
     return;
   }
   if (DialogShowVideo* d = DialogShowVideo::create()) d->show();

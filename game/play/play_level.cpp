@@ -45,6 +45,10 @@ void PlayScreen::resetGame() {
   humanWon = false;
   monsterLost = false;
   starWorker.stop();
+  // The board's children go below, the mark with them.
+  nextMoveWorker.forget();
+  nextMoveMark = nullptr;
+  nextMoveTile = -1;
   guideHand = nullptr;
   // The board node drops every tile below, so the view only forgets them.
   view.forget();
@@ -83,6 +87,8 @@ void PlayScreen::placeStars(const std::vector<bool>& stars) {
   BoardView::Style style;
   style.tileScale = boardScale;
   view.build(board, state, style);
+  // The tiles are new sprites: a next-move hint pulses on the new one.
+  if (nextMoveTile >= 0) pulseNextMoveTile();
 }
 
 void PlayScreen::readData(int newLevel) {

@@ -51,6 +51,7 @@ void PlayScreen::checkFinishGame() {
   }
   for (eng::Sprite* s : hintSprites) s->removeFromParent();
   hintSprites.clear();
+  clearNextMove();
 }
 
 void PlayScreen::creditWideBoard() {

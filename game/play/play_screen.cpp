@@ -92,6 +92,9 @@ void PlayScreen::onDesTroyLayer() {
   hintRoute.clear();
   hintShapes.clear();
   hintSprites.clear();
+  nextMoveWorker.forget();
+  nextMoveMark = nullptr;
+  nextMoveTile = -1;
   board = nullptr;
   ball = nullptr;
   levelLabel = nullptr;

@@ -13,6 +13,7 @@
 #include "eng/base/geometry.h"
 #include "play/adv_delegate.h"
 #include "play/board_view.h"
+#include "play/next_move_worker.h"
 #include "play/star_worker.h"
 #include "res/asset_list.h"
 
@@ -77,6 +78,15 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   // The watch-video dialog's accept.
   void clickShowAds();
   void showHint(int unused = 0);
+  // Once the route hint is unlocked, each further press of the hint button
+  // asks for the next move from the board as it stands: the tile to move
+  // pulses and an arrow shows where it goes ("next_move_arrow"), or a ring
+  // over a straight to turn ("next_move_turn"). The next move takes it away.
+  void requestNextMove();
+  void showNextMove(const solver::NextMove& next);
+  void clearNextMove();
+  void pulseNextMoveTile();
+  static constexpr int kTextNoWayOn = 15;
 
   // The policy dialog's close callback.
   void closePlc();
@@ -175,6 +185,11 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   bool solved = false;
   std::vector<int32_t> hintRoute, hintShapes;
   std::vector<eng::Sprite*> hintSprites;
+  // The next-move hint: its search, the mark on the board and the id of the
+  // pulsing tile while they show.
+  NextMoveWorker nextMoveWorker;
+  eng::Sprite* nextMoveMark = nullptr;
+  int nextMoveTile = -1;
   int32_t hintCount = 0;
   bool hintUnlocked = false;
   int32_t starCount = 0;

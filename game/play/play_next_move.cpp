@@ -1,0 +1,96 @@
+// The next-move hint on the board: the search from the board as it stands
+// runs off the frame (play/next_move_worker.h); its answer pulses the tile
+// to move and lays an arrow on the cell it goes to, or a ring over a
+// straight that turns. The next move, the solve or a new level take it away.
+#include <cmath>
+
+#include "app/my_app.h"
+#include "app/toast.h"
+#include "eng/base/log.h"
+#include "eng/scene/layer.h"
+#include "eng/time/action.h"
+#include "eng/time/actions.h"
+#include "play/play_screen.h"
+#include "play/stone_box_model.h"
+#include "res/my_sprite.h"
+#include "res/res.h"
+
+namespace {
+constexpr int kPulseTag = 0x6e6d;
+// Over the tiles and the route hint, under the first level's guide hand.
+constexpr int kMarkZ = 15;
+constexpr float kPulseSeconds = 0.35f;
+constexpr float kPulseGrow = 1.12f;
+const eng::Rect kNextArrowRect{0, 0, 140, 140};
+const eng::Rect kTurnArrowRect{142, 0, 140, 140};
+constexpr float kToastSeconds = 2.5f;
+}  // namespace
+
+void PlayScreen::requestNextMove() {
+  if (!board || !hasLevel() || solved || controlsLocked || closingSkippable) return;
+  clearNextMove();
+  if (std::optional<solver::NextMove> next = nextMoveWorker.start(state.board())) showNextMove(*next);
+}
+
+void PlayScreen::showNextMove(const solver::NextMove& next) {
+  if (!board || !hasLevel() || solved) return;
+  if (next.status == solver::SolveStatus::Unsolvable) {
+    // Moves can always be taken back, so a board the player made should
+    // never come here; if one does, the player is told, not shown nothing.
+    eng::log("next move: no move leads to the finish from this board");
+    Toast::show(MyApp::getInstance(), Res::getString(kTextNoWayOn), kToastSeconds);
+    return;
+  }
+  if (next.status != solver::SolveStatus::Solved || next.movesLeft <= 0) {
+    eng::log("next move: none to show (%s, %d moves left)", solver::statusName(next.status), next.movesLeft);
+    return;
+  }
+  const core::Move move = solver::playMoveOf(state, next.move);
+  if (move.kind == core::Move::Kind::None) return;
+  clearNextMove();
+  const bool turn = move.kind == core::Move::Kind::Turn;
+  eng::Sprite* mark = MySprite::create(Img::HelpMarks, turn ? kTurnArrowRect : kNextArrowRect);
+  mark->setName(turn ? "next_move_turn" : "next_move_arrow");
+  mark->setScale(boardScale);
+  if (turn) {
+    mark->setPosition(view.cellPosition(move.from));
+  } else {
+    // On the cell the tile goes to, pointing the way it slides (the picture
+    // points right; the engine turns clockwise).
+    const eng::Vec2 from = view.cellPosition(move.from), to = view.cellPosition(move.to);
+    mark->setPosition(to);
+    mark->setRotation(-std::atan2(to.y - from.y, to.x - from.x) * 180.0f / static_cast<float>(M_PI));
+  }
+  mark->setOpacity(0);
+  mark->runAction(eng::FadeTo::create(0.15f, 235));
+  board->addChild(mark, kMarkZ);
+  nextMoveMark = mark;
+  nextMoveTile = move.tile;
+  pulseNextMoveTile();
+}
+
+void PlayScreen::pulseNextMoveTile() {
+  StoneBoxModel* tile = view.tileAt(state.cellOf(nextMoveTile));
+  if (!tile) return;
+  tile->stopActionByTag(kPulseTag);
+  tile->setScale(boardScale);
+  eng::Action* pulse = eng::RepeatForever::create(eng::Sequence::create(
+      eng::ScaleTo::create(kPulseSeconds, boardScale * kPulseGrow), eng::ScaleTo::create(kPulseSeconds, boardScale)));
+  pulse->setTag(kPulseTag);
+  tile->runAction(pulse);
+}
+
+void PlayScreen::clearNextMove() {
+  nextMoveWorker.stop();
+  if (nextMoveMark) {
+    nextMoveMark->removeFromParent();
+    nextMoveMark = nullptr;
+  }
+  if (nextMoveTile >= 0) {
+    if (StoneBoxModel* tile = view.tileAt(state.cellOf(nextMoveTile))) {
+      tile->stopActionByTag(kPulseTag);
+      tile->setScale(boardScale);
+    }
+    nextMoveTile = -1;
+  }
+}

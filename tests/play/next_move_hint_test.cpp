@@ -1,0 +1,129 @@
+// The next-move hint on the play screen: after the video has unlocked the
+// route hint, each press of the hint button also shows the move to make
+// from the board as it stands, whether the search answers in the frame or
+// on the worker; the next move (an undo too) takes it away, and following
+// the hints finishes in the fewest moves from where they were first asked.
+#include <string>
+
+#include "eng/app/script.h"
+#include "eng/render/sprite.h"
+#include "eng/scene/layer.h"
+#include "play_fixture.h"
+#include "solver/next_move.h"
+#include "solver/solver.h"
+
+namespace {
+
+using namespace play_test;
+
+// 421: the straight of cell 6 solves the top row once it slides up to cell
+// 2; cell 8 is a movable turnable straight, 4 and 11 fixed blocks.
+const char* kDragBoard = ";4;68,12,0,72,3,0,12,0,60,0,61,3,0,0,0,2;0,1,2,3;2,5,5,0;68,12,12,72";
+
+class NextMoveHintTest : public PlayTest {
+ protected:
+  std::vector<std::string> records() const override { return {kDragBoard}; }
+  // The level with its stars, the route hint unlocked by a watched video,
+  // and the straight moved away from the gap so the board takes two moves.
+  void buildUnlockedAndMoved() {
+    screen->readData(421);
+    ASSERT_EQ(screen->state.cellCount(), 16);
+    if (screen->starWorker.pending()) screen->placeStars(screen->starWorker.wait());
+    screen->onShowGift(5, 0);
+    ASSERT_TRUE(screen->hintUnlocked);
+    ASSERT_EQ(mark(), nullptr) << "the video's own showing is the route hint alone";
+    drag(cellCentre(6), cellCentre(5));
+    drag(cellCentre(5), cellCentre(9));
+    ASSERT_EQ(codes()[9], 12);
+  }
+  const eng::Node* mark() const {
+    if (const eng::Node* arrow = screen->board->getChildByName("next_move_arrow")) return arrow;
+    return screen->board->getChildByName("next_move_turn");
+  }
+  void make(const solver::Move& m) {
+    if (m.kind == solver::Move::Tap) {
+      down(cellCentre(m.from));
+      up(cellCentre(m.from));
+    } else {
+      drag(cellCentre(m.from), cellCentre(m.to));
+    }
+  }
+  // The move the mark on the board stands for, checked against where it is.
+  void expectMarkFor(const solver::Move& m, const std::string& when) {
+    const eng::Node* shown = mark();
+    ASSERT_NE(shown, nullptr) << when;
+    EXPECT_EQ(shown->getName(), m.kind == solver::Move::Tap ? "next_move_turn" : "next_move_arrow") << when;
+    EXPECT_EQ(shown->getPosition(), cellCentre(m.kind == solver::Move::Tap ? m.from : m.to)) << when;
+    EXPECT_NE(eng::sceneTreeJson().find(shown->getName()), std::string::npos) << when << ": in the scene tree";
+  }
+  float tileScale(int cell) const { return tile(cell)->getScaleX(); }
+};
+
+TEST_F(NextMoveHintTest, FollowingTheHintsFinishesInTheFewestMovesFromTheBoardAsItStood) {
+  buildUnlockedAndMoved();
+  const solver::SolveResult fewest = solver::solve(screen->state.board());
+  ASSERT_EQ(fewest.status, solver::SolveStatus::Solved);
+  ASSERT_GE(fewest.minMoves, 2);
+  const float rest = tileScale(0);
+  int made = 0;
+  while (!screen->solved) {
+    ASSERT_LT(made, fewest.minMoves) << "the hints take no more than the fewest";
+    const solver::NextMove want = solver::nextMove(screen->state.board());
+    screen->clickShowHint();
+    expectMarkFor(want.move, "hint " + std::to_string(made));
+    seconds(0.2f);
+    EXPECT_GT(tileScale(want.move.from), rest) << "the tile to move pulses";
+    make(want.move);
+    ++made;
+    EXPECT_EQ(mark(), nullptr) << "the move takes the hint away";
+    EXPECT_FLOAT_EQ(tileScale(want.move.kind == solver::Move::Tap ? want.move.from : want.move.to), rest);
+  }
+  EXPECT_EQ(made, fewest.minMoves);
+}
+
+TEST_F(NextMoveHintTest, ABoardTheFrameCannotSettleIsAnsweredFromTheWorker) {
+  buildUnlockedAndMoved();
+  const solver::NextMove want = solver::nextMove(screen->state.board());
+  screen->nextMoveWorker.quickStates = 1;
+  screen->clickShowHint();
+  for (int i = 0; i < 60 && !mark(); ++i) frames(1);
+  expectMarkFor(want.move, "from the worker");
+  // The answer's solution is kept: following it needs no search again.
+  EXPECT_GT(screen->nextMoveWorker.keptBoards(), 0u);
+}
+
+TEST_F(NextMoveHintTest, AMoveOrAnUndoDropsTheHintAndAnAnswerStillComing) {
+  buildUnlockedAndMoved();
+  screen->clickShowHint();
+  ASSERT_NE(mark(), nullptr);
+  screen->undoMove();
+  EXPECT_EQ(mark(), nullptr) << "an undo is a move too";
+
+  screen->nextMoveWorker.quickStates = 1;
+  screen->clickShowHint();
+  drag(cellCentre(5), cellCentre(9));
+  ASSERT_EQ(codes()[9], 12);
+  seconds(1);
+  EXPECT_EQ(mark(), nullptr) << "an answer for the board before the move is not shown";
+  EXPECT_FALSE(screen->nextMoveWorker.pending());
+}
+
+TEST_F(NextMoveHintTest, BeforeTheUnlockThePressOnlyOffersTheVideo) {
+  screen->readData(421);
+  screen->clickShowHint();
+  frames(2);
+  EXPECT_EQ(mark(), nullptr);
+  EXPECT_FALSE(screen->hintUnlocked);
+}
+
+TEST_F(NextMoveHintTest, ABoardWithNoWayOnIsToldSoInsteadOfAnArrow) {
+  buildUnlockedAndMoved();
+  solver::NextMove none;
+  none.status = solver::SolveStatus::Unsolvable;
+  screen->showNextMove(none);
+  frames(2);
+  EXPECT_EQ(mark(), nullptr);
+  EXPECT_NE(eng::sceneTreeJson().find("No move leads to the finish from this board."), std::string::npos);
+}
+
+}  // namespace
