@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,9 +16,11 @@
 #include "core/level_pages.h"
 #include "core/level_record.h"
 #include "difficulty.h"
+#include "endless_pages.h"
 #include "editor/solve_check.h"
 #include "heap_peak.h"
 #include "page_files.h"
+#include "solver/next_move.h"
 #include "solver/route_tiles.h"
 #include "solver/solver.h"
 
@@ -176,6 +179,82 @@ void BM_StarSearchInAFrame(benchmark::State& state) {
   state.counters["slowest_level"] = levels[slowest - best.begin()].number;
 }
 BENCHMARK(BM_StarSearchInAFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The cap of the play screen's hint search (play/next_move_worker.h, which
+// this program does not link).
+constexpr size_t kHintMostStates = 6000000;
+
+// The first generated page at the ceiling of the curve, as the server makes
+// it: the hardest boards a player downloads.
+std::vector<Level> hardestGeneratedPage() {
+  int page = levels::kLastCommittedPage + 1;
+  while (levels::difficultyBand(page, 2).lo < levels::difficultyBand(100000, 2).lo) ++page;
+  levels::GeneratorOptions options;
+  options.seed = 1105;
+  std::vector<Level> out;
+  for (const levels::GeneratedLevel& g : levels::generateEndlessPage(page, options))
+    out.push_back({page * core::kLevelsPerPage + static_cast<int>(out.size()) + 1,
+                   core::Board::fromCodes(g.record.size, g.record.cells)});
+  return out;
+}
+
+// The next-move hint from boards a player can make: the hardest 5 x 5
+// committed boards and the hardest generated page, each as it starts and
+// after random walks of legal moves. A press is answered by the search
+// capped to a frame, or past that by the full search on the worker (which
+// the game starts with the move, before the press). The row gives the
+// slowest answer counted from the board's making, how many boards took over
+// 200 ms, and the slowest part spent inside the frame.
+void BM_NextMoveFromScrambledBoards(benchmark::State& state) {
+  std::vector<Level> levels = hardestFiveByFive();
+  const size_t committed = levels.size();
+  for (Level& l : hardestGeneratedPage()) levels.push_back(std::move(l));
+  if (committed < 100 || levels.size() < committed + 20) {
+    state.SkipWithError("the hardest pages are not all there");
+    return;
+  }
+  std::vector<core::Board> boards;
+  std::vector<int> numbers;
+  for (const Level& l : levels) {
+    for (int steps : {0, 8, 30}) {
+      std::mt19937 rng(static_cast<uint32_t>(l.number * 7 + steps));
+      core::Board b = l.board;
+      for (int i = 0; i < steps; ++i) {
+        const std::vector<solver::Move> moves = solver::legalMoves(b);
+        if (moves.empty()) break;
+        solver::applyMove(b, moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng)]);
+      }
+      boards.push_back(b);
+      numbers.push_back(l.number);
+    }
+  }
+  std::vector<double> answer(boards.size(), 1e9), inFrame(boards.size(), 1e9);
+  solver::SolveLimits worker;
+  worker.maxStates = kHintMostStates;
+  for (auto _ : state) {
+    for (size_t i = 0; i < boards.size(); ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      solver::SolveLimits quick;
+      quick.maxStates = solver::kFrameSearchStates;
+      solver::SolveResult r = solver::solve(boards[i], quick);
+      const auto t1 = std::chrono::steady_clock::now();
+      if (r.status == solver::SolveStatus::LimitReached) r = solver::solve(boards[i]);
+      const auto t2 = std::chrono::steady_clock::now();
+      if (r.status != solver::SolveStatus::Solved) state.SkipWithError("a board the player can make did not solve");
+      inFrame[i] = std::min(inFrame[i], std::chrono::duration<double, std::milli>(t1 - t0).count());
+      answer[i] = std::min(answer[i], std::chrono::duration<double, std::milli>(t2 - t0).count());
+      benchmark::DoNotOptimize(solver::nextMoveOf(r).move);
+    }
+  }
+  auto slowest = std::max_element(answer.begin(), answer.end());
+  state.counters["boards"] = static_cast<double>(boards.size());
+  state.counters["slowest_ms"] = *slowest;
+  state.counters["slowest_level"] = numbers[slowest - answer.begin()];
+  state.counters["in_frame_ms"] = *std::max_element(inFrame.begin(), inFrame.end());
+  state.counters["over_200ms"] =
+      static_cast<double>(std::count_if(answer.begin(), answer.end(), [](double ms) { return ms > 200; }));
+}
+BENCHMARK(BM_NextMoveFromScrambledBoards)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -167,6 +167,15 @@ void solverRows() {
   row("stars: slowest search of a frame before the worker takes over" +
           (stars ? fmt(" (level %.0f)", counter(stars, "slowest_level")) : ""),
       stars && !std::isnan(starsMs), fmt("%.2f ms", starsMs), "<= 8 ms", starsMs <= 8);
+  const Run* next = find("solver_bench", "BM_NextMoveFromScrambledBoards");
+  const double nextMs = counter(next, "slowest_ms"), nextFrame = counter(next, "in_frame_ms");
+  row("next-move hint: slowest answer from a scrambled hardest board" +
+          (next ? fmt(" (level %.0f", counter(next, "slowest_level")) +
+                      fmt(", %.0f", counter(next, "over_200ms")) + fmt(" of %.0f boards over 200 ms)", counter(next, "boards"))
+                : ""),
+      next && !std::isnan(nextMs), fmt("%.1f ms", nextMs), "<= 200 ms", nextMs <= 200);
+  row("next-move hint: slowest search inside the frame", next && !std::isnan(nextFrame), fmt("%.2f ms", nextFrame),
+      "<= 16 ms", nextFrame <= 16);
   const Run* cap = find("solver_bench", "BM_EditorCheckToTheCap");
   const double capMb = counter(cap, "peak_mb");
   const std::string capRun =

@@ -1,9 +1,12 @@
 #pragma once
 // Finds the next-move hint for the board as it stands without holding a
-// frame: the boards of earlier answers and a search capped to what fits in
+// frame. The boards of earlier answers and a search capped to what fits in
 // a frame answer at once; a board they do not settle is searched on a worker
 // thread, polled from the frame update. Each answer's solution is kept for
-// the level, so following the hints costs no search after the first.
+// the level, so following the hints costs no search after the first. A
+// search far from the finish takes longer than a press should wait, so the
+// screen starts one for every board the player makes once hints are
+// unlocked (prefetch), and a press finds it done or under way.
 #include <atomic>
 #include <cstddef>
 #include <future>
@@ -17,6 +20,9 @@
 class NextMoveWorker {
  public:
   static constexpr size_t kQuickStates = solver::kFrameSearchStates;
+  // The most states a hint's search may store (about 130 MB on a 5 x 5
+  // board of wide keys); past it no hint is shown.
+  static constexpr size_t kMostStates = 6000000;
   size_t quickStates = kQuickStates;
 
   NextMoveWorker() = default;
@@ -24,25 +30,33 @@ class NextMoveWorker {
   NextMoveWorker& operator=(const NextMoveWorker&) = delete;
   ~NextMoveWorker() { stop(); }
 
-  // The answer at once when the kept boards or the quick search settle the
-  // board; otherwise nullopt, and the full search runs on the worker. A
-  // request still running is dropped first.
+  // The answer for the board at once when it is known (kept boards, a
+  // search done) or the quick search settles it; otherwise nullopt, and the
+  // full search runs on the worker (one already running for this board
+  // goes on). A search for another board is dropped first.
   std::optional<solver::NextMove> start(const core::Board& board);
+  // Starts finding the answer for the board on the worker, in the frame only
+  // from the kept boards; nothing when it is already known or under way.
+  void prefetch(const core::Board& board);
   bool pending() const { return result_.valid(); }
-  // The worker's answer once it is done, without waiting.
+  // The worker's answer once it is done, without waiting; it stays known
+  // for the board.
   std::optional<solver::NextMove> poll();
-  // The worker's answer, waiting for it (a BadBoard answer when none runs).
-  solver::NextMove wait();
-  // Asks a running search to stop and waits until it has; its answer is lost.
+  // Asks a running search to stop and waits until it has; the board's
+  // answer is forgotten.
   void stop();
   // Stops, and forgets the boards kept: a new level.
   void forget();
   size_t keptBoards() const { return cache_.size(); }
 
  private:
+  bool isFor(const core::Board& board) const { return searching_ && board.codes == board_.codes; }
+  void launch();
   solver::NextMove take(const solver::SolveResult& solved);
 
   core::Board board_;
+  bool searching_ = false;  // board_ is the board asked about
+  std::optional<solver::NextMove> ready_;
   solver::NextMoveCache cache_;
   std::shared_ptr<std::atomic<bool>> cancel_;
   std::future<solver::SolveResult> result_;

@@ -204,7 +204,8 @@ void PlayScreen::onUpdate(float) {
     if (std::optional<std::vector<bool>> stars = starWorker.poll()) placeStars(*stars);
   }
   if (nextMoveWorker.pending()) {
-    if (std::optional<solver::NextMove> next = nextMoveWorker.poll()) showNextMove(*next);
+    std::optional<solver::NextMove> next = nextMoveWorker.poll();
+    if (next && nextMoveAsked) showNextMove(*next);
   }
   const int finishIndex = state.board().finishIndex;
   const int finishSide = state.board().finishSide;

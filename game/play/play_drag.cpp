@@ -150,6 +150,7 @@ void PlayScreen::showMove(const core::Move& move) {
   if (move.kind == core::Move::Kind::Refused) eng::log("tile of cell %d cannot go to cell %d", move.from, move.to);
   if (move.changesBoard()) clearNextMove();
   view.show(move);
+  if (move.changesBoard()) prefetchNextMove();
   showMoveCount();
   if (move.kind == core::Move::Kind::Slide && move.from != move.to) play_art::playEffect(Snd::Slide);
   if (move.changesBoard()) endGuideHand();

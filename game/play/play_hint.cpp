@@ -46,7 +46,10 @@ void PlayScreen::clickShowAds() {
 
 void PlayScreen::onShowGift(int state, int) {
   if (state == kStateClosedEarly) Toast::show(MyApp::getInstance(), Res::getString(kTextNoReward), kToastSeconds);
-  else if (state == kStateRewarded) showHint();
+  else if (state == kStateRewarded) {
+    showHint();
+    prefetchNextMove();
+  }
 }
 
 void PlayScreen::showHint(int) {

@@ -49,6 +49,7 @@ void PlayScreen::resetGame() {
   nextMoveWorker.forget();
   nextMoveMark = nullptr;
   nextMoveTile = -1;
+  nextMoveAsked = false;
   guideHand = nullptr;
   // The board node drops every tile below, so the view only forgets them.
   view.forget();

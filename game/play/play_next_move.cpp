@@ -29,10 +29,17 @@ constexpr float kToastSeconds = 2.5f;
 void PlayScreen::requestNextMove() {
   if (!board || !hasLevel() || solved || controlsLocked || closingSkippable) return;
   clearNextMove();
+  nextMoveAsked = true;
   if (std::optional<solver::NextMove> next = nextMoveWorker.start(state.board())) showNextMove(*next);
 }
 
+void PlayScreen::prefetchNextMove() {
+  if (!hintUnlocked || !board || !hasLevel() || solved) return;
+  nextMoveWorker.prefetch(state.board());
+}
+
 void PlayScreen::showNextMove(const solver::NextMove& next) {
+  nextMoveAsked = false;
   if (!board || !hasLevel() || solved) return;
   if (next.status == solver::SolveStatus::Unsolvable) {
     // Moves can always be taken back, so a board the player made should
@@ -81,7 +88,7 @@ void PlayScreen::pulseNextMoveTile() {
 }
 
 void PlayScreen::clearNextMove() {
-  nextMoveWorker.stop();
+  nextMoveAsked = false;
   if (nextMoveMark) {
     nextMoveMark->removeFromParent();
     nextMoveMark = nullptr;

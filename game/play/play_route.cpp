@@ -52,6 +52,7 @@ void PlayScreen::checkFinishGame() {
   for (eng::Sprite* s : hintSprites) s->removeFromParent();
   hintSprites.clear();
   clearNextMove();
+  nextMoveWorker.stop();
 }
 
 void PlayScreen::creditWideBoard() {

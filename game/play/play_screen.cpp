@@ -95,6 +95,7 @@ void PlayScreen::onDesTroyLayer() {
   nextMoveWorker.forget();
   nextMoveMark = nullptr;
   nextMoveTile = -1;
+  nextMoveAsked = false;
   board = nullptr;
   ball = nullptr;
   levelLabel = nullptr;

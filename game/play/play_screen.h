@@ -86,6 +86,9 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   void showNextMove(const solver::NextMove& next);
   void clearNextMove();
   void pulseNextMoveTile();
+  // Once hints are unlocked, the answer for each board the player makes is
+  // sought before it is asked for.
+  void prefetchNextMove();
   static constexpr int kTextNoWayOn = 15;
 
   // The policy dialog's close callback.
@@ -190,6 +193,8 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   NextMoveWorker nextMoveWorker;
   eng::Sprite* nextMoveMark = nullptr;
   int nextMoveTile = -1;
+  // A press waits for the worker's answer: show it when it comes.
+  bool nextMoveAsked = false;
   int32_t hintCount = 0;
   bool hintUnlocked = false;
   int32_t starCount = 0;

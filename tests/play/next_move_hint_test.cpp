@@ -1,9 +1,12 @@
 // The next-move hint on the play screen: after the video has unlocked the
 // route hint, each press of the hint button also shows the move to make
 // from the board as it stands, whether the search answers in the frame or
-// on the worker; the next move (an undo too) takes it away, and following
+// on the worker, sought from each board as soon as it is made; the next
+// move (an undo too) takes it away, and following
 // the hints finishes in the fewest moves from where they were first asked.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "eng/app/script.h"
 #include "eng/render/sprite.h"
@@ -57,6 +60,15 @@ class NextMoveHintTest : public PlayTest {
     EXPECT_NE(eng::sceneTreeJson().find(shown->getName()), std::string::npos) << when << ": in the scene tree";
   }
   float tileScale(int cell) const { return tile(cell)->getScaleX(); }
+  // The worker runs on the wall clock: frames go on, a millisecond apart,
+  // until its search is done (two seconds at most).
+  void framesWhileSearching() {
+    for (int i = 0; i < 2000 && screen->nextMoveWorker.pending(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      frames(1);
+    }
+    ASSERT_FALSE(screen->nextMoveWorker.pending());
+  }
 };
 
 TEST_F(NextMoveHintTest, FollowingTheHintsFinishesInTheFewestMovesFromTheBoardAsItStood) {
@@ -85,11 +97,32 @@ TEST_F(NextMoveHintTest, ABoardTheFrameCannotSettleIsAnsweredFromTheWorker) {
   buildUnlockedAndMoved();
   const solver::NextMove want = solver::nextMove(screen->state.board());
   screen->nextMoveWorker.quickStates = 1;
+  // The search begun with the last move, and what it kept, are dropped:
+  // this one starts with the press.
+  screen->nextMoveWorker.forget();
   screen->clickShowHint();
-  for (int i = 0; i < 60 && !mark(); ++i) frames(1);
+  EXPECT_EQ(mark(), nullptr) << "the frame does not wait for the worker";
+  EXPECT_TRUE(screen->nextMoveWorker.pending());
+  framesWhileSearching();
   expectMarkFor(want.move, "from the worker");
   // The answer's solution is kept: following it needs no search again.
   EXPECT_GT(screen->nextMoveWorker.keptBoards(), 0u);
+}
+
+// A search the frame cannot hold starts with the move, not with the press:
+// a player who thinks before pressing finds the answer there at once.
+TEST_F(NextMoveHintTest, TheAnswerIsSoughtAsSoonAsTheBoardChanges) {
+  buildUnlockedAndMoved();
+  // Nothing kept and no search in the frame: only the worker can answer.
+  screen->nextMoveWorker.forget();
+  screen->nextMoveWorker.quickStates = 1;
+  drag(cellCentre(9), cellCentre(13));
+  ASSERT_EQ(codes()[13], 12);
+  const solver::NextMove want = solver::nextMove(screen->state.board());
+  framesWhileSearching();
+  EXPECT_EQ(mark(), nullptr) << "nothing shows before the press";
+  screen->clickShowHint();
+  expectMarkFor(want.move, "the same frame as the press");
 }
 
 TEST_F(NextMoveHintTest, AMoveOrAnUndoDropsTheHintAndAnAnswerStillComing) {
@@ -103,9 +136,8 @@ TEST_F(NextMoveHintTest, AMoveOrAnUndoDropsTheHintAndAnAnswerStillComing) {
   screen->clickShowHint();
   drag(cellCentre(5), cellCentre(9));
   ASSERT_EQ(codes()[9], 12);
-  seconds(1);
+  framesWhileSearching();
   EXPECT_EQ(mark(), nullptr) << "an answer for the board before the move is not shown";
-  EXPECT_FALSE(screen->nextMoveWorker.pending());
 }
 
 TEST_F(NextMoveHintTest, BeforeTheUnlockThePressOnlyOffersTheVideo) {
