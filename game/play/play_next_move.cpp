@@ -21,6 +21,10 @@ constexpr int kPulseTag = 0x6e6d;
 constexpr int kMarkZ = 15;
 constexpr float kPulseSeconds = 0.35f;
 constexpr float kPulseGrow = 1.12f;
+// The mark is drawn for a cell of 245 units at 1.3 times; it nudges
+// this far the tile's way and back.
+constexpr float kMarkScale = 1.3f;
+constexpr float kNudgeUnits = 14;
 const eng::Rect kNextArrowRect{0, 0, 140, 140};
 const eng::Rect kTurnArrowRect{142, 0, 140, 140};
 constexpr float kToastSeconds = 2.5f;
@@ -58,18 +62,26 @@ void PlayScreen::showNextMove(const solver::NextMove& next) {
   const bool turn = move.kind == core::Move::Kind::Turn;
   eng::Sprite* mark = MySprite::create(Img::HelpMarks, turn ? kTurnArrowRect : kNextArrowRect);
   mark->setName(turn ? "next_move_turn" : "next_move_arrow");
-  mark->setScale(boardScale);
+  mark->setScale(boardScale * kMarkScale);
+  mark->setOpacity(0);
+  mark->runAction(eng::FadeTo::create(0.15f, 235));
   if (turn) {
     mark->setPosition(view.cellPosition(move.from));
   } else {
     // On the cell the tile goes to, pointing the way it slides (the picture
-    // points right; the engine turns clockwise).
+    // points right; the engine turns clockwise) and nudging that way, so it
+    // does not pass for a conveyor's arrows.
     const eng::Vec2 from = view.cellPosition(move.from), to = view.cellPosition(move.to);
+    const eng::Vec2 way = to - from;
+    const float length = way.length();
     mark->setPosition(to);
-    mark->setRotation(-std::atan2(to.y - from.y, to.x - from.x) * 180.0f / static_cast<float>(M_PI));
+    mark->setRotation(-std::atan2(way.y, way.x) * 180.0f / static_cast<float>(M_PI));
+    if (length > 0) {
+      const eng::Vec2 nudge = way * (kNudgeUnits * boardScale / length);
+      mark->runAction(eng::RepeatForever::create(
+          eng::Sequence::create(eng::MoveBy::create(kPulseSeconds, nudge), eng::MoveBy::create(kPulseSeconds, nudge * -1.0f))));
+    }
   }
-  mark->setOpacity(0);
-  mark->runAction(eng::FadeTo::create(0.15f, 235));
   board->addChild(mark, kMarkZ);
   nextMoveMark = mark;
   nextMoveTile = move.tile;

@@ -56,7 +56,8 @@ class NextMoveHintTest : public PlayTest {
     const eng::Node* shown = mark();
     ASSERT_NE(shown, nullptr) << when;
     EXPECT_EQ(shown->getName(), m.kind == solver::Move::Tap ? "next_move_turn" : "next_move_arrow") << when;
-    EXPECT_EQ(shown->getPosition(), cellCentre(m.kind == solver::Move::Tap ? m.from : m.to)) << when;
+    // The arrow nudges the tile's way and back, 14 units at most.
+    EXPECT_LE(shown->getPosition().distance(cellCentre(m.kind == solver::Move::Tap ? m.from : m.to)), 15) << when;
     EXPECT_NE(eng::sceneTreeJson().find(shown->getName()), std::string::npos) << when << ": in the scene tree";
   }
   float tileScale(int cell) const { return tile(cell)->getScaleX(); }

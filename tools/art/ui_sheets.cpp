@@ -130,6 +130,22 @@ void inkedGold(cairo_t* cr, double cx, double cy, double r, double outline) {
   cairo_pattern_destroy(g);
 }
 
+// The button icons' cream under a dark outline, with a soft shadow around
+// it: the board's own arrows (conveyors, turnables) are gold, and a hint
+// must not pass for one of them.
+void inkedCream(cairo_t* cr, double outline) {
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  setColor(cr, pal::ink, 0.35);
+  cairo_set_line_width(cr, outline * 2.6);
+  cairo_stroke_preserve(cr);
+  setColor(cr, pal::ink, 0.95);
+  cairo_set_line_width(cr, outline);
+  cairo_stroke_preserve(cr);
+  setColor(cr, pal::cream);
+  cairo_fill(cr);
+}
+
 }  // namespace
 
 void paintHelpMarks(Sheet& sheet) {
@@ -138,28 +154,29 @@ void paintHelpMarks(Sheet& sheet) {
   Box b = sheet.rect("next_arrow");
   const double cx = b.cx(), cy = b.cy();
   cairo_new_path(cr);
-  cairo_move_to(cr, cx - 56, cy - 15);
-  cairo_line_to(cr, cx + 6, cy - 15);
-  cairo_line_to(cr, cx + 6, cy - 40);
-  cairo_line_to(cr, cx + 58, cy);
-  cairo_line_to(cr, cx + 6, cy + 40);
-  cairo_line_to(cr, cx + 6, cy + 15);
-  cairo_line_to(cr, cx - 56, cy + 15);
+  cairo_move_to(cr, cx - 54, cy - 14);
+  cairo_line_to(cr, cx + 4, cy - 14);
+  cairo_line_to(cr, cx + 4, cy - 38);
+  cairo_line_to(cr, cx + 54, cy);
+  cairo_line_to(cr, cx + 4, cy + 38);
+  cairo_line_to(cr, cx + 4, cy + 14);
+  cairo_line_to(cr, cx - 54, cy + 14);
   cairo_close_path(cr);
-  inkedGold(cr, cx, cy, 60, 9);
+  inkedCream(cr, 7);
 
-  // Three quarters of a ring with its head: the straight turns in place.
+  // Most of a thin ring round the tile's middle with its head: the straight
+  // turns in place. The middle stays open, so a star there still shows.
   b = sheet.rect("turn_arrow");
-  const double tx = b.cx(), ty = b.cy() + 4, r = 38;
-  const double a0 = 0.15 * M_PI, a1 = 1.55 * M_PI;
+  const double tx = b.cx(), ty = b.cy(), r = 48, half = 7;
+  const double a0 = 0.1 * M_PI, a1 = 1.6 * M_PI;
   cairo_new_path(cr);
-  cairo_arc(cr, tx, ty, r + 11, a0, a1);
-  cairo_arc_negative(cr, tx, ty, r - 11, a1, a0);
+  cairo_arc(cr, tx, ty, r + half, a0, a1);
+  cairo_arc_negative(cr, tx, ty, r - half, a1, a0);
   cairo_close_path(cr);
-  inkedGold(cr, tx, ty, r + 11, 8);
+  inkedCream(cr, 6);
   cairo_new_path(cr);
-  arrowHead(cr, tx + r * std::cos(a1) + 6, ty + r * std::sin(a1), 44, 0);
-  inkedGold(cr, tx, ty, r + 11, 8);
+  arrowHead(cr, tx + r * std::cos(a1) + 8, ty + r * std::sin(a1) + 2, 34, (a1 + M_PI / 2) * 180 / M_PI);
+  inkedCream(cr, 6);
 
   // A gold seal with a check: this level was solved in the fewest moves.
   b = sheet.rect("best_mark");
