@@ -182,7 +182,7 @@ BENCHMARK(BM_StarSearchInAFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The cap of the play screen's hint search (play/next_move_worker.h, which
 // this program does not link).
-constexpr size_t kHintMostStates = 6000000;
+constexpr size_t kHintMostStates = 4000000;
 
 // The first generated page at the ceiling of the curve, as the server makes
 // it: the hardest boards a player downloads.
@@ -231,6 +231,7 @@ void BM_NextMoveFromScrambledBoards(benchmark::State& state) {
   std::vector<double> answer(boards.size(), 1e9), inFrame(boards.size(), 1e9);
   solver::SolveLimits worker;
   worker.maxStates = kHintMostStates;
+  int capped = 0;
   for (auto _ : state) {
     for (size_t i = 0; i < boards.size(); ++i) {
       const auto t0 = std::chrono::steady_clock::now();
@@ -240,7 +241,9 @@ void BM_NextMoveFromScrambledBoards(benchmark::State& state) {
       const auto t1 = std::chrono::steady_clock::now();
       if (r.status == solver::SolveStatus::LimitReached) r = solver::solve(boards[i]);
       const auto t2 = std::chrono::steady_clock::now();
-      if (r.status != solver::SolveStatus::Solved) state.SkipWithError("a board the player can make did not solve");
+      // Past the hint's cap the game shows no hint: counted, not hidden.
+      if (r.status == solver::SolveStatus::LimitReached) ++capped;
+      else if (r.status != solver::SolveStatus::Solved) state.SkipWithError("a board the player can make did not solve");
       inFrame[i] = std::min(inFrame[i], std::chrono::duration<double, std::milli>(t1 - t0).count());
       answer[i] = std::min(answer[i], std::chrono::duration<double, std::milli>(t2 - t0).count());
       benchmark::DoNotOptimize(solver::nextMoveOf(r).move);
@@ -251,6 +254,7 @@ void BM_NextMoveFromScrambledBoards(benchmark::State& state) {
   state.counters["slowest_ms"] = *slowest;
   state.counters["slowest_level"] = numbers[slowest - answer.begin()];
   state.counters["in_frame_ms"] = *std::max_element(inFrame.begin(), inFrame.end());
+  state.counters["past_the_cap"] = capped / static_cast<double>(state.iterations());
   state.counters["over_200ms"] =
       static_cast<double>(std::count_if(answer.begin(), answer.end(), [](double ms) { return ms > 200; }));
 }

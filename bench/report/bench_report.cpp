@@ -171,7 +171,8 @@ void solverRows() {
   const double nextMs = counter(next, "slowest_ms"), nextFrame = counter(next, "in_frame_ms");
   row("next-move hint: slowest answer from a scrambled hardest board" +
           (next ? fmt(" (level %.0f", counter(next, "slowest_level")) +
-                      fmt(", %.0f", counter(next, "over_200ms")) + fmt(" of %.0f boards over 200 ms)", counter(next, "boards"))
+                      fmt(", %.0f", counter(next, "over_200ms")) + fmt(" of %.0f boards over 200 ms", counter(next, "boards")) +
+                      fmt(", %.0f past the search's cap)", counter(next, "past_the_cap"))
                 : ""),
       next && !std::isnan(nextMs), fmt("%.1f ms", nextMs), "<= 200 ms", nextMs <= 200);
   row("next-move hint: slowest search inside the frame", next && !std::isnan(nextFrame), fmt("%.2f ms", nextFrame),

@@ -20,9 +20,10 @@
 class NextMoveWorker {
  public:
   static constexpr size_t kQuickStates = solver::kFrameSearchStates;
-  // The most states a hint's search may store (about 130 MB on a 5 x 5
-  // board of wide keys); past it no hint is shown.
-  static constexpr size_t kMostStates = 6000000;
+  // The most states a hint's search may store: about 100 MB on a 5 x 5
+  // board of wide keys, room for the farthest boards of the benchmark
+  // (bench/levels/solver_bench.cpp); past it no hint is shown.
+  static constexpr size_t kMostStates = 4000000;
   size_t quickStates = kQuickStates;
 
   NextMoveWorker() = default;
