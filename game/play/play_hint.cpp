@@ -1,5 +1,6 @@
 // Hints: the solution route laid over the board. The first showing of each
-// play is unlocked by a rewarded video; later presses toggle it for free.
+// play is unlocked by a rewarded video; later presses toggle it for free and
+// also show the next move from the board as it stands (play_next_move.cpp).
 #include "app/my_app.h"
 #include "app/toast.h"
 #include "bridge/adv_helper.h"
@@ -45,8 +46,9 @@ void PlayScreen::clickShowAds() {
 }
 
 void PlayScreen::onShowGift(int state, int) {
-  if (state == kStateClosedEarly) Toast::show(MyApp::getInstance(), Res::getString(kTextNoReward), kToastSeconds);
-  else if (state == kStateRewarded) {
+  if (state == kStateClosedEarly) {
+    Toast::show(MyApp::getInstance(), Res::getString(kTextNoReward), kToastSeconds);
+  } else if (state == kStateRewarded) {
     showHint();
     prefetchNextMove();
   }
