@@ -178,6 +178,9 @@ bool saveJpeg(const Surface& s, const std::string& path, int quality, std::strin
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  // Huffman tables fitted to the picture: a few per cent fewer bytes, the
+  // same pixels.
+  info.optimize_coding = TRUE;
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
     const auto* src = reinterpret_cast<const uint32_t*>(data + info.next_scanline * stride);
