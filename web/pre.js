@@ -92,13 +92,20 @@
   function mark(state) { if (typeof performance !== 'undefined') times[state] = performance.now(); }
   Module['onRuntimeInitialized'] = function () { mark('runtime'); };
 
-  // The sound packs come after the first frame, in one file: a line of
-  // JSON naming each pack and its size, then the packs one after another.
-  // Written under /assets, they are unpacked as the game does at start; a
-  // failed download is tried again a few times, the game playing silently
-  // meanwhile. Module.pebblewaySounds tells how far it got.
-  var SOUNDS = 'pebbleway-sounds.data';
-  function unpackSounds(bytes) {
+  // What no first screen needs comes after the first frame, in files of
+  // the same form: a line of JSON naming each packed file and its size,
+  // then the files one after another. Written under /assets/datar, they
+  // are taken up as the game does at start: the sound packs are unpacked
+  // (the game plays silently until then), and the board editor's tile
+  // atlas is found by the image index read again. A failed download is
+  // tried again a few times. Module[state] tells how far each got.
+  var LATER = [
+    { file: 'pebbleway-sounds.data', state: 'pebblewaySounds', arrived: 'pebbleway_sounds_arrived',
+      without: 'the game plays without them' },
+    { file: 'pebbleway-editor.data', state: 'pebblewayEditorTiles', arrived: 'pebbleway_pictures_arrived',
+      without: 'the board editor shows no tiles' }
+  ];
+  function unpackLater(bytes) {
     var end = bytes.indexOf(10);
     if (end < 0) throw new Error('no index line');
     var index = JSON.parse(new TextDecoder().decode(bytes.subarray(0, end)));
@@ -110,20 +117,20 @@
       at += entry.size;
     });
   }
-  function fetchSounds(triesLeft) {
-    Module['pebblewaySounds'] = 'loading';
-    fetch(SOUNDS).then(function (answer) {
+  function fetchLater(later, triesLeft) {
+    Module[later.state] = 'loading';
+    fetch(later.file).then(function (answer) {
       if (!answer.ok) throw new Error('HTTP ' + answer.status);
       return answer.arrayBuffer();
     }).then(function (buffer) {
-      unpackSounds(new Uint8Array(buffer));
-      Module['ccall']('pebbleway_sounds_arrived', null, [], []);
-      Module['pebblewaySounds'] = 'arrived';
+      unpackLater(new Uint8Array(buffer));
+      Module['ccall'](later.arrived, null, [], []);
+      Module[later.state] = 'arrived';
     }).catch(function (err) {
-      console.warn('pebbleway: the sounds did not arrive (' + (err && err.message || err) + ')' +
-        (triesLeft > 0 ? '; trying again' : '; the game plays without them'));
-      Module['pebblewaySounds'] = 'failed';
-      if (triesLeft > 0) setTimeout(function () { fetchSounds(triesLeft - 1); }, 3000);
+      console.warn('pebbleway: ' + later.file + ' did not arrive (' + (err && err.message || err) + ')' +
+        (triesLeft > 0 ? '; trying again' : '; ' + later.without));
+      Module[later.state] = 'failed';
+      if (triesLeft > 0) setTimeout(function () { fetchLater(later, triesLeft - 1); }, 3000);
     });
   }
 
@@ -132,7 +139,9 @@
     mark(state);
     if (state === 'first-frame') {
       Module['pebblewayFirstFrameMs'] = times[state];
-      if (typeof fetch === 'function' && !Module['pebblewaySounds']) fetchSounds(2);
+      LATER.forEach(function (later) {
+        if (typeof fetch === 'function' && !Module[later.state]) fetchLater(later, 2);
+      });
     }
     if (typeof window !== 'undefined' && window.dispatchEvent) {
       window.dispatchEvent(new CustomEvent('pebbleway', { detail: state }));

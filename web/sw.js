@@ -9,7 +9,7 @@
 const VERSION = '@PEBBLEWAY_BUILD_HASH@';
 const STORE = 'pebbleway-' + VERSION;
 const FILES = [
-  'pebbleway.html', 'pebbleway.js', 'pebbleway.wasm', 'pebbleway.data', 'pebbleway-sounds.data', 'pebbleway.webmanifest', 'pebbleway-icon-192.png', 'pebbleway-icon-512.png', 'pebbleway-icon-maskable-512.png',
+  'pebbleway.html', 'pebbleway.js', 'pebbleway.wasm', 'pebbleway.data', 'pebbleway-sounds.data', 'pebbleway-editor.data', 'pebbleway.webmanifest', 'pebbleway-icon-192.png', 'pebbleway-icon-512.png', 'pebbleway-icon-maskable-512.png',
 ];
 
 self.addEventListener('install', (event) => {

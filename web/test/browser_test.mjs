@@ -341,6 +341,22 @@ async function checkHttpWith(page, base, o, probe) {
   log(`HTTP client in the browser: ${Object.keys(c).length} requests as expected`);
 }
 
+// The board editor's tiles come after the first frame: once they are
+// there, the board editor opens with its palette and nothing is missing.
+async function openBoardEditor(page, game, o) {
+  await page.waitFor('Module.pebblewayEditorTiles === "arrived" && FS.analyzePath("/assets/datar/dat1534e.dat").exists',
+    { timeoutMs: 20000, what: 'the board editor\'s tiles after the first frame' });
+  const addNew = findAll(await game.tree(), (n) => n.shown && n.text === 'Add new')[0];
+  if (!addNew) throw new Error('the level list has no "Add new"');
+  await game.tap([addNew.world.x, addNew.world.y]);
+  await game.waitForNode((n) => n.kind === 'SetupBoxModel', 'the board editor\'s palette');
+  await sleep(800);
+  const missing = page.consoleLines.filter((l) => /dat1534e|block_tool/.test(l));
+  if (missing.length) throw new Error(`the board editor lacks its tiles: ${missing.join('; ')}`);
+  writeFileSync(join(o.out, 'board-editor.png'), await page.screenshot());
+  log('board editor: its tiles arrived after the first frame and show');
+}
+
 async function main() {
   const o = options();
   mkdirSync(o.out, { recursive: true });
@@ -434,8 +450,9 @@ async function main() {
     if (findAll(await game.tree(), (n) => n.shown && n.kind === 'DialogPolicy').length) throw new Error('the policy was asked again');
     writeFileSync(join(o.out, 'after-reload.png'), await page.screenshot());
 
-    // The level editor of the same page: its pack list, and a new pack's
-    // level list after a touch on "Add new".
+    // The level editor of the same page: its pack list, a new pack's level
+    // list after a touch on "Add new", and the board editor with the tile
+    // atlas that came after the first frame.
     game.rect = null;
     await openGame(page, `${url}?editor`);
     const labelled = (text) => (n) => n.text === text;
@@ -443,8 +460,10 @@ async function main() {
     await sleep(300);
     await game.tap([addNew.world.x, addNew.world.y]);
     await game.waitForNode(labelled('Share Pack'), 'the level list of the new pack');
+    await sleep(800);  // the screen's entrance
     writeFileSync(join(o.out, 'editor.png'), await page.screenshot());
     log('level editor: pack list and a new pack\'s level list');
+    await openBoardEditor(page, game, o);
 
     // A wide screen gets an upright 9:16 canvas in its middle, and the game
     // follows the new size.
