@@ -10,6 +10,7 @@
 #include "editor/editor_widgets.h"
 #include "editor/setup_map_screen.h"
 #include "eng/base/log.h"
+#include "eng/platform/download.h"
 #include "eng/render/layer_color.h"
 #include "eng/ui/menu.h"
 #include "res/layouts.h"
@@ -79,7 +80,12 @@ void CreateLevel::onSavePack() {
     return;
   }
   GameHelper::shareText(pack.text);
-  if (editor::writePackExport(packName, pack.text)) {
+  const bool saved = editor::writePackExport(packName, pack.text);
+  // In the browser the saved copy lives in the page's storage, out of the
+  // author's reach: the browser downloads the page file instead.
+  if (eng::offerDownload(editor::exportFileName(packName), pack.text)) {
+    Toast::show(MyApp::getInstance(), "Pack downloaded: " + editor::exportFileName(packName), 2);
+  } else if (saved) {
     Toast::show(MyApp::getInstance(), "Pack saved: " + editor::exportFullPath(packName), 2);
   } else {
     Toast::show(MyApp::getInstance(), "Pack export failed: " + editor::exportFullPath(packName), 2);

@@ -184,7 +184,9 @@ std::vector<std::string> pageProblems(const std::string& pageText, int levelCoun
   return problems;
 }
 
-std::string exportPath(const std::string& pack) { return files().writablePath() + "export/pack_" + pack + ".txt"; }
+std::string exportFileName(const std::string& pack) { return "pack_" + pack + ".txt"; }
+
+std::string exportPath(const std::string& pack) { return files().writablePath() + "export/" + exportFileName(pack); }
 
 std::string exportFullPath(const std::string& pack) {
   std::error_code ec;

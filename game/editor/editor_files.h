@@ -62,7 +62,9 @@ std::string packExportText(const std::vector<std::string>& levelFileTexts);
 // it must read as a page whose entries are ids 1..levelCount in order, each
 // with a record the game accepts.
 std::vector<std::string> pageProblems(const std::string& pageText, int levelCount);
-// writable + "export/pack_<pack>.txt".
+// "pack_<pack>.txt", the export's file name.
+std::string exportFileName(const std::string& pack);
+// writable + "export/" + exportFileName(pack).
 std::string exportPath(const std::string& pack);
 // The same made absolute, for telling the author where the file went.
 std::string exportFullPath(const std::string& pack);

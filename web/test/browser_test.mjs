@@ -13,10 +13,10 @@
 //   node browser_test.mjs --page-dir DIR --server EXE --pages DIR --moves EXE
 //                         --assets DIR --out DIR [--chromium EXE]
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer as createHttpServer } from 'node:http';
 import { createServer } from 'node:net';
-import { networkInterfaces } from 'node:os';
+import { networkInterfaces, tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
 import { Browser, sleep } from './cdp.mjs';
 
@@ -341,6 +341,47 @@ async function checkHttpWith(page, base, o, probe) {
   log(`HTTP client in the browser: ${Object.keys(c).length} requests as expected`);
 }
 
+// "Share Pack" in the browser: an empty pack is refused with the game's
+// message and nothing is downloaded; with a level in it, the browser
+// downloads the pack's page, which reads back as that level.
+async function sharePack(browser, page, game, share, o) {
+  const folder = mkdtempSync(join(tmpdir(), 'pebbleway-downloads-'));
+  const begun = [];
+  const done = [];
+  browser.on((m) => {
+    if (m.method === 'Browser.downloadWillBegin') begun.push(m.params.suggestedFilename);
+    if (m.method === 'Browser.downloadProgress' && m.params.state === 'completed') done.push(m.params.guid);
+  });
+  try {
+    await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+    await game.tap([share.world.x, share.world.y]);
+    await game.waitForNode((n) => n.text === 'Pack not exported: the pack has no levels', 'the empty pack refused', 5000);
+    await sleep(500);
+    if (begun.length) throw new Error(`an empty pack was downloaded as ${begun.join(', ')}`);
+
+    const packs = await page.evaluate('FS.readdir("/data/pebbleway/map/1").filter((n) => /^[0-9]+$/.test(n))');
+    if (packs.length !== 1) throw new Error(`the editor holds packs ${JSON.stringify(packs)}, not the one made`);
+    const level = readFileSync(join(o.assets, 'particle/page_0.txt'), 'utf8').split('\n').find((l) => l.startsWith('{"id":1,')).replace(/,\s*$/, '');
+    await page.evaluate(`FS.writeFile(${JSON.stringify(`/data/pebbleway/map/1/${packs[0]}/1.txt`)}, ${JSON.stringify(level)})`);
+    const name = `pack_${packs[0]}.txt`;
+    await sleep(2200);  // the refusal's toast is gone
+    await game.tap([share.world.x, share.world.y]);
+    await game.waitForNode((n) => n.text === `Pack downloaded: ${name}`, 'the pack downloaded', 5000);
+    const end = Date.now() + 10000;
+    while (!done.length && Date.now() < end) await sleep(100);
+    if (begun.join() !== name || done.length !== 1) throw new Error(`downloads ${JSON.stringify(begun)}, ${done.length} completed`);
+    const text = readFileSync(join(folder, name), 'utf8');
+    const entries = JSON.parse(text).list;
+    if (text !== `{"list":[\n${level}\n]}` || entries.length !== 1 || entries[0].id !== 1) {
+      throw new Error(`the downloaded pack is not the pack's page: ${text}`);
+    }
+    log(`Share Pack: the empty pack refused; ${name} downloaded by the browser (${text.length} bytes, level 1)`);
+  } finally {
+    await browser.send('Browser.setDownloadBehavior', { behavior: 'default' }).catch(() => {});
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // The board editor's tiles come after the first frame: once they are
 // there, the board editor opens with its palette and nothing is missing.
 async function openBoardEditor(page, game, o) {
@@ -451,8 +492,8 @@ async function main() {
     writeFileSync(join(o.out, 'after-reload.png'), await page.screenshot());
 
     // The level editor of the same page: its pack list, a new pack's level
-    // list after a touch on "Add new", and the board editor with the tile
-    // atlas that came after the first frame.
+    // list after a touch on "Add new", its "Share Pack", and the board
+    // editor with the tile atlas that came after the first frame.
     game.rect = null;
     await openGame(page, `${url}?editor`);
     const labelled = (text) => (n) => n.text === text;
@@ -461,8 +502,10 @@ async function main() {
     await game.tap([addNew.world.x, addNew.world.y]);
     await game.waitForNode(labelled('Share Pack'), 'the level list of the new pack');
     await sleep(800);  // the screen's entrance
+    const share = await game.waitForNode(labelled('Share Pack'), 'the level list at rest');
     writeFileSync(join(o.out, 'editor.png'), await page.screenshot());
     log('level editor: pack list and a new pack\'s level list');
+    await sharePack(browser, page, game, share, o);
     await openBoardEditor(page, game, o);
 
     // A wide screen gets an upright 9:16 canvas in its middle, and the game
