@@ -341,6 +341,50 @@ async function checkHttpWith(page, base, o, probe) {
   log(`HTTP client in the browser: ${Object.keys(c).length} requests as expected`);
 }
 
+// The phone turned on its side and back: each time the canvas re-fits
+// (an upright 9:16 box in the middle of the wide screen, then the whole
+// screen again), the game's drawing size follows it, and a touch still
+// lands on what it points at: the level button opens the level selection.
+async function turnAndTouch(page, game, o) {
+  const upright = await page.evaluate('[Module.canvas.width, Module.canvas.getBoundingClientRect().width]');
+  const density = upright[0] / upright[1];
+  const turns = [
+    ['landscape', { ...PHONE, width: PHONE.height, height: PHONE.width, screenOrientation: { type: 'landscapePrimary', angle: 90 } }],
+    ['portrait', { ...PHONE, screenOrientation: { type: 'portraitPrimary', angle: 0 } }],
+  ];
+  const seen = [];
+  for (const [name, metrics] of turns) {
+    await page.send('Emulation.setDeviceMetricsOverride', metrics);
+    const h = metrics.height;
+    const w = Math.min(metrics.width, (h * 9) / 16);
+    const fit = await page.waitFor(`(() => {
+        const r = Module.canvas.getBoundingClientRect();
+        const ok = Math.abs(r.width - ${w}) <= 1 && Math.abs(r.height - ${h}) <= 1 &&
+          Math.abs(r.left - ${(metrics.width - w) / 2}) <= 1 &&
+          Math.abs(Module.canvas.width - r.width * ${density}) <= 2 && Math.abs(Module.canvas.height - r.height * ${density}) <= 2;
+        return ok && [screen.orientation.type, r.width, r.height, r.left, Module.canvas.width, Module.canvas.height];
+      })()`, { timeoutMs: 5000, what: `the canvas to re-fit the ${name} screen` });
+    if (!fit[0].startsWith(name)) throw new Error(`the screen reads as ${fit[0]}, not ${name}`);
+    await sleep(300);
+    game.rect = null;
+    const levels = await game.waitForNode((n) => n.name === 'button_levels', 'the level button');
+    await game.tap([levels.world.x, levels.world.y]);
+    await game.waitForNode((n) => n.kind === 'DialogSelectLevel', `the level selection opened by a touch on the ${name} screen`, 5000);
+    await sleep(400);  // the dialog's entrance
+    writeFileSync(join(o.out, `turned-${name}.png`), await page.screenshot());
+    await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
+    await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
+    const end = Date.now() + 5000;
+    while (findAll(await game.tree(), (n) => n.kind === 'DialogSelectLevel').length) {
+      if (Date.now() > end) throw new Error(`the level selection stays on the ${name} screen after Back`);
+      await sleep(100);
+    }
+    seen.push(`${name} ${fit[1].toFixed(0)} x ${fit[2].toFixed(0)} at x ${fit[3].toFixed(0)} (drawn ${fit[4]} x ${fit[5]})`);
+  }
+  game.rect = null;
+  log(`turned: ${seen.join(', then ')}; a touch opened the level selection each time`);
+}
+
 // "Share Pack" in the browser: an empty pack is refused with the game's
 // message and nothing is downloaded; with a level in it, the browser
 // downloads the pack's page, which reads back as that level.
@@ -490,6 +534,7 @@ async function main() {
     await game.waitForNode((n) => n.name === 'ball', 'level 2 to be built after the reload');
     if (findAll(await game.tree(), (n) => n.shown && n.kind === 'DialogPolicy').length) throw new Error('the policy was asked again');
     writeFileSync(join(o.out, 'after-reload.png'), await page.screenshot());
+    await turnAndTouch(page, game, o);
 
     // The level editor of the same page: its pack list, a new pack's level
     // list after a touch on "Add new", its "Share Pack", and the board
