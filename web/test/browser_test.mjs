@@ -341,6 +341,20 @@ async function checkHttpWith(page, base, o, probe) {
   log(`HTTP client in the browser: ${Object.keys(c).length} requests as expected`);
 }
 
+// Plays one shortest solution (from the level tools) on the board shown,
+// by touch, until the level-complete dialog appears.
+async function solve(game, board, solution) {
+  const [left, bottom, width] = board.bounds;
+  const unit = width / BOARD_UNITS;
+  const onScreen = ([bx, by]) => [left + bx * unit, bottom + by * unit];
+  for (const m of solution.moves) {
+    if (m.kind === 'tap') await game.tap(onScreen(m.from));
+    else await game.drag(onScreen(m.from), onScreen(m.to));
+    await sleep(350);
+  }
+  return game.waitForNode((n) => n.kind === 'DialogWinGame', `level ${solution.level}'s level-complete dialog`, 45000);
+}
+
 // The phone turned on its side and back: each time the canvas re-fits
 // (an upright 9:16 box in the middle of the wide screen, then the whole
 // screen again), the game's drawing size follows it, and a touch still
@@ -383,6 +397,34 @@ async function turnAndTouch(page, game, o) {
   }
   game.rect = null;
   log(`turned: ${seen.join(', then ')}; a touch opened the level selection each time`);
+}
+
+// With no network, a level on a page never downloaded: the progress says
+// level 421 is open, the start falls back to the last packaged level, and
+// once it is solved the next level's page cannot come. The game's own
+// failure dialog tells so, not a hang or the page's raw error.
+async function offlineMissingPage(page, game, url, o) {
+  await page.evaluate("Module.ccall('pebbleway_store_set_int', null, ['string', 'number'], ['level_max', 421])");
+  await sleep(300);
+  await page.waitFor('!Module.pebblewayPending()', { timeoutMs: 10000, what: 'the progress saved to IndexedDB' });
+  game.rect = null;
+  await openGame(page, url);
+  await game.waitForNode((n) => typeof n.text === 'string' && /\b420\b/.test(n.text), 'level 420 offline');
+  const board = await game.waitForNode((n) => n.name === 'ball', 'level 420 to be built')
+    .then(async () => game.waitForNode((n) => n.name === 'board', 'the board'));
+  await sleep(1500);
+  const won = await solve(game, board, JSON.parse(execFileSync(o.moves, ['420', o.assets]).toString()));
+  await sleep(800);  // the dialog's entrance
+  const dialog = await game.waitForNode((n) => n.kind === won.kind, 'the level-complete dialog at rest');
+  const next = findAll(dialog, (n) => n.shown && n.name === 'button_next')[0];
+  if (!next) throw new Error('the level-complete dialog has no next button');
+  await game.tap([next.world.x, next.world.y]);
+  const failure = await game.waitForNode((n) => n.kind === 'DialogDownloadFaile', 'the game\'s failure dialog', 20000);
+  const words = findAll(failure, (n) => typeof n.text === 'string' && n.text).map((n) => n.text).join(' ');
+  if (!/connection/i.test(words)) throw new Error(`the failure dialog says "${words}"`);
+  if (!await page.evaluate('document.getElementById("trouble").hidden')) throw new Error('the page shows its own failure over the game');
+  writeFileSync(join(o.out, 'offline-missing-page.png'), await page.screenshot());
+  log(`offline, level 421's page not stored: the game's failure dialog ("${words}")`);
 }
 
 // "Share Pack" in the browser: an empty pack is refused with the game's
@@ -499,17 +541,8 @@ async function main() {
     if (!server.lines.some((l) => /"GET \/paymentgame\/naptien\/getverupdate\?[^"]*" 200 /.test(l))) {
       throw new Error(`the game's update check never reached the server:\n${server.lines.join('\n')}`);
     }
-    const [left, bottom, width] = board.bounds;
-    const unit = width / BOARD_UNITS;
-    const onScreen = ([bx, by]) => [left + bx * unit, bottom + by * unit];
     await sleep(1500);  // the characters walk in; the board takes touches at once, but let it settle
-
-    for (const m of solution.moves) {
-      if (m.kind === 'tap') await game.tap(onScreen(m.from));
-      else await game.drag(onScreen(m.from), onScreen(m.to));
-      await sleep(350);
-    }
-    await game.waitForNode((n) => n.kind === 'DialogWinGame', 'the level-complete dialog', 45000);
+    await solve(game, board, solution);
     await sleep(800);  // let the dialog finish its entrance for the picture
     writeFileSync(join(o.out, 'level-complete.png'), await page.screenshot());
     log(`level-complete dialog shown; screenshot ${join(o.out, 'level-complete.png')}`);
@@ -592,6 +625,7 @@ async function main() {
     if ((await game.stored('level_max')) !== '2') throw new Error('the stored progress is not there offline');
     writeFileSync(join(o.out, 'offline.png'), await page.screenshot());
     log(`installable; offline from ${store}: first frame in ${offlineMs.toFixed(0)} ms, level 2 built`);
+    await offlineMissingPage(page, game, url, o);
     log('browser test passed');
   } catch (e) {
     if (page) {

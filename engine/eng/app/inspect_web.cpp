@@ -1,7 +1,7 @@
-// What the desktop's --store-get and the script's `tree` command give, for
-// the browser build: the page (and its tests) read a stored value or the
-// scene tree through these exported functions. The returned text stays
-// valid until the next call.
+// What the desktop's --store-get, --store-set and the script's `tree`
+// command give, for the browser build: the page (and its tests) read a
+// stored value or the scene tree, or store a number, through these exported
+// functions. The returned text stays valid until the next call.
 #include <emscripten.h>
 
 #include <string>
@@ -23,6 +23,11 @@ EMSCRIPTEN_KEEPALIVE const char* pebbleway_store_get(const char* key) {
 
 EMSCRIPTEN_KEEPALIVE int pebbleway_store_has(const char* key) {
   return key && eng::Store::instance().has(key) ? 1 : 0;
+}
+
+// Stores a number under `key`, as --store-set KEY=N does before a start.
+EMSCRIPTEN_KEEPALIVE void pebbleway_store_set_int(const char* key, int value) {
+  if (key && *key) eng::Store::instance().setInt(key, value);
 }
 
 // The running scene as JSON, as `tree FILE` writes it.
