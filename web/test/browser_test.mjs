@@ -3,12 +3,17 @@
 // with a touch, level 1 is solved with touch drags (one shortest solution
 // from the level tools), the level-complete dialog must appear, and after a
 // reload of the page "level_max" must still be 2 (the store lives on
-// IndexedDB). Before that, a download that breaks shows the page's own
-// message and its retry button loads the game; at the end the same build
-// plays from a plain static host on a LAN address (no isolation, no secure
-// context), the page passes Chromium's installability check, and with the
-// server gone it starts again from its service worker and builds the
-// stored level. Prints the page's size and its load-to-first-frame times.
+// IndexedDB), and the phone turned to landscape and back still takes its
+// touches. Before that, a download that breaks shows the page's own
+// message and its retry button loads the game. The editor's "Share Pack"
+// refuses an empty pack and has the browser download a pack with a level,
+// and the board editor shows the tiles that came after the first frame. At
+// the end the same build plays from a plain static host on a LAN address
+// (no isolation, no secure context), the page passes Chromium's
+// installability check, and with the server gone it starts again from its
+// service worker, builds the stored level, and a level whose page was never
+// stored brings the game's failure dialog. Prints the page's size and its
+// load-to-first-frame times.
 //
 //   node browser_test.mjs --page-dir DIR --server EXE --pages DIR --moves EXE
 //                         --assets DIR --out DIR [--chromium EXE]
