@@ -34,6 +34,7 @@ struct Case {
   int tiles;                      // tiles on the board, -1: not checked
   bool levelLabel;                // "LEVEL 1" on screen
   bool acceptPolicy = true;       // false: the policy dialog (arial text) shows
+  std::vector<std::string> quiet = {};  // fragments the log must not hold
 };
 
 void apply(const std::string& root, const Damage& d) {
@@ -49,6 +50,8 @@ void apply(const std::string& root, const Damage& d) {
       break;
     case Damage::Truncate:
       ASSERT_TRUE(fs::exists(p)) << p;
+      // A size past the end would only pad the file with zeros.
+      ASSERT_LT(static_cast<uintmax_t>(d.size), fs::file_size(p)) << p << " is no longer than the cut";
       fs::resize_file(p, static_cast<uintmax_t>(d.size));
       break;
     case Damage::Garbage: {
@@ -84,6 +87,7 @@ TEST_P(DamagedAssets, GameStartsLogsWhatIsMissingAndShowsTheRest) {
   ASSERT_TRUE(run.exited) << "signal " << run.signal << "\n" << run.output;
   EXPECT_EQ(run.status, 0) << run.output;
   for (const std::string& fragment : c.logs) EXPECT_NE(run.output.find(fragment), std::string::npos) << fragment;
+  for (const std::string& fragment : c.quiet) EXPECT_EQ(run.output.find(fragment), std::string::npos) << fragment;
 
   const std::string json = reliability::readFile(tree);
   ASSERT_GT(countKind(json, "ApplicationManager"), 0) << "no scene tree written";
@@ -111,8 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"image_containers_cut",
              {{Damage::Truncate, "datar/dat1534c.dat", 300000},
               {Damage::Truncate, "datar/dat1534f.dat", 1000},
-              {Damage::Truncate, "datar/dat1534g.dat", 2000000}},
+              {Damage::Truncate, "datar/dat1534g.dat", 1000000}},
              {"is missing or too short"}, 16, true},
+        // The board editor's tile atlas has a container of its own, which
+        // the browser build fetches after the first frame: the splash, the
+        // policy and the play screen never ask for it.
+        Case{"editor_tiles_missing", {{Damage::Remove, "datar/dat1534e.dat"}}, {}, 16, true, true, {"dat1534e"}},
         Case{"text_pack_missing", {{Damage::Remove, kTexts}}, {kTexts + " is missing"}, 16, true},
         Case{"text_pack_cut", {{Damage::Truncate, kTexts, 3}}, {kTexts + ": 3 bytes, too short"}, 16, true},
         Case{"sound_index_missing", {{Damage::Remove, kSoundIndex}}, {kSoundIndex + " is missing"}, 16, true},
