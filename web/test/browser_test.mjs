@@ -99,10 +99,14 @@ class Game {
     return this.page.evaluate('(() => { const r = Module.canvas.getBoundingClientRect(); return {x: r.left, y: r.top, w: r.width, h: r.height}; })()');
   }
 
-  // Design units (origin bottom-left) to page pixels (origin top-left).
+  // Design units (origin bottom-left) to page pixels (origin top-left):
+  // the design is shown whole at one scale in the middle of the canvas.
   async toPage([x, y]) {
     const r = this.rect || (this.rect = await this.canvasRect());
-    return [r.x + (x / DESIGN_W) * r.w, r.y + ((DESIGN_H - y) / DESIGN_H) * r.h];
+    const scale = Math.min(r.w / DESIGN_W, r.h / DESIGN_H);
+    const left = r.x + (r.w - DESIGN_W * scale) / 2;
+    const top = r.y + (r.h - DESIGN_H * scale) / 2;
+    return [left + x * scale, top + (DESIGN_H - y) * scale];
   }
 
   async tap(point) {
@@ -360,10 +364,26 @@ async function solve(game, board, solution) {
   return game.waitForNode((n) => n.kind === 'DialogWinGame', `level ${solution.level}'s level-complete dialog`, 45000);
 }
 
+// The colour of a screenshot at a point given in fractions of its size,
+// read back by the page's own image decoder.
+async function pixelAt(page, png, fx, fy) {
+  return page.evaluate(`(async () => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,${png.toString('base64')}';
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return Array.from(g.getImageData(Math.floor(img.width * ${fx}), Math.floor(img.height * ${fy}), 1, 1).data);
+    })()`);
+}
+
 // The phone turned on its side and back: each time the canvas re-fits
-// (an upright 9:16 box in the middle of the wide screen, then the whole
-// screen again), the game's drawing size follows it, and a touch still
-// lands on what it points at: the level button opens the level selection.
+// the whole screen, the game's drawing size follows it, and a touch still
+// lands on what it points at (the design now shown in the middle of the
+// wide screen): the level button opens the level selection.
 async function turnAndTouch(page, game, o) {
   const upright = await page.evaluate('[Module.canvas.width, Module.canvas.getBoundingClientRect().width]');
   const density = upright[0] / upright[1];
@@ -374,12 +394,9 @@ async function turnAndTouch(page, game, o) {
   const seen = [];
   for (const [name, metrics] of turns) {
     await page.send('Emulation.setDeviceMetricsOverride', metrics);
-    const h = metrics.height;
-    const w = Math.min(metrics.width, (h * 9) / 16);
     const fit = await page.waitFor(`(() => {
         const r = Module.canvas.getBoundingClientRect();
-        const ok = Math.abs(r.width - ${w}) <= 1 && Math.abs(r.height - ${h}) <= 1 &&
-          Math.abs(r.left - ${(metrics.width - w) / 2}) <= 1 &&
+        const ok = Math.abs(r.width - ${metrics.width}) <= 1 && Math.abs(r.height - ${metrics.height}) <= 1 && r.left === 0 &&
           Math.abs(Module.canvas.width - r.width * ${density}) <= 2 && Math.abs(Module.canvas.height - r.height * ${density}) <= 2;
         return ok && [screen.orientation.type, r.width, r.height, r.left, Module.canvas.width, Module.canvas.height];
       })()`, { timeoutMs: 5000, what: `the canvas to re-fit the ${name} screen` });
@@ -398,7 +415,12 @@ async function turnAndTouch(page, game, o) {
       if (Date.now() > end) throw new Error(`the level selection stays on the ${name} screen after Back`);
       await sleep(100);
     }
-    seen.push(`${name} ${fit[1].toFixed(0)} x ${fit[2].toFixed(0)} at x ${fit[3].toFixed(0)} (drawn ${fit[4]} x ${fit[5]})`);
+    // Beside the design, a turned screen shows the play screen's backdrop,
+    // not the page's black.
+    const margin = await pixelAt(page, await page.screenshot(), 0.04, 0.5);
+    if (margin[0] + margin[1] + margin[2] < 15) throw new Error(`the ${name} screen's edge is bare (${margin})`);
+    seen.push(`${name} ${fit[1].toFixed(0)} x ${fit[2].toFixed(0)} at x ${fit[3].toFixed(0)} (drawn ${fit[4]} x ${fit[5]}, ` +
+      `edge rgb ${margin.slice(0, 3)})`);
   }
   game.rect = null;
   log(`turned: ${seen.join(', then ')}; a touch opened the level selection each time`);
@@ -591,17 +613,16 @@ async function main() {
     await sharePack(browser, page, game, share, o);
     await openBoardEditor(page, game, o);
 
-    // A wide screen gets an upright 9:16 canvas in its middle, and the game
-    // follows the new size.
+    // A wide desktop window is filled too, and the game follows its size.
     await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
     await sleep(500);
     const wide = await game.canvasRect();
     log(`wide screen: canvas ${wide.w.toFixed(0)} x ${wide.h.toFixed(0)} at x ${wide.x.toFixed(0)}`);
-    if (Math.abs(wide.w - 405) > 1 || Math.abs(wide.h - 720) > 1 || Math.abs(wide.x - (1280 - 405) / 2) > 1) {
-      throw new Error('the canvas is not an upright 9:16 box in the middle of a wide screen');
+    if (Math.abs(wide.w - 1280) > 1 || Math.abs(wide.h - 720) > 1 || wide.x !== 0) {
+      throw new Error('the canvas does not fill the wide screen');
     }
     const backing = await page.evaluate('[Module.canvas.width, Module.canvas.height]');
-    if (backing[0] !== 405 || backing[1] !== 720) throw new Error(`the game did not follow the resize (canvas ${backing})`);
+    if (backing[0] !== 1280 || backing[1] !== 720) throw new Error(`the game did not follow the resize (canvas ${backing})`);
     writeFileSync(join(o.out, 'wide.png'), await page.screenshot());
 
     // A second tab of the game plays but keeps nothing, so the two never

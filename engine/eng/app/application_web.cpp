@@ -1,7 +1,7 @@
 // The run loop in a browser page: the page's animation frames drive the
 // director one frame per call instead of a loop that owns the thread. The
-// canvas is sized by the page's style sheet; SDL follows it and the design
-// frame is stretched over it (exact fit), so a phone held upright is filled.
+// canvas is sized by the page's style sheet (the whole screen); SDL follows
+// it and the view shows the design whole at one scale in its middle.
 #include <SDL.h>
 #include <emscripten.h>
 #include <sys/stat.h>
