@@ -61,6 +61,42 @@ TEST(ScriptParse, MalformedLinesNameTheirLine) {
   }
 }
 
+// Every key and pad name reads, and a pad press changes its button down
+// then up over two frames of its own and leaves one for the release to land.
+TEST(ScriptParse, KeyAndPadNames) {
+  const std::vector<std::pair<std::string, eng::KeyCode>> keys = {
+      {"escape", eng::KeyCode::Back}, {"enter", eng::KeyCode::Enter},    {"space", eng::KeyCode::Space},
+      {"tab", eng::KeyCode::Tab},     {"shift-tab", eng::KeyCode::TabBack}, {"w", eng::KeyCode::Up},
+      {"a", eng::KeyCode::Left},      {"s", eng::KeyCode::Down},         {"d", eng::KeyCode::Right},
+      {"left", eng::KeyCode::Left},   {"h", eng::KeyCode::Hint},         {"r", eng::KeyCode::Replay},
+      {"l", eng::KeyCode::Levels},    {"m", eng::KeyCode::Sound},        {"n", eng::KeyCode::Next},
+      {"f11", eng::KeyCode::Fullscreen},
+  };
+  for (const auto& [name, code] : keys) {
+    auto r = eng::parseScript("key " + name + "\n");
+    ASSERT_EQ(r.errorLine, 0) << name << ": " << r.error;
+    EXPECT_EQ(r.commands[0].key, code) << name;
+  }
+  EXPECT_EQ(eng::scriptKeyNames().size(), 21u);
+
+  auto r = eng::parseScript("pad connect\npad a\npad lb\npad disconnect\n");
+  ASSERT_EQ(r.errorLine, 0) << r.error;
+  EXPECT_EQ(r.commands[0].padOp, ScriptCommand::PadOp::Connect);
+  EXPECT_EQ(r.commands[1].padButton, static_cast<int>(eng::PadButton::A));
+  EXPECT_EQ(r.commands[2].padButton, static_cast<int>(eng::PadButton::LeftShoulder));
+  EXPECT_EQ(r.commands[3].padOp, ScriptCommand::PadOp::Disconnect);
+  const eng::ScriptPlan press = eng::planScriptCommand(r.commands[1], 1.0 / 60);
+  EXPECT_EQ(press.frames.size(), 2u);
+  EXPECT_EQ(press.padFrames, (std::vector<std::vector<eng::PadChange>>{{{0, true}}, {{0, false}}}));
+  EXPECT_EQ(press.idleFrames, 1);
+
+  for (const char* bad : {"pad\n", "pad z\n", "pad a b\n", "key f12\n", "key enter now\n"}) {
+    auto wrong = eng::parseScript(bad);
+    EXPECT_EQ(wrong.errorLine, 1) << bad;
+    EXPECT_NE(wrong.error.find("takes"), std::string::npos) << bad;
+  }
+}
+
 class ScriptRun : public EngineTest {
  protected:
   // Plays `text`, recording per frame the touch phases seen by a catch-all listener.

@@ -59,7 +59,7 @@ SDL_Event key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0, Uint16 mod = KMOD_
 }
 
 std::string describe(const InputEvent& in) {
-  static const char* kinds[] = {"down", "move", "up", "cancel", "key down", "key up"};
+  static const char* kinds[] = {"down", "move", "up", "cancel", "key down", "key up", "pointer"};
   std::string s = kinds[static_cast<int>(in.kind)];
   if (in.kind == InputEvent::Kind::KeyDown || in.kind == InputEvent::Kind::KeyUp)
     return s + " " + std::to_string(static_cast<int>(in.key));
@@ -81,9 +81,9 @@ TEST(SdlInput, EventsBecomeTouchesAndKeysInDesignUnits) {
       {"a mouse drag is touch 0, the frame's y turned over", Fingers::Each,
        {press(100, 200), motion(150, 260), release(150, 300)},
        {"down #0 200,1520", "move #0 300,1400", "up #0 300,1320"}},
-      {"motion with the button up and a release never pressed are nothing", Fingers::Each,
+      {"motion with the button up is a pointer move, a release never pressed nothing", Fingers::Each,
        {motion(10, 10), release(10, 10)},
-       {}},
+       {"pointer #0 20,1900"}},
       {"the right button and the mouse events SDL makes from fingers are nothing", Fingers::Each,
        {button(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT), button(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
         motion(5, 5, SDL_TOUCH_MOUSEID)},
@@ -104,7 +104,7 @@ TEST(SdlInput, EventsBecomeTouchesAndKeysInDesignUnits) {
        {"down #0 0,1920", "up #0 0,1920", "down #1 1080,0", "up #1 1080,0", "down #0 0,1920"}},
       {"keys: escape and the back key are one, held-key repeats are dropped", Fingers::Each,
        {key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYDOWN, SDLK_ESCAPE, 1), key(SDL_KEYUP, SDLK_AC_BACK),
-        key(SDL_KEYDOWN, SDLK_BACKSPACE), key(SDL_KEYDOWN, SDLK_a)},
+        key(SDL_KEYDOWN, SDLK_BACKSPACE), key(SDL_KEYDOWN, SDLK_q)},
        {"key down " + keyCode(eng::KeyCode::Back), "key up " + keyCode(eng::KeyCode::Back),
         "key down " + keyCode(eng::KeyCode::Backspace), "key down " + keyCode(eng::KeyCode::Other)}},
       {"keys: Ctrl+Z with either control is the undo chord, a plain z is not, u is its own key", Fingers::Each,
@@ -113,6 +113,27 @@ TEST(SdlInput, EventsBecomeTouchesAndKeysInDesignUnits) {
        {"key down " + keyCode(eng::KeyCode::Undo), "key up " + keyCode(eng::KeyCode::Undo),
         "key up " + keyCode(eng::KeyCode::Other), "key up " + keyCode(eng::KeyCode::U),
         "key up " + keyCode(eng::KeyCode::U)}},
+      {"WASD are the arrows, shift turns tab back, the letter keys name their actions", Fingers::Each,
+       {key(SDL_KEYDOWN, SDLK_w), key(SDL_KEYDOWN, SDLK_a), key(SDL_KEYDOWN, SDLK_s), key(SDL_KEYDOWN, SDLK_d),
+        key(SDL_KEYDOWN, SDLK_TAB), key(SDL_KEYDOWN, SDLK_TAB, 0, KMOD_LSHIFT), key(SDL_KEYDOWN, SDLK_h),
+        key(SDL_KEYDOWN, SDLK_r), key(SDL_KEYDOWN, SDLK_l), key(SDL_KEYDOWN, SDLK_m), key(SDL_KEYDOWN, SDLK_n),
+        key(SDL_KEYDOWN, SDLK_F11), key(SDL_KEYDOWN, SDLK_KP_ENTER)},
+       {"key down " + keyCode(eng::KeyCode::Up), "key down " + keyCode(eng::KeyCode::Left),
+        "key down " + keyCode(eng::KeyCode::Down), "key down " + keyCode(eng::KeyCode::Right),
+        "key down " + keyCode(eng::KeyCode::Tab), "key down " + keyCode(eng::KeyCode::TabBack),
+        "key down " + keyCode(eng::KeyCode::Hint), "key down " + keyCode(eng::KeyCode::Replay),
+        "key down " + keyCode(eng::KeyCode::Levels), "key down " + keyCode(eng::KeyCode::Sound),
+        "key down " + keyCode(eng::KeyCode::Next), "key down " + keyCode(eng::KeyCode::Fullscreen),
+        "key down " + keyCode(eng::KeyCode::Enter)}},
+      {"buttons of a pad that was never opened are nothing", Fingers::Each,
+       {[] {
+          SDL_Event e{};
+          e.type = SDL_CONTROLLERBUTTONDOWN;
+          e.cbutton.which = 3;
+          e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+          return e;
+        }()},
+       {}},
       {"window and quit events are left to the run loop", Fingers::FirstOnly,
        {[] {
           SDL_Event e{};
@@ -134,6 +155,84 @@ TEST(SdlInput, EventsBecomeTouchesAndKeysInDesignUnits) {
       if (auto in = input.translate(e, view)) got.push_back(describe(*in));
     EXPECT_EQ(got, c.input) << c.name;
   }
+}
+
+// The pad's buttons are the keys of the same actions.
+TEST(SdlInput, PadButtonsAreTheKeysOfTheirActions) {
+  using eng::KeyCode;
+  const std::vector<std::pair<int, KeyCode>> table = {
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::Left},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::Right},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::Up},       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::Down},
+      {SDL_CONTROLLER_BUTTON_A, KeyCode::Enter},          {SDL_CONTROLLER_BUTTON_B, KeyCode::Back},
+      {SDL_CONTROLLER_BUTTON_X, KeyCode::Replay},         {SDL_CONTROLLER_BUTTON_Y, KeyCode::Hint},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::TabBack}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::Tab},
+      {SDL_CONTROLLER_BUTTON_START, KeyCode::Levels},     {SDL_CONTROLLER_BUTTON_BACK, KeyCode::Sound},
+      {SDL_CONTROLLER_BUTTON_GUIDE, KeyCode::None},       {SDL_CONTROLLER_BUTTON_LEFTSTICK, KeyCode::None},
+  };
+  for (const auto& [button, key] : table) EXPECT_EQ(SdlInput::keyOfPadButton(button), key) << button;
+}
+
+// A virtual pad plugged in, pressed and pulled out through SDL's own events:
+// it is opened on arrival and closed on leaving, and a press after it left,
+// or a second removal, is nothing.
+TEST(SdlInput, PadsArriveAndLeaveAtAnyTime) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  const eng::View view = halfSizeView();
+  {
+    SdlInput input(Fingers::Each);
+    std::vector<std::string> got;
+    auto pump = [&] {
+      SDL_Event e;
+      while (SDL_PollEvent(&e))
+        if (auto in = input.translate(e, view)) got.push_back(describe(*in));
+    };
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    pump();
+    EXPECT_EQ(input.padCount(), 1u);
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    pump();
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
+    pump();
+    EXPECT_EQ(got, (std::vector<std::string>{"key down " + keyCode(eng::KeyCode::Enter),
+                                             "key up " + keyCode(eng::KeyCode::Enter)}));
+    const SDL_JoystickID id = SDL_JoystickInstanceID(stick);
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    pump();
+    EXPECT_EQ(input.padCount(), 0u);
+    SDL_Event late{};
+    late.type = SDL_CONTROLLERBUTTONDOWN;
+    late.cbutton.which = id;
+    late.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    EXPECT_FALSE(input.translate(late, view));
+    SDL_Event gone{};
+    gone.type = SDL_CONTROLLERDEVICEREMOVED;
+    gone.cdevice.which = id;
+    EXPECT_FALSE(input.translate(gone, view));
+    input.closePads();
+  }
+  SDL_Quit();
+}
+
+// A scripted run takes only virtual pads; a real one would play along.
+TEST(SdlInput, ScriptedRunsLeaveRealPadsAlone) {
+  SdlInput input(Fingers::Each);
+  input.setVirtualPadsOnly(true);
+  SDL_Event added{};
+  added.type = SDL_CONTROLLERDEVICEADDED;
+  added.cdevice.which = 0;  // no joystick subsystem: no device is virtual
+  EXPECT_FALSE(input.translate(added, halfSizeView()));
+  EXPECT_EQ(input.padCount(), 0u);
 }
 
 }  // namespace

@@ -28,12 +28,17 @@
 namespace eng {
 namespace {
 
-// Window events here; mouse, fingers and keys through the shared translation.
-void translateEvent(const SDL_Event& e, Application& app, SdlInput& input) {
+// Window events here; mouse, fingers, keys and pads through the shared
+// translation. F11 belongs to the window, not to the game.
+void translateEvent(const SDL_Event& e, Application& app, SdlInput& input, Surface* surface) {
   static bool minimized = false;
   Director& d = Director::instance();
   View& v = View::instance();
   if (std::optional<InputEvent> in = input.translate(e, v)) {
+    if (in->key == KeyCode::Fullscreen) {
+      if (in->kind == InputEvent::Kind::KeyDown && surface) surface->setFullscreen(!surface->isFullscreen());
+      return;
+    }
     d.queueInput(*in);
     return;
   }
@@ -66,6 +71,11 @@ void translateEvent(const SDL_Event& e, Application& app, SdlInput& input) {
     default:
       break;
   }
+}
+
+bool isPadEvent(const SDL_Event& e) {
+  return e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED ||
+         e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP;
 }
 
 // A script named on the command line is a file where the program was started
@@ -127,12 +137,18 @@ int runApplication(Application& app, const RunOptions& options) {
     log("SDL_Init failed: %s", SDL_GetError());
     return 1;
   }
+  // Gamepads are a nicety: the game plays on without them.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log("no gamepads: %s", SDL_GetError());
 
   Size frame = options.frameSize;
   if (options.headless && !options.frameSizeGiven) frame = View::instance().getDesignSize();
+  const WindowPlacement* placement = options.window && !options.headless ? &*options.window : nullptr;
+  if (placement && !options.frameSizeGiven && placement->width > 0 && placement->height > 0)
+    frame = Size(static_cast<float>(placement->width), static_cast<float>(placement->height));
   View::instance().setFrameSize(frame);
   View::instance().setTitle(options.title);
-  std::unique_ptr<Surface> surface = options.headless ? Surface::createHeadless(frame) : Surface::createWindow(options.title, frame);
+  std::unique_ptr<Surface> surface =
+      options.headless ? Surface::createHeadless(frame) : Surface::createWindow(options.title, frame, placement);
   if (!surface) {
     log("no drawing surface; running without pictures");
   }
@@ -147,6 +163,7 @@ int runApplication(Application& app, const RunOptions& options) {
 
   const double interval = director.getAnimationInterval();
   SdlInput input(SdlInput::Fingers::Each);
+  input.setVirtualPadsOnly(script != nullptr);
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   while (!director.isEnding()) {
@@ -154,15 +171,15 @@ int runApplication(Application& app, const RunOptions& options) {
     SDL_Event e;
     if (!director.isAnimating() && !script) {
       // In the background: no frames, just wait for the window to come back.
-      if (SDL_WaitEventTimeout(&e, 100)) translateEvent(e, app, input);
+      if (SDL_WaitEventTimeout(&e, 100)) translateEvent(e, app, input, surface.get());
       last = SDL_GetPerformanceCounter();
       continue;
     }
     while (SDL_PollEvent(&e)) {
       // A script owns the input of a scripted run; the window may still be
-      // resized or closed.
-      if (script && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
-      translateEvent(e, app, input);
+      // resized or closed, and the script's own pad comes through SDL.
+      if (script && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT && !isPadEvent(e)) continue;
+      translateEvent(e, app, input, surface.get());
     }
     if (director.isEnding()) break;
     double dt = interval;
@@ -176,6 +193,9 @@ int runApplication(Application& app, const RunOptions& options) {
     director.mainLoop(static_cast<float>(dt));
     if (surface && !options.headless) surface->pace(interval);
   }
+  if (surface && !options.headless && options.keepWindow) options.keepWindow(surface->placement());
+  if (script) script->releasePad();
+  input.closePads();
   HttpClient::instance().shutdown();
   director.reset();
   Audio::instance().shutdown();

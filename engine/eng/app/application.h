@@ -1,8 +1,11 @@
 #pragma once
 // The run loop: a desktop window on wall time, or headless on a fake clock
 // (exactly one frame interval per frame) driven by an optional script.
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "eng/app/window_placement.h"
 #include "eng/base/geometry.h"
 
 namespace eng {
@@ -23,6 +26,11 @@ struct RunOptions {
   bool frameSizeGiven = false;
   std::string scriptPath;
   std::string title = "Pebbleway";
+  // Where the window stood when the game last ended (its size counts only
+  // when no frame size was given), and who keeps it for the next run: called
+  // once at the end of a windowed run.
+  std::optional<WindowPlacement> window;
+  std::function<void(const WindowPlacement&)> keepWindow;
 };
 
 // Returns the process exit code: 0 normally, 2 for a script that is no

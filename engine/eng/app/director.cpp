@@ -88,6 +88,9 @@ void Director::dispatchInput() {
       case InputEvent::Kind::KeyUp:
         d.keyReleased(e.key);
         break;
+      case InputEvent::Kind::PointerMove:
+        d.pointerMoved();
+        break;
     }
   }
 }

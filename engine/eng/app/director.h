@@ -19,7 +19,8 @@ class Scene;
 class Node;
 
 struct InputEvent {
-  enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp };
+  // PointerMove: the mouse moved with no button down (no touch).
+  enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp, PointerMove };
   Kind kind;
   int id = 0;
   Vec2 location;  // design units

@@ -6,7 +6,29 @@
 
 #include "eng/app/script_reader.h"
 
+struct _SDL_Joystick;
+
 namespace eng {
+
+// The gamepad of a script: a virtual game controller, plugged in and out and
+// pressed through SDL, so its events take the path a real pad's take.
+class ScriptPad {
+ public:
+  ScriptPad() = default;
+  ~ScriptPad() { disconnect(); }
+  ScriptPad(const ScriptPad&) = delete;
+  ScriptPad& operator=(const ScriptPad&) = delete;
+  // False (logged) when SDL has no game controller support or the pad is in.
+  bool connect();
+  void disconnect();
+  // False (logged) while no pad is plugged in.
+  bool set(int button, bool down);
+  bool connected() const { return joystick_ != nullptr; }
+
+ private:
+  _SDL_Joystick* joystick_ = nullptr;
+  int deviceIndex_ = -1;
+};
 
 // Plays a parsed script against the director one frame at a time.
 class ScriptRunner {
@@ -19,6 +41,8 @@ class ScriptRunner {
   // A shot, tree or stats file could not be written; the script stopped
   // there, since what it was run for is missing.
   bool failed() const { return failed_; }
+  // Pulls the script's pad out; before SDL shuts down.
+  void releasePad() { pad_.disconnect(); }
 
  private:
   // Turns the next commands into per-frame input until one takes frames.
@@ -32,6 +56,7 @@ class ScriptRunner {
   ScriptPlan plan_;  // the current command's frames
   size_t planFrame_ = 0;
   long long idleDone_ = 0;
+  ScriptPad pad_;
 };
 
 // Writes the running scene as JSON (see the README's `tree` command).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -33,7 +34,50 @@ long long framesFor(double seconds, double interval) {
 
 bool coordinate(float v) { return std::fabs(v) <= kScriptMaxCoordinate; }
 
+// WASD name the arrows' codes: the window's table turns them into arrows.
+const std::vector<std::pair<std::string, KeyCode>>& keyTable() {
+  static const std::vector<std::pair<std::string, KeyCode>> table = {
+      {"back", KeyCode::Back},       {"escape", KeyCode::Back},      {"backspace", KeyCode::Backspace},
+      {"enter", KeyCode::Enter},     {"space", KeyCode::Space},      {"tab", KeyCode::Tab},
+      {"shift-tab", KeyCode::TabBack}, {"left", KeyCode::Left},      {"right", KeyCode::Right},
+      {"up", KeyCode::Up},           {"down", KeyCode::Down},        {"w", KeyCode::Up},
+      {"a", KeyCode::Left},          {"s", KeyCode::Down},           {"d", KeyCode::Right},
+      {"h", KeyCode::Hint},          {"r", KeyCode::Replay},         {"l", KeyCode::Levels},
+      {"m", KeyCode::Sound},         {"n", KeyCode::Next},           {"f11", KeyCode::Fullscreen},
+  };
+  return table;
+}
+
+const std::vector<std::pair<std::string, PadButton>>& padTable() {
+  static const std::vector<std::pair<std::string, PadButton>> table = {
+      {"up", PadButton::DpadUp},    {"down", PadButton::DpadDown},       {"left", PadButton::DpadLeft},
+      {"right", PadButton::DpadRight}, {"a", PadButton::A},              {"b", PadButton::B},
+      {"x", PadButton::X},          {"y", PadButton::Y},                 {"lb", PadButton::LeftShoulder},
+      {"rb", PadButton::RightShoulder}, {"start", PadButton::Start},     {"back", PadButton::Back},
+  };
+  return table;
+}
+
+template <class T>
+std::string joined(const std::vector<std::pair<std::string, T>>& table) {
+  std::string out;
+  for (const auto& [name, value] : table) out += (out.empty() ? "" : ", ") + name;
+  return out;
+}
+
 }  // namespace
+
+std::vector<std::string> scriptKeyNames() {
+  std::vector<std::string> out;
+  for (const auto& entry : keyTable()) out.push_back(entry.first);
+  return out;
+}
+
+std::vector<std::string> scriptPadNames() {
+  std::vector<std::string> out{"connect", "disconnect"};
+  for (const auto& entry : padTable()) out.push_back(entry.first);
+  return out;
+}
 
 ScriptParseResult parseScript(const std::string& text) {
   ScriptParseResult result;
@@ -85,9 +129,24 @@ ScriptParseResult parseScript(const std::string& text) {
       c.b = {v[2], v[3]};
       c.seconds = v[4];
     } else if (op == "key") {
-      if (w.size() != 2 || (w[1] != "back" && w[1] != "backspace")) return fail("key takes back or backspace"), result;
+      const auto& table = keyTable();
+      auto it = w.size() == 2 ? std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == w[1]; })
+                              : table.end();
+      if (it == table.end()) return fail("key takes one of " + joined(table)), result;
       c.kind = ScriptCommand::Kind::Key;
-      c.key = w[1] == "back" ? KeyCode::Back : KeyCode::Backspace;
+      c.key = it->second;
+    } else if (op == "pad") {
+      const auto& table = padTable();
+      auto it = w.size() == 2 ? std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == w[1]; })
+                              : table.end();
+      c.kind = ScriptCommand::Kind::Pad;
+      if (w.size() == 2 && (w[1] == "connect" || w[1] == "disconnect")) {
+        c.padOp = w[1] == "connect" ? ScriptCommand::PadOp::Connect : ScriptCommand::PadOp::Disconnect;
+      } else if (it != table.end()) {
+        c.padButton = static_cast<int>(it->second);
+      } else {
+        return fail("pad takes connect, disconnect or one of " + joined(table)), result;
+      }
     } else if (op == "shot" || op == "tree" || op == "stats") {
       if (w.size() != 2) return fail(op + " takes one file name"), result;
       c.kind = op == "shot" ? ScriptCommand::Kind::Shot
@@ -148,6 +207,17 @@ ScriptPlan planScriptCommand(const ScriptCommand& c, double interval) {
       plan.frames = {{down}, {up}};
       break;
     }
+    case ScriptCommand::Kind::Pad:
+      // A pad that was plugged in is opened a frame later, when its arrival
+      // is read; the frame after that it takes presses.
+      if (c.padOp != ScriptCommand::PadOp::Press) {
+        plan.idleFrames = 2;
+      } else {
+        plan.frames = {{}, {}};
+        plan.padFrames = {{{c.padButton, true}}, {{c.padButton, false}}};
+        plan.idleFrames = 1;
+      }
+      break;
     case ScriptCommand::Kind::Shot:
     case ScriptCommand::Kind::Tree:
     case ScriptCommand::Kind::Stats:

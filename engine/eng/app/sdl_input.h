@@ -1,9 +1,15 @@
 #pragma once
-// SDL's mouse, finger and key events as the engine's input in design units.
-// The desktop and the browser run loops share this one translation; each
-// keeps its own handling of quitting and of window events.
+// SDL's mouse, finger, key and gamepad events as the engine's input in
+// design units. The desktop and the browser run loops share this one
+// translation; each keeps its own handling of quitting and of window events.
+// A gamepad's buttons become the keys of the same actions, so the game reads
+// one kind of input:
+//   d-pad        arrows          A      Enter       B     Escape (back)
+//   left/right   shift+tab/tab   X      R (replay)  Y     H (hint)
+//   shoulder                     Start  L (levels)  Back  M (sound)
 #include <SDL.h>
 
+#include <map>
 #include <optional>
 
 #include "eng/app/director.h"
@@ -20,17 +26,35 @@ class SdlInput {
   enum class Fingers { Each, FirstOnly };
 
   explicit SdlInput(Fingers fingers) : fingers_(fingers) {}
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
 
   // The input `e` stands for, or nothing: an event that is no input, the
   // mouse events SDL makes up from fingers, a button other than the left
-  // one, motion with the button up, a finger that is not the touch.
+  // one, a finger that is not the touch, a gamepad button with no action.
+  // Motion with the button up is a pointer move, no touch. A gamepad that
+  // arrives is opened here and one that leaves is closed, at any time.
   std::optional<InputEvent> translate(const SDL_Event& e, const View& view);
+
+  // A scripted run takes only the pads its script plugs in (virtual ones),
+  // so a pad on the test machine cannot play along.
+  void setVirtualPadsOnly(bool only) { virtualPadsOnly_ = only; }
+  size_t padCount() const { return pads_.size(); }
+  // Before SDL shuts down (the destructor does it while SDL still runs).
+  void closePads();
+
+  static KeyCode keyOfPadButton(int button);
 
  private:
   std::optional<InputEvent> mouse(const SDL_Event& e, const View& view);
   std::optional<InputEvent> finger(const SDL_Event& e, const View& view);
+  void padAdded(int deviceIndex);
+  void padRemoved(SDL_JoystickID id);
 
   Fingers fingers_;
+  bool virtualPadsOnly_ = false;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
   bool mouseDown_ = false;
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;

@@ -51,17 +51,35 @@ void* allocateFramePixels(size_t bytes) {
   return p;
 }
 
+// A remembered position on none of today's displays (one was unplugged)
+// would open the window where nobody sees it.
+bool onSomeDisplay(int x, int y, int w, int h) {
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect d;
+    if (SDL_GetDisplayBounds(i, &d) != 0) continue;
+    const SDL_Rect win{x, y, w, h};
+    SDL_Rect meet;
+    if (SDL_IntersectRect(&d, &win, &meet) && meet.w >= 32 && meet.h >= 32) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-std::unique_ptr<Surface> Surface::createWindow(const std::string& title, Size size) {
+std::unique_ptr<Surface> Surface::createWindow(const std::string& title, Size size, const WindowPlacement* placement) {
   std::unique_ptr<Surface> s(new Surface());
-  s->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                static_cast<int>(size.width), static_cast<int>(size.height),
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (placement && placement->positioned && onSomeDisplay(placement->x, placement->y, w, h)) {
+    x = placement->x;
+    y = placement->y;
+  }
+  s->window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!s->window_) {
     log("cannot open a window: %s", SDL_GetError());
     return nullptr;
   }
+  if (placement && placement->fullscreen) s->setFullscreen(true);
   s->renderer_ = SDL_CreateRenderer(s->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   s->vsync_ = s->renderer_ != nullptr;
   if (!s->renderer_) s->renderer_ = SDL_CreateRenderer(s->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -71,6 +89,34 @@ std::unique_ptr<Surface> Surface::createWindow(const std::string& title, Size si
   }
   s->installHooks();
   return s;
+}
+
+void Surface::setFullscreen(bool on) {
+  if (!window_ || on == fullscreen_) return;
+  if (on) windowed_ = placement();
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log("cannot switch full screen %s: %s", on ? "on" : "off", SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
+  if (!on && windowed_.width > 0) {
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    if (windowed_.positioned) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+}
+
+WindowPlacement Surface::placement() const {
+  if (!window_) return {};
+  if (fullscreen_) {
+    WindowPlacement p = windowed_;
+    p.fullscreen = true;
+    return p;
+  }
+  WindowPlacement p;
+  SDL_GetWindowSize(window_, &p.width, &p.height);
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  p.positioned = true;
+  return p;
 }
 
 std::unique_ptr<Surface> Surface::createHeadless(Size size) {

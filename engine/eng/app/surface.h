@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "eng/app/window_placement.h"
 #include "eng/base/geometry.h"
 
 struct SDL_Window;
@@ -18,7 +19,10 @@ class Renderer;
 
 class Surface {
  public:
-  static std::unique_ptr<Surface> createWindow(const std::string& title, Size size);
+  // `size` is the window's size; a placement puts it where it stood (a
+  // position off every display is dropped) and full screen if it was.
+  static std::unique_ptr<Surface> createWindow(const std::string& title, Size size,
+                                               const WindowPlacement* placement = nullptr);
   static std::unique_ptr<Surface> createHeadless(Size size);
   ~Surface();
 
@@ -29,6 +33,12 @@ class Surface {
   // Sleeps what is left of the frame when vsync does not pace the loop.
   void pace(double interval);
   bool saveScreenshot(const std::string& path) const;
+  // Full screen on the desktop's resolution, or back to the window as it
+  // stood; a headless surface stays as it is.
+  void setFullscreen(bool on);
+  bool isFullscreen() const { return fullscreen_; }
+  // The window's windowed size and position, and whether it is full screen.
+  WindowPlacement placement() const;
   // One pixel of the last frame, (0, 0) at the top-left; transparent outside.
   Color4B pixelAt(int x, int y) const;
 
@@ -45,6 +55,8 @@ class Surface {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Renderer> drawer_;
   bool vsync_ = false;
+  bool fullscreen_ = false;
+  WindowPlacement windowed_;  // the window's place before it went full screen
   unsigned long long frameStart_ = 0;
 };
 

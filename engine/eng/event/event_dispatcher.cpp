@@ -176,6 +176,16 @@ void EventDispatcher::touchCancelled(Touch* touch) { finishTouch(touch, Phase::C
 void EventDispatcher::keyPressed(KeyCode key) { dispatchKey(key, true); }
 void EventDispatcher::keyReleased(KeyCode key) { dispatchKey(key, false); }
 
+void EventDispatcher::pointerMoved() {
+  if (!enabled_) return;
+  std::vector<EventListener*> order = ordered(false);
+  std::vector<RefPtr<EventListener>> keep(order.begin(), order.end());
+  for (EventListener* base : order) {
+    auto* l = dynamic_cast<EventListenerKeyboard*>(base);
+    if (l && l->registered_ && l->enabled_ && l->onPointerMoved) l->onPointerMoved();
+  }
+}
+
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   if (!enabled_) return;
   std::vector<EventListener*> order = ordered(false);

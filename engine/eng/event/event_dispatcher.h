@@ -31,6 +31,9 @@ class EventDispatcher {
   void touchCancelled(Touch* touch);
   void keyPressed(KeyCode key);
   void keyReleased(KeyCode key);
+  // The mouse moved with no button down: keyboard listeners that show a key
+  // focus learn that the pointer leads again.
+  void pointerMoved();
 
   void setEnabled(bool on) { enabled_ = on; }
   // The scene whose drawing order ranks scene-graph listeners; the director

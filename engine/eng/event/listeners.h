@@ -48,6 +48,8 @@ class EventListenerKeyboard : public EventListener {
  public:
   static EventListenerKeyboard* create();
   std::function<void(KeyCode, Event*)> onKeyPressed, onKeyReleased;
+  // The mouse moved with no button down (see EventDispatcher::pointerMoved).
+  std::function<void()> onPointerMoved;
 };
 
 }  // namespace eng

@@ -25,6 +25,8 @@ class Touch : public Ref {
 };
 
 // Key codes the game compares with; back (and escape) is 6, backspace 7.
+// The arrows stand for WASD too, and a gamepad's buttons arrive as the keys
+// of the same actions (sdl_input.h has the table).
 enum class KeyCode : int {
   None = 0,
   Back = 6,
@@ -35,6 +37,14 @@ enum class KeyCode : int {
   Right = 27,
   Up = 28,
   Down = 29,
+  Tab = 60,
+  TabBack = 61,  // shift+tab
+  Hint = 72,     // H
+  Replay = 82,   // R
+  Levels = 76,   // L
+  Sound = 77,    // M
+  Next = 78,     // N
+  Fullscreen = 122,  // F11
   U = 140,
   // The platform's take-back chord (Ctrl+Z on the desktop), one key like Back.
   Undo = 1001,
