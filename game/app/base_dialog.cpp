@@ -32,6 +32,12 @@ void BaseDialog::disableControl() {
   setKeypadEnabled(false);
 }
 
+// A key the dialog took goes no further: the screen under it must not act
+// on it as well.
+void BaseDialog::onKeyPressed(eng::KeyCode key, eng::Event* event) {
+  if (focus.onKey(key) && event) event->stopPropagation();
+}
+
 void BaseDialog::show() { ApplicationManager::current()->addDialog(this); }
 void BaseDialog::dismiss() { ApplicationManager::current()->removeDialog(this); }
 

@@ -3,6 +3,7 @@
 // while a newer dialog covers it; only its menus, scroll views and keypad
 // are switched off.
 #include "app/base_layer.h"
+#include "app/button_focus.h"
 
 class BaseDialog : public BaseLayer {
  public:
@@ -16,6 +17,10 @@ class BaseDialog : public BaseLayer {
   void onTouchMoved(eng::Touch* touch, eng::Event* event) override {}
   void onTouchEnded(eng::Touch* touch, eng::Event* event) override {}
   void onKeyReleased(eng::KeyCode key, eng::Event* event) override {}
+  // Enter, Space, Tab and the arrows go to the buttons' focus; the back key
+  // stays with each dialog's onKeyReleased.
+  void onKeyPressed(eng::KeyCode key, eng::Event* event) override;
+  void onPointerMoved() override { focus.hideRing(); }
   void enableControl() override;
   void disableControl() override;
 
@@ -28,4 +33,6 @@ class BaseDialog : public BaseLayer {
 
   eng::EventListenerTouchOneByOne* touchListener = nullptr;
   bool iscancel = false;
+  // Set up by each dialog with its buttons, the default one first.
+  ButtonFocus focus;
 };

@@ -104,6 +104,7 @@ void BaseScreen::setKeyPadEnable(bool enable) {
   keyListener->retain();
   keyListener->onKeyPressed = [this](eng::KeyCode k, eng::Event* e) { onKeyPressed(k, e); };
   keyListener->onKeyReleased = [this](eng::KeyCode k, eng::Event* e) { onKeyReleased(k, e); };
+  keyListener->onPointerMoved = [this] { onPointerMoved(); };
   dispatcher().addEventListenerWithSceneGraphPriority(keyListener, layer);
 }
 

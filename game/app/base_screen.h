@@ -27,6 +27,8 @@ class BaseScreen : public eng::Ref {
   virtual void onTouchCancelled(eng::Touch* touch, eng::Event* event) {}
   virtual void onKeyReleased(eng::KeyCode key, eng::Event* event);
   virtual void onKeyPressed(eng::KeyCode key, eng::Event* event) {}
+  // The mouse moved with no button down.
+  virtual void onPointerMoved() {}
 
   void setLayer(BaseLayer* layer);
   BaseLayer* getLayer() const { return layer; }

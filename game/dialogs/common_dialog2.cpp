@@ -53,6 +53,7 @@ void CommonDialog2::build(const std::string& title, const std::string& message, 
   secondButton = parts.get<eng::MenuItemLabel>("button_second");
   setUpButton(firstButton, firstCaption, 60, 2, [this](eng::Ref*) { press(first_); });
   setUpButton(secondButton, secondCaption, 60, 2, [this](eng::Ref*) { press(second_); });
+  focus.setButtons(this, {firstButton, secondButton});
 
   // A short message sits in the middle of the standard panel. A tall one
   // keeps the short one's lowest edge, clear of the buttons, and the divider

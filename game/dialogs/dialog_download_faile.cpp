@@ -40,6 +40,7 @@ void DialogDownloadFaile::build() {
   noButton = parts.get<eng::MenuItemLabel>("button_no");
   setUpButton(yesButton, "Yes", 60, 5, [this](eng::Ref*) { onYesClick(); });
   setUpButton(noButton, "No", 60, 5, [this](eng::Ref*) { onNoClick(); });
+  focus.setButtons(this, {yesButton, noButton});
 
   if (mode == 1) {
     // One button, in the middle of the panel.

@@ -80,6 +80,7 @@ void DialogPolicy::build() {
                                              {"body", body}});
   acceptButton = parts.get<eng::MenuItemLabel>("button_accept");
   setUpButton(acceptButton, "ACCEPT", 50, 5, [this](eng::Ref*) { onAcceptClick(); });
+  focus.setButtons(this, {acceptButton, linkStrip});
 }
 
 void DialogPolicy::onEnter() {

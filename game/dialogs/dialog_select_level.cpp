@@ -98,6 +98,11 @@ void DialogSelectLevel::build() {
 
   backButton->setVisible(page >= 1);
   nextButton->setVisible(checkPageNext(page + 1));
+
+  std::vector<eng::MenuItem*> order(cells.begin(), cells.end());
+  order.push_back(backButton);
+  order.push_back(nextButton);
+  focus.setButtons(this, order, static_cast<size_t>((playing - 1) % kLevelsPerPage));
 }
 
 void DialogSelectLevel::fillCell(eng::MenuItemLabel* cell, int n) {

@@ -38,6 +38,7 @@ void DialogShowVideo::build() {
   noButton = parts.get<eng::MenuItemLabel>("button_no");
   setUpButton(yesButton, "Yes", 60, 5, [this](eng::Ref*) { onYesClick(); });
   setUpButton(noButton, "No", 60, 5, [this](eng::Ref*) { onNoClick(); });
+  focus.setButtons(this, {yesButton, noButton});
 }
 
 void DialogShowVideo::onEnter() {

@@ -70,6 +70,7 @@ void DialogWinGame::build() {
   replayButton = parts.get<eng::MenuItemLabel>("button_replay");
   setUpButton(nextButton, "", 0, 0, [this](eng::Ref*) { onNextLevel(); });
   setUpButton(replayButton, "", 0, 0, [this](eng::Ref*) { onReplayGame(); });
+  focus.setButtons(this, {nextButton, replayButton});
 
   ratingWord->setOpacity(0);
   ratingWord->runAction(eng::Sequence::create(
@@ -109,6 +110,15 @@ void DialogWinGame::onReplayGame() {
   eng::RefPtr<DialogWinGame> keep(this);
   load_(level, lastOfPage, true);
   leave();
+}
+
+// N and R are the two buttons' own keys.
+void DialogWinGame::onKeyPressed(eng::KeyCode key, eng::Event* event) {
+  if (key == eng::KeyCode::Next || key == eng::KeyCode::Replay) {
+    if (event) event->stopPropagation();
+    return key == eng::KeyCode::Next ? onNextLevel() : onReplayGame();
+  }
+  BaseDialog::onKeyPressed(key, event);
 }
 
 // Closing alone would leave a solved board that takes no move: the back key

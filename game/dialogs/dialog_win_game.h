@@ -38,6 +38,7 @@ class DialogWinGame : public BaseDialog {
   void onEnter() override;
   bool onTouchBegan(eng::Touch* touch, eng::Event* event) override { return true; }
   void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+  void onKeyPressed(eng::KeyCode key, eng::Event* event) override;
 
   int level = 1;
   int stars = 0;

@@ -162,6 +162,11 @@ bool PlayScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
     return false;
   }
   if (!hasLevel() || !board) return false;
+  // A finger or the mouse on the board takes over from the keys.
+  if (keys.shown()) {
+    keys.hide();
+    showSelection();
+  }
   // A quick hand can beat a long search: the stars must stand before the
   // first move lands, so this one touch waits for them.
   if (starWorker.pending()) placeStars(starWorker.wait());

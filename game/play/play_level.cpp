@@ -140,6 +140,7 @@ void PlayScreen::readData(int newLevel) {
 
   showLevelNumber(newLevel);
   showMoveCount();
+  resetKeyControl();
   enableControl();
   showGuideHand();
   startAni();

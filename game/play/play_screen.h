@@ -13,6 +13,7 @@
 #include "eng/base/geometry.h"
 #include "play/adv_delegate.h"
 #include "play/board_view.h"
+#include "play/key_control.h"
 #include "play/next_move_worker.h"
 #include "play/star_worker.h"
 #include "res/asset_list.h"
@@ -44,6 +45,9 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   void enableControl() override;
   void disableControl() override;
   void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+  // Keys and gamepad buttons (play_keys.cpp).
+  void onKeyPressed(eng::KeyCode key, eng::Event* event) override;
+  void onPointerMoved() override;
   bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
   void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
   void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
@@ -129,6 +133,11 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   // A 5 x 5 board's time is counted five seconds shorter.
   void creditWideBoard();
 
+  // The key selection: back on the first pickable tile of a new board, and
+  // its ring drawn (or hidden) as the key control has it.
+  void resetKeyControl();
+  void showSelection();
+
   // Gestures and the route check.
   void handleGesture(core::Gesture::Kind kind, eng::Touch* touch);
   void showMove(const core::Move& move);
@@ -178,6 +187,7 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   double touchAt = 0;
   bool nudged = false;
   BoardView view;
+  play::KeyControl keys;
   // The search for the tiles that take the stars, while it runs.
   StarWorker starWorker;
   std::vector<int32_t> route;

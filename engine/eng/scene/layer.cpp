@@ -28,6 +28,7 @@ void Layer::setKeypadEnabled(bool on) {
   keyListener_->retain();
   keyListener_->onKeyPressed = [this](KeyCode k, Event* e) { onKeyPressed(k, e); };
   keyListener_->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
+  keyListener_->onPointerMoved = [this] { onPointerMoved(); };
   EventDispatcher::instance().addEventListenerWithSceneGraphPriority(keyListener_, this);
 }
 

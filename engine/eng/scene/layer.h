@@ -19,6 +19,8 @@ class Layer : public Node {
   virtual void onTouchCancelled(Touch* touch, Event* event) {}
   virtual void onKeyPressed(KeyCode key, Event* event) {}
   virtual void onKeyReleased(KeyCode key, Event* event) {}
+  // The mouse moved with no button down (keypad enabled).
+  virtual void onPointerMoved() {}
 
   void setKeypadEnabled(bool on);
   bool isKeypadEnabled() const { return keyListener_ != nullptr; }
