@@ -17,6 +17,7 @@
 #include "start/game_start.h"
 #include "net/settings.h"
 #include "host/desktop_host.h"
+#include "host/window_settings.h"
 #include "options.h"
 
 namespace {
@@ -85,6 +86,10 @@ int main(int argc, char** argv) {
   if (options.contentPort) settings.contentPort = options.contentPort;
   if (!options.contentScheme.empty()) settings.contentScheme = options.contentScheme;
   host::installDesktopHost();
+  if (!options.run.headless) {
+    options.run.window = host::readWindowSettings();
+    options.run.keepWindow = [](const eng::WindowPlacement& p) { host::writeWindowSettings(p); };
+  }
 
   int rc = 0;
   {

@@ -29,16 +29,12 @@ namespace eng {
 namespace {
 
 // Window events here; mouse, fingers, keys and pads through the shared
-// translation. F11 belongs to the window, not to the game.
-void translateEvent(const SDL_Event& e, Application& app, SdlInput& input, Surface* surface) {
+// translation.
+void translateEvent(const SDL_Event& e, Application& app, SdlInput& input) {
   static bool minimized = false;
   Director& d = Director::instance();
   View& v = View::instance();
   if (std::optional<InputEvent> in = input.translate(e, v)) {
-    if (in->key == KeyCode::Fullscreen) {
-      if (in->kind == InputEvent::Kind::KeyDown && surface) surface->setFullscreen(!surface->isFullscreen());
-      return;
-    }
     d.queueInput(*in);
     return;
   }
@@ -154,6 +150,8 @@ int runApplication(Application& app, const RunOptions& options) {
   }
 
   Director& director = Director::instance();
+  if (surface && !options.headless)
+    director.setFullscreenHook([s = surface.get()] { s->setFullscreen(!s->isFullscreen()); });
   if (!app.applicationDidFinishLaunching()) {
     director.reset();
     surface.reset();
@@ -171,7 +169,7 @@ int runApplication(Application& app, const RunOptions& options) {
     SDL_Event e;
     if (!director.isAnimating() && !script) {
       // In the background: no frames, just wait for the window to come back.
-      if (SDL_WaitEventTimeout(&e, 100)) translateEvent(e, app, input, surface.get());
+      if (SDL_WaitEventTimeout(&e, 100)) translateEvent(e, app, input);
       last = SDL_GetPerformanceCounter();
       continue;
     }
@@ -179,7 +177,7 @@ int runApplication(Application& app, const RunOptions& options) {
       // A script owns the input of a scripted run; the window may still be
       // resized or closed, and the script's own pad comes through SDL.
       if (script && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT && !isPadEvent(e)) continue;
-      translateEvent(e, app, input, surface.get());
+      translateEvent(e, app, input);
     }
     if (director.isEnding()) break;
     double dt = interval;
@@ -194,6 +192,7 @@ int runApplication(Application& app, const RunOptions& options) {
     if (surface && !options.headless) surface->pace(interval);
   }
   if (surface && !options.headless && options.keepWindow) options.keepWindow(surface->placement());
+  director.setFullscreenHook(nullptr);
   if (script) script->releasePad();
   input.closePads();
   HttpClient::instance().shutdown();

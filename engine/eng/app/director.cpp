@@ -52,6 +52,10 @@ void Director::dispatchInput() {
   events.swap(input_);
   EventDispatcher& d = EventDispatcher::instance();
   for (const InputEvent& e : events) {
+    if (e.key == KeyCode::Fullscreen && (e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp)) {
+      if (e.kind == InputEvent::Kind::KeyDown && fullscreen_) fullscreen_();
+      continue;
+    }
     switch (e.kind) {
       case InputEvent::Kind::TouchDown: {
         if (touches_.count(e.id)) break;  // a second down without an up

@@ -50,6 +50,9 @@ class Director {
   void removeFrameHook(int id);
   // Draws the running scene; set by whoever owns the renderer.
   void setDrawHook(std::function<void(Scene*)> hook) { draw_ = std::move(hook); }
+  // F11 belongs to the window, not to the scene: its press calls this (set
+  // by whoever owns the window; without one the key goes nowhere).
+  void setFullscreenHook(std::function<void()> hook) { fullscreen_ = std::move(hook); }
   // Saves the last drawn frame as PNG; set by whoever owns the renderer.
   void setScreenshotHook(std::function<bool(const std::string&)> hook) { shot_ = std::move(hook); }
   bool saveScreenshot(const std::string& path);
@@ -80,6 +83,7 @@ class Director {
   int nextHook_ = 1;
   std::function<void(Scene*)> draw_;
   std::function<bool(const std::string&)> shot_;
+  std::function<void()> fullscreen_;
 };
 
 }  // namespace eng
