@@ -1,6 +1,6 @@
 // The board by keys or a gamepad: the selection, the held tile and the
 // screen's buttons by their letters. Moves go the way a drag's go: applied to
-// the state, shown by the view, then the route check.
+// the state, kept for undo, shown by the view, then the route check.
 #include <optional>
 
 #include "eng/event/touch.h"
@@ -94,6 +94,7 @@ void PlayScreen::onKeyPressed(eng::KeyCode key, eng::Event*) {
   if (key == eng::KeyCode::Enter || key == eng::KeyCode::Space) {
     const core::Move turn = keys.press(state);
     if (turn.kind == core::Move::Kind::Turn && state.apply(turn)) {
+      moves.push_back(turn);
       showMove(turn);
       checkFinishGame();
     }
@@ -107,6 +108,7 @@ void PlayScreen::onKeyPressed(eng::KeyCode key, eng::Event*) {
   }
   core::Move move = keys.push(*step, state);
   if (move.kind == core::Move::Kind::Slide && state.apply(move)) {
+    moves.push_back(move);
     showMove(move);
     keys.follow(state, move.tile);
     showSelection();
