@@ -176,4 +176,52 @@ TEST_F(CommonDialog2Test, OutsideTapAndBackKeysCloseWithoutACallbackWhileCancell
   EXPECT_EQ(sound.count("play click_button.mp3"), 0);
 }
 
+// Enter or Space presses the default (first) button; the first Tab or arrow
+// only shows the focus, the next ones move it, round from the last to the
+// first; the mouse moving hides the ring and Enter still presses what it
+// was on.
+TEST_F(CommonDialog2Test, KeysMoveAVisibleFocusAndPressTheFocusedButton) {
+  using K = eng::KeyCode;
+  struct Case {
+    const char* name;
+    std::vector<K> keys;
+    const char* pressed;
+  } cases[] = {
+      {"enter", {K::Enter}, "first"},
+      {"space", {K::Space}, "first"},
+      {"tab shows only", {K::Tab, K::Enter}, "first"},
+      {"tab moves", {K::Tab, K::Tab, K::Enter}, "second"},
+      {"arrows move", {K::Right, K::Down, K::Space}, "second"},
+      {"left goes back round", {K::Left, K::Left, K::Enter}, "second"},
+      {"shift-tab", {K::TabBack, K::TabBack, K::TabBack, K::Enter}, "first"},
+  };
+  for (const Case& c : cases) {
+    events.clear();
+    CommonDialog2* d = open("x");
+    const eng::Node* ring = nullptr;
+    for (K k : c.keys) {
+      if (k == K::Enter || k == K::Space) {
+        ring = d->getChildByName("key_focus");
+        if (c.keys.size() > 1) {
+          ASSERT_NE(ring, nullptr) << c.name;
+          EXPECT_TRUE(ring->isVisible()) << c.name;
+        }
+      }
+      press(k);
+    }
+    EXPECT_EQ(events, std::vector<std::string>{c.pressed}) << c.name;
+    EXPECT_FALSE(shown(d)) << c.name;
+  }
+
+  events.clear();
+  CommonDialog2* d = open("x");
+  press(K::Tab);
+  press(K::Tab);
+  ASSERT_NE(d->getChildByName("key_focus"), nullptr);
+  touch(eng::InputEvent::Kind::PointerMove, {10, 10});
+  EXPECT_FALSE(d->getChildByName("key_focus")->isVisible()) << "the mouse hides the ring";
+  press(K::Enter);
+  EXPECT_EQ(events, std::vector<std::string>{"second"});
+}
+
 }  // namespace

@@ -175,6 +175,14 @@ class DialogTest : public ::testing::Test {
     return node->convertToWorldSpace({s.width / 2, s.height / 2});
   }
   void tapOn(const eng::Node* node) { tap(centreOf(node)); }
+  // A whole key press, down and up, a frame each.
+  void press(eng::KeyCode code) {
+    eng::InputEvent down{eng::InputEvent::Kind::KeyDown};
+    down.key = code;
+    eng::Director::instance().queueInput(down);
+    frames(1);
+    key(code);
+  }
   void key(eng::KeyCode code) {
     eng::InputEvent up{eng::InputEvent::Kind::KeyUp};
     up.key = code;

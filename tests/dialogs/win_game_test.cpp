@@ -133,6 +133,29 @@ TEST_F(WinGameTest, ReplayLoadsTheSameLevelWithoutCounting) {
   EXPECT_FALSE(shown(d));
 }
 
+// N and R are the buttons' own keys; Enter is the next-level button, the
+// focus moves to replay.
+TEST_F(WinGameTest, KeysAnswerTheDialog) {
+  using K = eng::KeyCode;
+  struct Case {
+    std::vector<K> keys;
+    const char* load;
+  } cases[] = {
+      {{K::Next}, "load 4 play"},
+      {{K::Replay}, "load 3 play"},
+      {{K::Enter}, "load 4 play"},
+      {{K::Tab, K::Tab, K::Enter}, "load 3 play"},
+  };
+  for (const Case& c : cases) {
+    DialogWinGame* d = open(3, 3, 5000, false);
+    events.clear();
+    for (K k : c.keys) press(k);
+    EXPECT_FALSE(shown(d)) << c.load;
+    ASSERT_FALSE(events.empty()) << c.load;
+    EXPECT_EQ(events.front(), c.load);
+  }
+}
+
 // The back key never leaves a solved board behind: it is the next-level
 // button, load, count and all.
 TEST_F(WinGameTest, BackKeyGoesOnToTheNextLevel) {
