@@ -1,5 +1,6 @@
 #include "play/key_control.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/board_moves.h"
@@ -18,6 +19,8 @@ core::PointF directionOf(KeyStep step) {
 
 void KeyControl::reset(const core::PlayState& state) {
   held_ = -1;
+  nudged_ = false;
+  heldMove_ = -1;
   shown_ = false;
   cell_ = 0;
   for (int c = 0; c < state.cellCount(); ++c) {
@@ -31,6 +34,8 @@ void KeyControl::reset(const core::PlayState& state) {
 void KeyControl::hide() {
   shown_ = false;
   held_ = -1;
+  nudged_ = false;
+  heldMove_ = -1;
 }
 
 bool KeyControl::reveal() {
@@ -67,6 +72,10 @@ core::Move KeyControl::press(const core::PlayState& state) {
   if (holding()) {
     const int cell = state.cellOf(held_);
     const int tile = std::exchange(held_, -1);
+    // A tile that was slid while held is put down, not turned: a drag that
+    // moved its tile does not end in a tap either.
+    heldMove_ = -1;
+    if (std::exchange(nudged_, false)) return {};
     if (cell >= 0 && core::isTurnableType(state.tileAt(cell).type())) return core::Move::turn(tile, cell);
     return {};
   }
@@ -76,6 +85,8 @@ core::Move KeyControl::press(const core::PlayState& state) {
 
 core::Move KeyControl::push(KeyStep step, const core::PlayState& state) {
   const int tile = std::exchange(held_, -1);
+  nudged_ = false;
+  heldMove_ = -1;
   const int cell = state.cellOf(tile);
   if (cell < 0) return {};
   const core::PointF d = directionOf(step);
@@ -97,7 +108,28 @@ core::Move KeyControl::push(KeyStep step, const core::PlayState& state) {
   return core::Move::slide(tile, cell, to);
 }
 
-bool KeyControl::putDown() { return std::exchange(held_, -1) >= 0; }
+core::Move KeyControl::nudge(KeyStep step, const core::PlayState& state) {
+  const int cell = state.cellOf(held_);
+  if (cell < 0) return {};
+  const core::PointF d = directionOf(step);
+  const int axis = d.x != 0 ? core::kAxisHorizontal : core::kAxisVertical;
+  const core::SlideBounds run = core::getBoundWithDirection(state.board(), cell, axis);
+  const core::BoardGeometry g = state.geometry();
+  const core::Vec2I own = g.cellOf(cell);
+  // Row 0 is the top, so up is the row before.
+  const core::Vec2I next{own.x - static_cast<int>(d.y), own.y + static_cast<int>(d.x)};
+  const auto within = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+  const bool free = g.isInMatrix(next) && g.isInMatrix(run.minCell) && g.isInMatrix(run.maxCell) &&
+                    within(next.x, run.minCell.x, run.maxCell.x) && within(next.y, run.minCell.y, run.maxCell.y);
+  if (!free) return core::Move::refused(held_, cell, cell);
+  return core::Move::slide(held_, cell, g.indexOf(next));
+}
+
+bool KeyControl::putDown() {
+  nudged_ = false;
+  heldMove_ = -1;
+  return std::exchange(held_, -1) >= 0;
+}
 
 void KeyControl::follow(const core::PlayState& state, int tileId) {
   const int cell = state.cellOf(tileId);

@@ -4,8 +4,10 @@
 // held tile then takes the next arrow as a drag that way to the end of its
 // free run (or is refused, as a drag is, when the way is shut), or a second
 // Enter or Space as a tap, which turns a turnable straight. Escape lifts the
-// finger where the tile stands. The moves come out as the drag would make
-// them; whoever owns the board applies and shows them.
+// finger where the tile stands. Shift with an arrow moves the held tile one
+// cell and keeps it held, so a slide that stops short of the run's end (which
+// a drag can make) is in reach of the keys too. The moves come out as the drag
+// would make them; whoever owns the board applies and shows them.
 #include "core/play_state.h"
 
 namespace play {
@@ -41,6 +43,17 @@ class KeyControl {
   // way, or a refused move (kind Refused, to == from) when it has no room.
   // The tile is let go either way.
   core::Move push(KeyStep step, const core::PlayState& state);
+  // Shift with an arrow and a tile held: a slide of one cell that way, or
+  // a refused move when that cell is not free. The tile stays held.
+  core::Move nudge(KeyStep step, const core::PlayState& state);
+  // Slides of the held tile by nudge are one move until it is let go, as a
+  // drag's are until the finger lifts: the owner notes where in its list of
+  // moves that one stands (-1: none yet, or it came back to where it began).
+  int heldMove() const { return heldMove_; }
+  void noteNudge(int moveIndex) {
+    nudged_ = true;
+    heldMove_ = moveIndex;
+  }
   // Escape: lets the held tile go where it stands. False when none was held.
   bool putDown();
 
@@ -50,6 +63,8 @@ class KeyControl {
  private:
   int cell_ = 0;
   int held_ = -1;  // id of the held tile
+  bool nudged_ = false;  // slid by nudge since it was picked up
+  int heldMove_ = -1;
   bool shown_ = false;
 };
 

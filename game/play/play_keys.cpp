@@ -25,12 +25,21 @@ constexpr float kRingInset = 6;
 
 std::optional<play::KeyStep> stepOf(eng::KeyCode key) {
   switch (key) {
-    case eng::KeyCode::Left: return play::KeyStep::Left;
-    case eng::KeyCode::Right: return play::KeyStep::Right;
-    case eng::KeyCode::Up: return play::KeyStep::Up;
-    case eng::KeyCode::Down: return play::KeyStep::Down;
+    case eng::KeyCode::Left:
+    case eng::KeyCode::StepLeft: return play::KeyStep::Left;
+    case eng::KeyCode::Right:
+    case eng::KeyCode::StepRight: return play::KeyStep::Right;
+    case eng::KeyCode::Up:
+    case eng::KeyCode::StepUp: return play::KeyStep::Up;
+    case eng::KeyCode::Down:
+    case eng::KeyCode::StepDown: return play::KeyStep::Down;
     default: return std::nullopt;
   }
+}
+
+bool isOneCell(eng::KeyCode key) {
+  return key == eng::KeyCode::StepLeft || key == eng::KeyCode::StepRight || key == eng::KeyCode::StepUp ||
+         key == eng::KeyCode::StepDown;
 }
 
 }  // namespace
@@ -106,9 +115,28 @@ void PlayScreen::onKeyPressed(eng::KeyCode key, eng::Event*) {
     keys.step(*step, state);
     return showSelection();
   }
-  core::Move move = keys.push(*step, state);
+  const bool oneCell = isOneCell(key);
+  const int joinAt = keys.heldMove();
+  core::Move move = oneCell ? keys.nudge(*step, state) : keys.push(*step, state);
   if (move.kind == core::Move::Kind::Slide && state.apply(move)) {
-    moves.push_back(move);
+    const int n = state.size();
+    const bool joins = joinAt >= 0 && joinAt == static_cast<int>(moves.size()) - 1 &&
+                       moves.back().kind == core::Move::Kind::Slide && moves.back().tile == move.tile &&
+                       moves.back().to == move.from &&
+                       (moves.back().from % n == move.to % n || moves.back().from / n == move.to / n);
+    int held = -1;
+    if (joins) {
+      moves.back().to = move.to;
+      if (moves.back().from == moves.back().to) {
+        moves.pop_back();
+      } else {
+        held = joinAt;
+      }
+    } else {
+      moves.push_back(move);
+      held = static_cast<int>(moves.size()) - 1;
+    }
+    if (oneCell) keys.noteNudge(held);
     showMove(move);
     keys.follow(state, move.tile);
     showSelection();

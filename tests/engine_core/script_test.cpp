@@ -70,14 +70,14 @@ TEST(ScriptParse, KeyAndPadNames) {
       {"a", eng::KeyCode::Left},      {"s", eng::KeyCode::Down},         {"d", eng::KeyCode::Right},
       {"left", eng::KeyCode::Left},   {"h", eng::KeyCode::Hint},         {"r", eng::KeyCode::Replay},
       {"l", eng::KeyCode::Levels},    {"m", eng::KeyCode::Sound},        {"n", eng::KeyCode::Next},
-      {"f11", eng::KeyCode::Fullscreen},
+      {"f11", eng::KeyCode::Fullscreen}, {"shift-left", eng::KeyCode::StepLeft}, {"shift-down", eng::KeyCode::StepDown},
   };
   for (const auto& [name, code] : keys) {
     auto r = eng::parseScript("key " + name + "\n");
     ASSERT_EQ(r.errorLine, 0) << name << ": " << r.error;
     EXPECT_EQ(r.commands[0].key, code) << name;
   }
-  EXPECT_EQ(eng::scriptKeyNames().size(), 21u);
+  EXPECT_EQ(eng::scriptKeyNames().size(), 25u);
 
   auto r = eng::parseScript("pad connect\npad a\npad lb\npad disconnect\n");
   ASSERT_EQ(r.errorLine, 0) << r.error;

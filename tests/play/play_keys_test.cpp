@@ -83,6 +83,37 @@ TEST_F(PlayKeysTest, AHeldTileSlidesToTheEndOfItsRunAndIsKeptForUndo) {
   EXPECT_EQ(codes(), before) << "undo takes the key's move back";
 }
 
+// Shift with an arrow stops short of the run's end, which a drag can do:
+// the tile moves one cell and stays held, and its slides in one hold are one
+// move for the counter and for undo, like a drag's until the finger lifts.
+TEST_F(PlayKeysTest, ShiftArrowsSlideOneCellAndOneHoldIsOneMove) {
+  build();
+  const std::vector<int> before = codes();
+  // 1 down its column: 5, 9, 13 are free; two one-cell steps stop at 9.
+  presses({K::Right, K::Enter, K::StepDown, K::StepDown});
+  EXPECT_EQ(codes()[9], 12);
+  EXPECT_EQ(codes()[1], 0);
+  EXPECT_EQ(codes()[13], 0) << "short of the run's end";
+  EXPECT_TRUE(screen->keys.holding()) << "a one-cell step keeps the tile";
+  ASSERT_EQ(screen->moves.size(), 1u);
+  EXPECT_EQ(screen->moves.back(), core::Move::slide(screen->moves.back().tile, 1, 9));
+  // Back up one and put it down: still one move, and Enter does not turn.
+  presses({K::StepUp, K::Enter});
+  EXPECT_FALSE(screen->keys.holding());
+  ASSERT_EQ(screen->moves.size(), 1u);
+  EXPECT_EQ(screen->moves.back().to, 5);
+  // Picked up again: a new hold is a new move; a shut way is refused in place.
+  sound.calls.clear();
+  presses({K::Enter, K::StepLeft});
+  EXPECT_EQ(sound.count("play refused_box.mp3"), 1) << "4 is a fixed block";
+  EXPECT_TRUE(screen->keys.holding());
+  presses({K::StepUp, K::StepDown, K::Back});
+  EXPECT_EQ(screen->moves.size(), 1u) << "there and back again is no move";
+  press(K::U);
+  EXPECT_EQ(codes(), before) << "one undo takes the whole hold back";
+  EXPECT_TRUE(screen->moves.empty());
+}
+
 TEST_F(PlayKeysTest, AShutWayKnocksAndASecondPressTurnsATurnable) {
   build();
   // 15 cannot go up: 11 is a fixed block.

@@ -44,6 +44,8 @@ const std::vector<std::pair<std::string, KeyCode>>& keyTable() {
       {"a", KeyCode::Left},          {"s", KeyCode::Down},           {"d", KeyCode::Right},
       {"h", KeyCode::Hint},          {"r", KeyCode::Replay},         {"l", KeyCode::Levels},
       {"m", KeyCode::Sound},         {"n", KeyCode::Next},           {"f11", KeyCode::Fullscreen},
+      {"shift-left", KeyCode::StepLeft}, {"shift-right", KeyCode::StepRight}, {"shift-up", KeyCode::StepUp},
+      {"shift-down", KeyCode::StepDown},
   };
   return table;
 }

@@ -32,16 +32,16 @@ KeyCode keyFromSdl(SDL_Keycode k, Uint16 mod) {
       return KeyCode::Enter;
     case SDLK_LEFT:
     case SDLK_a:
-      return KeyCode::Left;
+      return (mod & KMOD_SHIFT) ? KeyCode::StepLeft : KeyCode::Left;
     case SDLK_RIGHT:
     case SDLK_d:
-      return KeyCode::Right;
+      return (mod & KMOD_SHIFT) ? KeyCode::StepRight : KeyCode::Right;
     case SDLK_UP:
     case SDLK_w:
-      return KeyCode::Up;
+      return (mod & KMOD_SHIFT) ? KeyCode::StepUp : KeyCode::Up;
     case SDLK_DOWN:
     case SDLK_s:
-      return KeyCode::Down;
+      return (mod & KMOD_SHIFT) ? KeyCode::StepDown : KeyCode::Down;
     case SDLK_u:
       return KeyCode::U;
     case SDLK_TAB:

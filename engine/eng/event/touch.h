@@ -39,6 +39,11 @@ enum class KeyCode : int {
   Down = 29,
   Tab = 60,
   TabBack = 61,  // shift+tab
+  // Shift with an arrow: the same way, one cell at a time.
+  StepLeft = 62,
+  StepRight = 63,
+  StepUp = 64,
+  StepDown = 65,
   Hint = 72,     // H
   Replay = 82,   // R
   Levels = 76,   // L
