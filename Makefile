@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets.
 PRESET ?= release
 
-.PHONY: all build run test asan bench fuzz clean
+.PHONY: all build run test asan bench fuzz clean package
 
 all: build
 
@@ -22,6 +22,10 @@ test:
 
 asan:
 	$(MAKE) test PRESET=asan
+
+# build/release/pebbleway_<version>_<arch>.deb from the release tree.
+package: build
+	cmake --build --preset $(PRESET) --target package
 
 # Every benchmark program on a Release build, then one table of the budgets.
 bench:
