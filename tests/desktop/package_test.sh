@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Makes the Debian package from the build tree as it stands, installs it with
+# apt into a throwaway copy of this machine (an overlay over / in a private
+# mount namespace: nothing of the machine itself changes), starts the
+# installed game from its menu entry's command, runs a headless script and
+# the installed content server, then purges the package and checks that
+# nothing of it is left. Without the rights for a mount namespace it unpacks
+# the package instead, lets apt simulate the install for the dependencies
+# and runs the unpacked programs; the maintainer scripts do not run then,
+# and the test says so.
+# usage: package_test.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+fail() { echo "package_test: $*" >&2; exit 1; }
+
+# --- what runs the same on an installed and an unpacked copy ---------------
+
+# in_root PROGRAM ARGS...: a program of the installed copy, named by its
+# installed path, with the copy's own files around it; a stuck one is ended
+# after two minutes and fails the test. The copy is root_files on this
+# machine; root_run (chroot, or nothing) and root_dir (a prefix of the
+# program's path) start a program in it.
+in_root() { timeout 120 "${root_run[@]}" "$root_dir$1" "${@:2}"; }
+root_path() { echo "$root_files$1"; }
+installed_checks() {
+  local version=$1 io=$2
+
+  local shown
+  shown=$(in_root /usr/bin/pebbleway --version) || fail "--version of the installed game failed"
+  [ "$shown" = "pebbleway $version" ] || fail "the installed game says '$shown', the package is $version"
+
+  printf 'wait 3\ntree %s\n' "$io/tree.json" >"$io/script.txt"
+  in_root /usr/bin/pebbleway --headless --writable "$io/data" --script "$io/script.txt" 2>"$io/game.err" \
+    || { cat "$io/game.err" >&2; fail "the installed game's headless run failed"; }
+  if grep -E 'is missing|not found|cannot start|no font' "$io/game.err" >&2; then
+    fail "the installed game lacks a file or library of its own"
+  fi
+  grep -q '"kind": "Sprite"' "$io/tree.json" || fail "the installed game drew no picture"
+  grep -q '"kind": "Label"' "$io/tree.json" || fail "the installed game wrote no text"
+
+  # The installed server on a free loopback port, with its installed pages.
+  "${root_run[@]}" "$root_dir/usr/bin/pebbleway-server" --port 0 --pages "$root_dir/usr/share/pebbleway/pages" \
+    >"$io/server.out" 2>"$io/server.err" &
+  local server=$! port="" tries
+  for tries in $(seq 100); do
+    port=$(sed -n 's/.* on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$io/server.out")
+    [ -n "$port" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$port" ] || { cat "$io/server.err" >&2; fail "the installed server did not start"; }
+  local link page_url
+  link=$(curl -sf "http://127.0.0.1:$port/MiniGame/quarryservice/getpebbleway?page=21") \
+    || fail "the installed server gave no page link"
+  page_url=$(sed -n 's/.*"data":"\([^"]*\)".*/\1/p' <<<"$link")
+  [ -n "$page_url" ] || fail "the installed server has no page 21: $link"
+  curl -sf "$page_url" -o "$io/page_21.txt" || fail "the installed server did not send $page_url"
+  kill "$server"
+  wait "$server" || true
+  cmp -s "$io/page_21.txt" "$(root_path /usr/share/pebbleway/pages/page_21.txt)" \
+    || fail "page 21 from the installed server is not the installed page"
+}
+
+# --- inside the private mount namespace ------------------------------------
+
+# Everything the package manager and the triggers of other packages write
+# on an install and a purge; anything else left in the overlay is the
+# package's.
+allowed_leftover() {
+  case $1 in
+    var/lib/dpkg/* | var/lib/apt/* | var/log/* | var/cache/apt/* | var/cache/debconf/* | var/cache/man/*) return 0 ;;
+    etc/mailcap | usr/share/applications/mimeinfo.cache | usr/share/icons/hicolor/icon-theme.cache) return 0 ;;
+    etc/passwd- | etc/group- | etc/shadow- | etc/gshadow- | etc/subuid- | etc/subgid-) return 0 ;;
+  esac
+  return 1
+}
+
+inside() {
+  local deb=$1 version=$2 io=$3 work=$4
+  mkdir -p "$work"
+  mount -t tmpfs tmpfs "$work" || exit 3
+  mkdir "$work/upper" "$work/work" "$work/root"
+  mount -t overlay overlay -o "lowerdir=/,upperdir=$work/upper,workdir=$work/work" "$work/root" || exit 3
+  local r=$work/root
+  mount --rbind /proc "$r/proc"
+  mount --rbind /dev "$r/dev"
+  mkdir -p "$r$io"
+  mount --bind "$io" "$r$io"
+  root_run=(chroot "$r") root_dir="" root_files=$r
+
+  local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -y -q --no-install-recommends)
+  in_root "${apt[@]}" install "$deb" >"$io/install.log" 2>&1 \
+    || { cat "$io/install.log" >&2; fail "apt could not install the package"; }
+
+  # The menu entry's command, as the desktop runs it.
+  local entry exec_line
+  entry=$(in_root dpkg-query -L pebbleway | grep '^/usr/share/applications/.*\.desktop$') \
+    || fail "the package holds no menu entry"
+  exec_line=$(sed -n 's/^Exec=//p' "$r$entry")
+  in_root sh -c "$exec_line --version" >/dev/null \
+    || fail "the menu entry's command '$exec_line' does not start"
+
+  installed_checks "$version" "$io"
+
+  in_root "${apt[@]}" purge pebbleway >"$io/purge.log" 2>&1 \
+    || { cat "$io/purge.log" >&2; fail "apt could not purge the package"; }
+  ! in_root dpkg-query -W pebbleway >/dev/null 2>&1 || fail "the package is still known after the purge"
+  umount -R "$r"
+
+  local left=0 kind path
+  while read -r kind path; do
+    case /$path in "$io" | "$io"/*) continue ;; esac
+    case $kind in
+      d) [ -d "/$path" ] && continue ;;
+      f) allowed_leftover "$path" && continue
+         case $path in etc/passwd | etc/group | etc/shadow | etc/gshadow | etc/subuid | etc/subgid)
+           cmp -s "$work/upper/$path" "/$path" && continue ;;
+         esac ;;
+      c) allowed_leftover "$path" && continue ;;  # a file removed
+    esac
+    echo "package_test: left after the purge: $kind /$path" >&2
+    left=1
+  done < <(cd "$work/upper" && find . -mindepth 1 -printf '%y %P\n')
+  [ $left -eq 0 ] || fail "the purge left files behind"
+  echo "package_test: installed, run and purged in a throwaway root; nothing left"
+}
+
+if [ "${1:-}" = --inside ]; then
+  shift
+  inside "$@"
+  exit 0
+fi
+
+# --- outside ---------------------------------------------------------------
+
+source_dir=$1 build=$2
+tmp=$(mktemp -d)
+# The namespace's mounts end with it; nothing here crosses into /dev or /proc.
+trap 'rm -rf --one-file-system "$tmp"' EXIT
+io=$tmp/io
+mkdir "$io"
+
+cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 \
+  || { cat "$tmp/cpack.log" >&2; fail "cpack failed"; }
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+deb=$tmp/out/pebbleway_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $(basename "$deb") made: $(ls "$tmp/out")"
+
+# The libraries the engine opens itself are no link dependency that
+# dpkg-shlibdeps sees: the package must name their packages itself.
+depends=$(dpkg-deb -f "$deb" Depends)
+while read -r soname; do
+  owner=$(dpkg-query -S "*/$soname" 2>/dev/null | head -1 | sed 's/[:,].*//') \
+    || fail "no package on this machine holds $soname"
+  grep -qE "(^|, )$owner( |,|$)" <<<"$depends" || fail "Depends does not name $owner, which holds $soname"
+done < <(grep -rhoE 'LazyLibrary<[^>]*> *[A-Za-z_]+\("[^"]+"' "$source_dir/engine" | sed 's/.*("//; s/"$//')
+
+if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
+  status=0
+  unshare --mount bash "$0" --inside "$deb" "$version" "$io" "$tmp/overlay" || status=$?
+  [ $status -ne 3 ] && exit $status
+  echo "package_test: no overlay over / here; checking an unpacked copy instead" >&2
+else
+  echo "package_test: no mount namespace here (not root); checking an unpacked copy instead" >&2
+fi
+
+apt-get install --simulate -q "$deb" >"$tmp/simulate.log" 2>&1 \
+  || { cat "$tmp/simulate.log" >&2; fail "apt finds the package's dependencies not installable"; }
+dpkg-deb -x "$deb" "$tmp/unpacked"
+root_run=() root_dir=$tmp/unpacked root_files=$tmp/unpacked
+installed_checks "$version" "$io"
+echo "package_test: unpacked copy runs; its maintainer scripts were not run"
