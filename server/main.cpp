@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "content_server.h"
+#include "installed_pages.h"
 #include "open_files.h"
 #include "web_files.h"
 
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
       return 2;
     case OptionsResult::Run:
       break;
+  }
+  if (!choosePagesDir(options, executableDir(), error)) {
+    std::fprintf(stderr, "pebbleway-server: %s\n%s%s", error.c_str(), serverUsage(), generationUsage());
+    return 2;
   }
 
   // SIGINT and SIGTERM end the run cleanly; every thread started from here

@@ -21,10 +21,11 @@ bool parseInt(const char* text, long low, long high, int& out) {
 }  // namespace
 
 const char* serverUsage() {
-  return "usage: pebbleway-server --pages DIR [--port N] [--config FILE] [--public-url URL]\n"
+  return "usage: pebbleway-server [--pages DIR] [--port N] [--config FILE] [--public-url URL]\n"
          "                        [--bind ADDR] [--threads N] [--request-timeout SECONDS] [--web DIR]\n"
          "                        [--trusted-proxy ADDR]\n"
-         "  --pages DIR        directory of the level pages page_N.txt\n"
+         "  --pages DIR        directory of the level pages page_N.txt (default: the pages\n"
+         "                     installed with the server, share/pebbleway/pages)\n"
          "  --port N           port to listen on (default 7982; 0 picks a free one)\n"
          "  --config FILE      JSON object answered to the update check (default: empty strings)\n"
          "  --public-url URL   base of the page addresses handed out (default: the\n"
@@ -94,10 +95,6 @@ OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOption
     } else if (arg == "--trusted-proxy") {
       options.trustedProxy = value;
     }
-  }
-  if (options.pagesDir.empty()) {
-    error = "--pages DIR is required";
-    return OptionsResult::Error;
   }
   return OptionsResult::Run;
 }

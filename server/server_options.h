@@ -9,7 +9,7 @@ namespace pebbleway_server {
 struct ServerOptions {
   std::string bind = "127.0.0.1";
   int port = 7982;         // 0: any free port (printed at start)
-  std::string pagesDir;    // holds page_N.txt
+  std::string pagesDir;    // holds page_N.txt; empty: the installed pages (choosePagesDir)
   std::string configFile;  // the update check's answer; empty: an object of empty strings
   std::string publicUrl;   // base of the page addresses; empty: the name the request came by
   std::string trustedProxy;  // address whose X-Forwarded-Proto/-Host are believed; empty: none

@@ -37,8 +37,9 @@ installed_checks() {
   grep -q '"kind": "Sprite"' "$io/tree.json" || fail "the installed game drew no picture"
   grep -q '"kind": "Label"' "$io/tree.json" || fail "the installed game wrote no text"
 
-  # The installed server on a free loopback port, with its installed pages.
-  "${root_run[@]}" "$root_dir/usr/bin/pebbleway-server" --port 0 --pages "$root_dir/usr/share/pebbleway/pages" \
+  # The installed server on a free loopback port: with no --pages it serves
+  # the pages installed with it.
+  "${root_run[@]}" "$root_dir/usr/bin/pebbleway-server" --port 0 \
     >"$io/server.out" 2>"$io/server.err" &
   local server=$! port="" tries
   for tries in $(seq 100); do

@@ -20,6 +20,7 @@
 
 #include "backends.h"
 #include "content_server.h"
+#include "installed_pages.h"
 #include "json/bounded_parse.h"
 #include "loopback.h"
 #include "page_name.h"
@@ -104,8 +105,9 @@ TEST(ServerOptions, CommandLine) {
          EXPECT_EQ(o.requestTimeout, 3);
        }},
       {{"--help"}, ps::OptionsResult::Help, nullptr},
-      {{}, ps::OptionsResult::Error, nullptr},
-      {{"--port", "7982"}, ps::OptionsResult::Error, nullptr},
+      // Without --pages: the installed pages, chosen after the parse.
+      {{}, ps::OptionsResult::Run, [](const ps::ServerOptions& o) { EXPECT_EQ(o.pagesDir, ""); }},
+      {{"--port", "7982"}, ps::OptionsResult::Run, [](const ps::ServerOptions& o) { EXPECT_EQ(o.pagesDir, ""); }},
       {{"--pages", "p", "--port", "65536"}, ps::OptionsResult::Error, nullptr},
       {{"--pages", "p", "--port", "-1"}, ps::OptionsResult::Error, nullptr},
       {{"--pages", "p", "--port", "80x"}, ps::OptionsResult::Error, nullptr},
@@ -128,6 +130,47 @@ TEST(ServerOptions, CommandLine) {
       EXPECT_FALSE(error.empty()) << shown;
     }
     if (c.check && result == c.result) c.check(options);
+  }
+}
+
+// An install as GNUInstallDirs lays it out: the programs' folder and the
+// pages under the data folder of the same prefix.
+TEST(ServerOptions, WithoutPagesTakesThePagesInstalledBesideTheProgram) {
+  ScratchDir prefix("prefix");
+  const std::string bin = prefix / PEBBLEWAY_INSTALL_BINDIR;
+  const std::string pages = prefix / PEBBLEWAY_INSTALL_DATADIR "/pebbleway/pages";
+  std::filesystem::create_directories(bin);
+  struct Case {
+    const char* name;
+    const char* given;  // --pages, or "" for none
+    enum { Folder, File, Nothing } installed;
+    const char* chosen;  // "installed" for the installed pages, "" for an error
+  };
+  const Case cases[] = {
+      {"installed pages", "", Case::Folder, "installed"},
+      {"--pages wins over installed pages", "elsewhere", Case::Folder, "elsewhere"},
+      {"--pages with nothing installed", "elsewhere", Case::Nothing, "elsewhere"},
+      {"nothing installed", "", Case::Nothing, ""},
+      {"a file where the pages belong", "", Case::File, ""},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(prefix / PEBBLEWAY_INSTALL_DATADIR);
+    if (c.installed != Case::Nothing) std::filesystem::create_directories(std::filesystem::path(pages).parent_path());
+    if (c.installed == Case::Folder) std::filesystem::create_directories(pages);
+    if (c.installed == Case::File) writeFile(pages, "not a folder");
+    ps::ServerOptions options;
+    options.pagesDir = c.given;
+    std::string error;
+    const bool ok = ps::choosePagesDir(options, bin, error);
+    EXPECT_EQ(ok, *c.chosen != 0) << c.name << ": " << error;
+    if (!ok) {
+      EXPECT_NE(error.find("--pages"), std::string::npos) << c.name << ": " << error;
+      EXPECT_NE(error.find("pebbleway/pages"), std::string::npos) << c.name << ": " << error;
+    } else if (std::string(c.chosen) == "installed") {
+      EXPECT_TRUE(std::filesystem::equivalent(options.pagesDir, pages)) << c.name << ": " << options.pagesDir;
+    } else {
+      EXPECT_EQ(options.pagesDir, c.chosen) << c.name;
+    }
   }
 }
 
