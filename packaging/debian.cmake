@@ -15,8 +15,19 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # pebbleway_<version>_<arch>.deb
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The install rules run with the package's prefix and a staging DESTDIR, so
+# what they write into a file (the service unit's program) is the path the
+# package installs to.
+set(CPACK_SET_DESTDIR ON)
+
+# The content server's user and service (packaging/debian/).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/prerm
+    ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # The libraries the programs link come from dpkg-shlibdeps. The ones the
 # engine opens itself on first use (a LazyLibrary naming its soname) are
@@ -56,6 +67,8 @@ foreach(source IN LISTS opening_sources)
   endforeach()
 endforeach()
 list(REMOVE_DUPLICATES opened_depends)
+# The maintainer scripts make the server's user with adduser.
+list(APPEND opened_depends adduser)
 list(JOIN opened_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 
 include(CPack)

@@ -3,11 +3,12 @@
 # apt into a throwaway copy of this machine (an overlay over / in a private
 # mount namespace: nothing of the machine itself changes), starts the
 # installed game from its menu entry's command, runs a headless script and
-# the installed content server, then purges the package and checks that
-# nothing of it is left. Without the rights for a mount namespace it unpacks
+# the installed content server, checks the server's service (its user, unit
+# and sandbox, its command run as that user), then purges the package and
+# checks that nothing of it is left. Without the rights for a mount namespace it unpacks
 # the package instead, lets apt simulate the install for the dependencies
 # and runs the unpacked programs; the maintainer scripts do not run then,
-# and the test says so.
+# nor is the service tried, and the test says so.
 # usage: package_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 fail() { echo "package_test: $*" >&2; exit 1; }
@@ -39,38 +40,87 @@ installed_checks() {
 
   # The installed server on a free loopback port: with no --pages it serves
   # the pages installed with it.
-  "${root_run[@]}" "$root_dir/usr/bin/pebbleway-server" --port 0 \
-    >"$io/server.out" 2>"$io/server.err" &
-  local server=$! port="" tries
-  for tries in $(seq 100); do
-    port=$(sed -n 's/.* on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$io/server.out")
-    [ -n "$port" ] && break
-    kill -0 "$server" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$port" ] || { cat "$io/server.err" >&2; fail "the installed server did not start"; }
-  local link page_url
-  link=$(curl -sf "http://127.0.0.1:$port/MiniGame/quarryservice/getpebbleway?page=21") \
-    || fail "the installed server gave no page link"
-  page_url=$(sed -n 's/.*"data":"\([^"]*\)".*/\1/p' <<<"$link")
-  [ -n "$page_url" ] || fail "the installed server has no page 21: $link"
-  curl -sf "$page_url" -o "$io/page_21.txt" || fail "the installed server did not send $page_url"
-  kill "$server"
-  wait "$server" || true
+  start_server "${root_run[@]}" "$root_dir/usr/bin/pebbleway-server" --port 0
+  fetch_page 21
+  stop_server
   cmp -s "$io/page_21.txt" "$(root_path /usr/share/pebbleway/pages/page_21.txt)" \
     || fail "page 21 from the installed server is not the installed page"
 }
 
+# start_server COMMAND...: runs a server that prints its port, and waits
+# until it does; the answers of fetch_page N land in $io/page_N.txt.
+start_server() {
+  "$@" >"$io/server.out" 2>"$io/server.err" &
+  server=$! port=""
+  local tries
+  for tries in $(seq 200); do
+    port=$(sed -n 's/.* on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$io/server.out")
+    [ -n "$port" ] && return 0
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$io/server.err" >&2
+  fail "the installed server did not start: $*"
+}
+stop_server() {
+  kill "$server"
+  wait "$server" || true
+}
+fetch_page() {
+  local link page_url
+  link=$(curl -sf "http://127.0.0.1:$port/MiniGame/quarryservice/getpebbleway?page=$1") \
+    || { stop_server; fail "the installed server gave no link to page $1"; }
+  page_url=$(sed -n 's/.*"data":"\([^"]*\)".*/\1/p' <<<"$link")
+  [ -n "$page_url" ] || { stop_server; cat "$io/server.err" >&2; fail "the installed server has no page $1: $link"; }
+  curl -sf "$page_url" -o "$io/page_$1.txt" || { stop_server; fail "the installed server did not send $page_url"; }
+}
+
+# The content server's service as the package leaves it: its user, its
+# unit enabled, the unit as systemd reads it, and the unit's own command
+# run as its user, making a page into the cache directory systemd would
+# make for it.
+service_checks() {
+  local r=$1 unit=/usr/lib/systemd/system/pebbleway-server.service
+  local account
+  account=$(in_root getent passwd pebbleway-server) || fail "postinst made no pebbleway-server user"
+  [[ $account == *:/nonexistent:/usr/sbin/nologin ]] || fail "the server's user may log in: $account"
+  [ -L "$r/etc/systemd/system/multi-user.target.wants/pebbleway-server.service" ] \
+    || fail "postinst did not enable the service"
+
+  local said
+  said=$(in_root systemd-analyze verify "$unit" 2>&1) || fail "systemd-analyze verify fails: $said"
+  [ -z "$said" ] || fail "systemd-analyze verify warns: $said"
+  # The exposure, in tenths: 100 is no sandbox at all, the unit's settings
+  # keep it under 20.
+  said=$(in_root systemd-analyze security --offline=yes --threshold=20 "$unit" 2>&1) \
+    || fail "the service's sandbox is weaker than it was: $(tail -1 <<<"$said")"
+  local path
+  for path in $(sed -n 's/^ReadOnlyPaths=//p' "$r$unit"); do
+    [ -d "$r$path" ] || fail "the unit's ReadOnlyPaths=$path is not installed"
+  done
+
+  local cache=/var/cache/pebbleway-server command
+  command=$(sed -n 's/^ExecStart=//p' "$r$unit")
+  command=${command//'${CACHE_DIRECTORY}'/$cache}
+  in_root install -d -o pebbleway-server -g pebbleway-server "$cache"
+  # shellcheck disable=SC2086 # the unit's command line, split as systemd does
+  start_server chroot --userspec=pebbleway-server:pebbleway-server "$r" $command --port 0 --generate-wait 60
+  fetch_page 61
+  stop_server
+  [ -s "$r$cache/page_61.txt" ] || fail "the service's command made no page into $cache"
+}
+
 # --- inside the private mount namespace ------------------------------------
 
-# Everything the package manager and the triggers of other packages write
-# on an install and a purge; anything else left in the overlay is the
-# package's.
+# Everything the package manager, the account tools and the triggers of
+# other packages write on an install and a purge, and /run, which no boot
+# keeps; anything else left in the overlay is the package's.
 allowed_leftover() {
   case $1 in
     var/lib/dpkg/* | var/lib/apt/* | var/log/* | var/cache/apt/* | var/cache/debconf/* | var/cache/man/*) return 0 ;;
     etc/mailcap | usr/share/applications/mimeinfo.cache | usr/share/icons/hicolor/icon-theme.cache) return 0 ;;
-    etc/passwd- | etc/group- | etc/shadow- | etc/gshadow- | etc/subuid- | etc/subgid-) return 0 ;;
+    etc/passwd- | etc/group- | etc/shadow- | etc/gshadow- | etc/subuid- | etc/subgid- | etc/.pwd.lock) return 0 ;;
+    run/*) return 0 ;;
   esac
   return 1
 }
@@ -101,6 +151,7 @@ inside() {
     || fail "the menu entry's command '$exec_line' does not start"
 
   installed_checks "$version" "$io"
+  service_checks "$r"
 
   in_root "${apt[@]}" purge pebbleway >"$io/purge.log" 2>&1 \
     || { cat "$io/purge.log" >&2; fail "apt could not purge the package"; }
@@ -169,4 +220,4 @@ apt-get install --simulate -q "$deb" >"$tmp/simulate.log" 2>&1 \
 dpkg-deb -x "$deb" "$tmp/unpacked"
 root_run=() root_dir=$tmp/unpacked root_files=$tmp/unpacked
 installed_checks "$version" "$io"
-echo "package_test: unpacked copy runs; its maintainer scripts were not run"
+echo "package_test: unpacked copy runs; its maintainer scripts and service were not tried"
