@@ -28,7 +28,7 @@ std::map<std::string, std::string> entryKeys(const std::string& path) {
 }
 
 TEST(DesktopEntry, StartsTheGameByTheIconThePainterMakes) {
-  auto keys = entryKeys(PEBBLEWAY_SOURCE_DIR "/apps/pebbleway/pebbleway.desktop");
+  auto keys = entryKeys(PEBBLEWAY_SOURCE_DIR "/apps/pebbleway/io.pebbleway.Pebbleway.desktop");
   EXPECT_EQ(keys["Exec"], fs::path(PEBBLEWAY_EXE).filename().string());
   ASSERT_FALSE(keys["Icon"].empty());
   const fs::path icons = PEBBLEWAY_BINARY_DIR "/desktop-icons";

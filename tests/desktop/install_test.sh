@@ -20,12 +20,16 @@ done
 for f in share/pebbleway/pages/page_21.txt share/pebbleway/policy/privacy.html share/pebbleway/nginx/pebbleway-site.conf; do
   [ -s "$root/$f" ] || fail "$f is not installed"
 done
-for f in share/applications/pebbleway.desktop share/icons/hicolor/16x16/apps/pebbleway.png \
+for f in share/applications/io.pebbleway.Pebbleway.desktop share/metainfo/io.pebbleway.Pebbleway.metainfo.xml share/icons/hicolor/16x16/apps/pebbleway.png \
          share/icons/hicolor/512x512/apps/pebbleway.png share/icons/hicolor/scalable/apps/pebbleway.svg \
          share/man/man6/pebbleway.6 share/man/man1/pebbleway-server.1; do
   [ -s "$root/$f" ] || fail "$f is not installed"
 done
 [ -d "$root/share/pebbleway/assets" ] || fail "share/pebbleway/assets is not installed"
+# The installed description and the menu entry it names, as a software
+# centre finds them under the prefix.
+appstreamcli validate-tree --no-net "$root" >"$tmp/appstream.out" 2>&1 \
+  || { cat "$tmp/appstream.out" >&2; fail "the installed description does not pass appstreamcli validate-tree"; }
 
 # Run from elsewhere, so nothing is found by the working directory either.
 cd "$tmp"
