@@ -101,7 +101,6 @@ service_checks() {
 
   local cache=/var/cache/pebbleway-server command
   command=$(sed -n 's/^ExecStart=//p' "$r$unit")
-  command=${command//'${CACHE_DIRECTORY}'/$cache}
   in_root install -d -o pebbleway-server -g pebbleway-server "$cache"
   # shellcheck disable=SC2086 # the unit's command line, split as systemd does
   start_server chroot --userspec=pebbleway-server:pebbleway-server "$r" $command --port 0 --generate-wait 60
