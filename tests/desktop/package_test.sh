@@ -155,7 +155,9 @@ inside() {
   in_root "${apt[@]}" purge pebbleway >"$io/purge.log" 2>&1 \
     || { cat "$io/purge.log" >&2; fail "apt could not purge the package"; }
   ! in_root dpkg-query -W pebbleway >/dev/null 2>&1 || fail "the package is still known after the purge"
-  umount -R "$r"
+  # Lazily: a mount the machine's own processes touch (under /dev) may be
+  # busy for a moment; the overlay's upper layer is what is read next.
+  umount -R -l "$r"
 
   local left=0 kind path
   while read -r kind path; do
