@@ -174,6 +174,13 @@ TEST(SdlInput, PadButtonsAreTheKeysOfTheirActions) {
       {SDL_CONTROLLER_BUTTON_GUIDE, KeyCode::None},       {SDL_CONTROLLER_BUTTON_LEFTSTICK, KeyCode::None},
   };
   for (const auto& [button, key] : table) EXPECT_EQ(SdlInput::keyOfPadButton(button), key) << button;
+  // With the left shoulder held the d-pad goes one cell, the rest is as before.
+  const std::vector<std::pair<int, KeyCode>> held = {
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::StepLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::StepRight},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::StepUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::StepDown},
+      {SDL_CONTROLLER_BUTTON_A, KeyCode::Enter},
+  };
+  for (const auto& [button, key] : held) EXPECT_EQ(SdlInput::keyOfPadButton(button, true), key) << button;
 }
 
 // A virtual pad plugged in, pressed and pulled out through SDL's own events:
@@ -207,8 +214,18 @@ TEST(SdlInput, PadsArriveAndLeaveAtAnyTime) {
     pump();
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
     pump();
-    EXPECT_EQ(got, (std::vector<std::string>{"key down " + keyCode(eng::KeyCode::Enter),
-                                             "key up " + keyCode(eng::KeyCode::Enter)}));
+    // The d-pad with the left shoulder held is the one-cell step.
+    for (auto [button, down] : {std::pair{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1},
+                                {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0},
+                                {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1}}) {
+      SDL_JoystickSetVirtualButton(stick, button, down);
+      pump();
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "key down " + keyCode(eng::KeyCode::Enter), "key up " + keyCode(eng::KeyCode::Enter),
+                       "key down " + keyCode(eng::KeyCode::TabBack), "key down " + keyCode(eng::KeyCode::StepLeft),
+                       "key up " + keyCode(eng::KeyCode::StepLeft), "key up " + keyCode(eng::KeyCode::TabBack),
+                       "key down " + keyCode(eng::KeyCode::Left)}));
     const SDL_JoystickID id = SDL_JoystickInstanceID(stick);
     SDL_JoystickClose(stick);
     SDL_JoystickDetachVirtual(index);

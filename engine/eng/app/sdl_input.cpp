@@ -94,8 +94,10 @@ std::optional<InputEvent> SdlInput::translate(const SDL_Event& e, const View& vi
       return std::nullopt;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      if (!pads_.count(e.cbutton.which)) return std::nullopt;
-      const KeyCode k = keyOfPadButton(e.cbutton.button);
+      auto pad = pads_.find(e.cbutton.which);
+      if (pad == pads_.end()) return std::nullopt;
+      const bool shoulder = SDL_GameControllerGetButton(pad->second, SDL_CONTROLLER_BUTTON_LEFTSHOULDER) != 0;
+      const KeyCode k = keyOfPadButton(e.cbutton.button, shoulder);
       if (k == KeyCode::None) return std::nullopt;
       InputEvent in{e.type == SDL_CONTROLLERBUTTONDOWN ? K::KeyDown : K::KeyUp};
       in.key = k;
@@ -120,16 +122,18 @@ void SdlInput::closePads() {
   pads_.clear();
 }
 
-KeyCode SdlInput::keyOfPadButton(int button) {
+KeyCode SdlInput::keyOfPadButton(int button, bool leftShoulderHeld) {
+  // The left shoulder held makes the d-pad one cell at a time, as shift
+  // does the arrows.
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return KeyCode::Left;
+      return leftShoulderHeld ? KeyCode::StepLeft : KeyCode::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return KeyCode::Right;
+      return leftShoulderHeld ? KeyCode::StepRight : KeyCode::Right;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return KeyCode::Up;
+      return leftShoulderHeld ? KeyCode::StepUp : KeyCode::Up;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return KeyCode::Down;
+      return leftShoulderHeld ? KeyCode::StepDown : KeyCode::Down;
     case SDL_CONTROLLER_BUTTON_A:
       return KeyCode::Enter;
     case SDL_CONTROLLER_BUTTON_B:

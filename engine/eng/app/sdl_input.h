@@ -44,7 +44,7 @@ class SdlInput {
   // Before SDL shuts down (the destructor does it while SDL still runs).
   void closePads();
 
-  static KeyCode keyOfPadButton(int button);
+  static KeyCode keyOfPadButton(int button, bool leftShoulderHeld = false);
 
  private:
   std::optional<InputEvent> mouse(const SDL_Event& e, const View& view);
