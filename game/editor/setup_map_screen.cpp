@@ -24,6 +24,7 @@
 #include "eng/ui/menu.h"
 #include "play/stone_box_model.h"
 #include "res/my_sprite.h"
+#include "res/res.h"
 #include "res/util.h"
 
 namespace {
@@ -99,10 +100,26 @@ void SetupMapScreen::onDesTroyLayer() {
 }
 
 void SetupMapScreen::onUpdate(float) {
+  takeUpLateTiles();
   const std::optional<std::string> answer = solveCheck.poll();
   if (!answer) return;
   if (solvingMark) solvingMark->setVisible(false);
   if (!answer->empty()) Toast::show(MyApp::getInstance(), *answer, 2);
+}
+
+void SetupMapScreen::takeUpLateTiles() {
+  if (!tilesMissing || Res::getInstance()->imageIndexReads == tilesLookedAt) return;
+  tilesLookedAt = Res::getInstance()->imageIndexReads;
+  if (!MySprite::getTexttureCacle(Img::ToolTiles)) return;
+  tilesMissing = false;
+  for (SetupBoxModel* box : paletteBoxes)
+    MySprite::setTextureWithRect(box, Img::ToolTiles, SetupBoxModel::getRectImg(box->paletteIndex));
+  for (int i = 0; i < state.cellCount(); ++i) {
+    StoneBoxModel* tile = view.tileAt(i);
+    if (tile && !tile->getTexture())
+      MySprite::setTextureWithRect(tile, Img::ToolTiles, StoneBoxModel::getRectImg(tile->type, tile->fixed));
+  }
+  eng::log("board editor: the tile sheet arrived and is drawn");
 }
 
 // ---------------------------------------------------------------- building
@@ -161,6 +178,8 @@ void SetupMapScreen::loadItem() {
   paletteScale = 0.5f;
   for (SetupBoxModel* box : paletteBoxes) box->removeFromParent();
   paletteBoxes.clear();
+  tilesMissing = MySprite::getTexttureCacle(Img::ToolTiles) == nullptr;
+  tilesLookedAt = Res::getInstance()->imageIndexReads;
   for (int slot = 0; slot < editor::kPaletteSlots; ++slot) {
     SetupBoxModel* box = SetupBoxModel::create(slot);
     const eng::Vec2 home = toVec(editor::paletteHome(slot, paletteScale));

@@ -116,4 +116,10 @@ class SetupMapScreen : public BaseScreen {
   void setSaveCaption(const char* text);
   // Draws state afresh on the box layer.
   void buildView();
+  // Built without the tile sheet (its file had not arrived): once the
+  // image index is read again and the sheet is there, the palette and the
+  // retyped board tiles take it up.
+  void takeUpLateTiles();
+  bool tilesMissing = false;
+  int tilesLookedAt = 0;
 };

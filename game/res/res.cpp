@@ -92,6 +92,7 @@ void Res::loadZipString() {
 void Res::loadZipFromBinary() {
   imageEntries = parseImagePack(readPackaged(kImagePack), kImagePack);
   failedImages.assign(ResDefault::kImageCount, false);
+  ++imageIndexReads;
 }
 
 void Res::loadSound() {

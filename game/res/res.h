@@ -50,6 +50,10 @@ class Res {
   // last read, by image index: asked for again, they give nothing at once
   // instead of being read and logged on every lookup.
   std::vector<bool> failedImages;
+  // How many times the image index has been read. A screen built before
+  // one of its pictures' files arrived (the browser fetches some after the
+  // first frame) looks again once this moves.
+  int imageIndexReads = 0;
   // Written by the worker only while it runs.
   std::vector<std::shared_ptr<DataResZip>> soundEntries;
   int language = 0;

@@ -12,6 +12,8 @@
 #include "editor/setup_map_screen.h"
 #include "editor/test_play_screen.h"
 #include "eng/render/label.h"
+#include "eng/render/texture_cache.h"
+#include "res/res.h"
 #include "play/stone_box_model.h"
 #include "editor_fixture.h"
 
@@ -87,6 +89,44 @@ TEST_F(BoardEditor, AMissingFileOpensAnEmptyFourByFourWithThePalette) {
   EXPECT_FALSE(screen->hintSaved);
   EXPECT_EQ(caption(screen->sizeCaption), "5 x 5");
   EXPECT_EQ(caption(screen->saveCaption), "Save Hint");
+}
+
+// The browser fetches the tile sheet's container after the first frame: an
+// editor opened before it came draws its palette blank, and once the file
+// is there and the image index is read again (what the page calls when a
+// later file arrived) the open screen draws its tiles without reopening.
+TEST_F(BoardEditor, TilesThatArriveAfterTheEditorOpenedAreDrawnThen) {
+  const std::string assets = root + "/assets";
+  const std::string sheet = "datar/dat1534e.dat";
+  fs::copy(PEBBLEWAY_BINARY_DIR "/assets", assets, fs::copy_options::recursive);
+  const fs::path held = root + "/held.dat";
+  fs::rename(fs::path(assets) / sheet, held);
+  eng::Files::instance().setAssetRoots({assets, PEBBLEWAY_SOURCE_DIR "/assets"});
+  eng::TextureCache::instance().removeTextureForKey(Res::getImg(assetIndex(Img::ToolTiles)));
+  Res::getInstance()->loadZipFromBinary();
+
+  writeLevel(1, 4, {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  open();
+  frames(2);
+  ASSERT_EQ(screen->paletteBoxes.size(), 36u);
+  for (SetupBoxModel* box : screen->paletteBoxes) ASSERT_EQ(box->getTexture(), nullptr) << box->getName();
+  drop(kSlotVertical, 5);  // retyped while the sheet is away
+  ASSERT_EQ(screen->state.board().codes[5], 14);
+  ASSERT_EQ(screen->view.tileAt(5)->getTexture(), nullptr);
+
+  fs::rename(held, fs::path(assets) / sheet);
+  Res::getInstance()->loadZipFromBinary();
+  frames(1);
+  eng::Texture* tiles = eng::TextureCache::instance().getTextureForKey(Res::getImg(assetIndex(Img::ToolTiles)));
+  ASSERT_NE(tiles, nullptr) << "the sheet was not read once it arrived";
+  for (SetupBoxModel* box : screen->paletteBoxes) {
+    EXPECT_EQ(box->getTexture(), tiles) << box->getName();
+    const eng::Rect want = SetupBoxModel::getRectImg(box->paletteIndex);
+    EXPECT_EQ(box->getTextureRect().origin.x, want.origin.x) << box->getName();
+    EXPECT_EQ(box->getTextureRect().origin.y, want.origin.y) << box->getName();
+  }
+  EXPECT_EQ(screen->view.tileAt(5)->getTexture(), tiles);
+  EXPECT_NE(screen->view.tileAt(0)->getTexture(), nullptr);
 }
 
 TEST_F(BoardEditor, APaletteBoxLandsOnTheLowerCellWhenTwoAreWithinReach) {
