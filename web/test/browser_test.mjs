@@ -7,13 +7,18 @@
 // touches. Before that, a download that breaks shows the page's own
 // message and its retry button loads the game. The editor's "Share Pack"
 // refuses an empty pack and has the browser download a pack with a level,
-// and the board editor shows the tiles that came after the first frame. At
+// and the board editor shows the tiles that came after the first frame.
+// Counted from DevTools' Network events, the first visit sends at most
+// 4 MiB before its first frame and the repeat visit, served by the service
+// worker, under 50 KiB. Behind nginx terminating TLS (a certificate made
+// for the run, skipped without nginx) the page plays over https and level
+// 421 comes through the proxy. At
 // the end the same build plays from a plain static host on a LAN address
 // (no isolation, no secure context), the page passes Chromium's
 // installability check, and with the server gone it starts again from its
 // service worker, builds the stored level, and a level whose page was never
-// stored brings the game's failure dialog. Prints the page's size and its
-// load-to-first-frame times.
+// stored brings the game's failure dialog. Prints the page's size, its
+// load-to-first-frame times and what each visit transferred.
 //
 //   node browser_test.mjs --page-dir DIR --server EXE --pages DIR --moves EXE
 //                         --assets DIR --out DIR [--chromium EXE]
@@ -24,6 +29,8 @@ import { createServer } from 'node:net';
 import { networkInterfaces, tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
 import { Browser, sleep } from './cdp.mjs';
+import { makeCertificate, startTlsProxy, tlsTools } from './tls_proxy.mjs';
+import { describe, WireBytes } from './wire_bytes.mjs';
 
 const DESIGN_W = 1080;
 const DESIGN_H = 1920;
@@ -32,6 +39,10 @@ const ACCEPT = [540, 660];  // the policy dialog's accept button, design units
 const HOLD = [540, 1800];  // above the dialog, where a resting finger does nothing
 // An upright phone: 9:16 CSS pixels at twice the density.
 const PHONE = { width: 405, height: 720, deviceScaleFactor: 2, mobile: true };
+// What may cross the wire before the first frame: on the first visit, and
+// on a repeat visit that the service worker serves.
+const FIRST_VISIT_BYTES = 4 * 1024 * 1024;
+const REPEAT_VISIT_BYTES = 50 * 1024;
 
 function options() {
   const o = { chromium: process.env.PEBBLEWAY_CHROMIUM || 'chromium' };
@@ -45,10 +56,11 @@ function options() {
 
 function log(line) { console.log(line); }
 
-// The content server on a free port, serving the page too.
+// The content server on a free port, serving the page too; the TLS proxy
+// on this machine may tell it the scheme and name the player used.
 function startServer(o) {
   return new Promise((resolve, reject) => {
-    const child = spawn(o.server, ['--port', '0', '--pages', o.pages, '--web', o.pageDir],
+    const child = spawn(o.server, ['--port', '0', '--pages', o.pages, '--web', o.pageDir, '--trusted-proxy', '127.0.0.1'],
       { stdio: ['ignore', 'pipe', 'pipe'] });
     const lines = [];
     child.stderr.on('data', (d) => lines.push(...d.toString().split('\n').filter(Boolean)));
@@ -234,6 +246,64 @@ async function playOnStaticHost(browser, o) {
   } finally {
     await browser.send('Target.closeTarget', { targetId: page.targetId });
     host.close();
+  }
+}
+
+// The page through nginx terminating TLS (a certificate made for this run):
+// it loads over https, and with level 421 reached the game asks for page 21,
+// whose page-link answer names an https address on the proxy, so the level
+// past the packaged ones arrives through it and is built.
+async function playOverTls(browser, tls, server, o) {
+  const proxy = await startTlsProxy(tls.nginx, tls.dir, server.port);
+  const page = await browser.newPage();
+  const answers = [];
+  browser.on((m) => {
+    if (m.sessionId === page.sessionId && m.method === 'Network.responseReceived') {
+      answers.push(`${m.params.response.status} ${m.params.response.url}`);
+    }
+  });
+  try {
+    await page.send('Runtime.enable');
+    await page.send('Network.enable');
+    await page.send('Emulation.setDeviceMetricsOverride', PHONE);
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    const url = `${proxy.url}/pebbleway.html`;
+    const ms = await openGame(page, url);
+    if (!await page.evaluate('self.isSecureContext && location.protocol === "https:"')) throw new Error('the page behind TLS is not a secure https page');
+    const game = new Game(page);
+    await game.waitForNode((n) => n.kind === 'DialogPolicy', 'the policy dialog over https');
+    await sleep(500);
+    await game.tap(ACCEPT);
+    await game.waitForNode((n) => n.name === 'ball', 'level 1 over https');
+    await page.evaluate("Module.ccall('pebbleway_store_set_int', null, ['string', 'number'], ['level_max', 421])");
+    await sleep(300);
+    await page.waitFor('!Module.pebblewayPending()', { timeoutMs: 10000, what: 'the progress saved over https' });
+    // The start plays the last packaged level and fetches page 21 quietly;
+    // once it is stored, the next start builds level 421 from it.
+    game.rect = null;
+    await openGame(page, url);
+    await game.waitForNode((n) => typeof n.text === 'string' && /\b420\b/.test(n.text), 'level 420 over https');
+    const end = Date.now() + 20000;
+    while (!answers.some((a) => a.endsWith('/pages/page_21.txt'))) {
+      if (Date.now() > end) throw new Error(`page 21 was never asked for over https: ${answers.filter((a) => !/\.(data|wasm|js|png)$/.test(a)).join('; ')}`);
+      await sleep(100);
+    }
+    await sleep(300);
+    await page.waitFor('!Module.pebblewayPending()', { timeoutMs: 10000, what: 'page 21 saved over https' });
+    game.rect = null;
+    await openGame(page, url);
+    await game.waitForNode((n) => typeof n.text === 'string' && /\b421\b/.test(n.text), 'level 421 over https', 20000);
+    await game.waitForNode((n) => n.name === 'ball', 'level 421 to be built over https');
+    const link = answers.find((a) => a.includes('/getpebbleway?page=21'));
+    const got = answers.find((a) => a.endsWith('/pages/page_21.txt'));
+    if (!link || !link.startsWith(`200 ${proxy.url}/`)) throw new Error(`page 21's link was not answered over https: ${answers.join('; ')}`);
+    if (!got || !got.startsWith(`200 ${proxy.url}/`)) throw new Error(`page 21 did not come over https: ${answers.join('; ')}`);
+    if (!/"GET \/pages\/page_21\.txt HTTP\/1\.1" 200 /.test(proxy.log())) throw new Error(`nginx never passed page 21:\n${proxy.log()}`);
+    writeFileSync(join(o.out, 'tls-level-421.png'), await page.screenshot());
+    log(`behind TLS ${proxy.url}: first frame in ${ms.toFixed(0)} ms; level 421 built from ${got.slice(4)}`);
+  } finally {
+    await browser.send('Target.closeTarget', { targetId: page.targetId });
+    await proxy.stop();
   }
 }
 
@@ -524,18 +594,33 @@ async function main() {
 
   const server = await startServer(o);
   const url = `http://127.0.0.1:${server.port}/pebbleway.html`;
-  const browser = await Browser.launch({ executable: o.chromium, log: (l) => { if (!l.startsWith('[chromium]')) log(l); } });
+  const tls = tlsTools();
+  const extraArgs = [];
+  if (!tls.missing) {
+    tls.dir = join(o.out, 'tls');
+    extraArgs.push(`--ignore-certificate-errors-spki-list=${makeCertificate(tls.dir)}`);
+  }
+  const browser = await Browser.launch({ executable: o.chromium, extraArgs, log: (l) => { if (!l.startsWith('[chromium]')) log(l); } });
+  const wire = new WireBytes(browser);
   let page;
   try {
     page = await browser.newPage();
     await page.send('Runtime.enable');
     await page.send('Page.enable');
+    wire.watch(page.sessionId);
+    await wire.watchServiceWorkers();
     await page.send('Emulation.setDeviceMetricsOverride', PHONE);
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     const game = new Game(page);
     await checkHttp(page, `http://127.0.0.1:${server.port}`, o);
 
+    // The broken download and its retry together: at least what a first
+    // visit sends (the retry only revalidates what the broken one got).
+    wire.start();
     const firstMs = await failThenRetry(page, url, o);
+    const firstBytes = wire.stop(await page.evaluate('performance.timeOrigin + Module.pebblewayFirstFrameMs'));
+    log(`first visit before the first frame: ${describe(firstBytes)}`);
+    if (firstBytes.total > FIRST_VISIT_BYTES) throw new Error(`the first visit sent ${firstBytes.total} bytes before the first frame, over ${FIRST_VISIT_BYTES}`);
     const times = await page.evaluate('Module.pebblewayTimes');
     log(`load to first frame: ${firstMs.toFixed(0)} ms (${Object.entries(times).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ')})`);
     const rect = await game.canvasRect();
@@ -578,13 +663,19 @@ async function main() {
     // Everything written must have reached IndexedDB before the reload.
     await page.waitFor('Module.pebblewaySaves > 0 && !Module.pebblewayPending()', { timeoutMs: 10000, what: 'the save to IndexedDB' });
 
+    // The repeat visit: the service worker holds the build by now.
+    await offlineReady(page);
+    wire.start();
     await page.send('Page.reload', { ignoreCache: false });
     await sleep(200);
     game.rect = null;
     const againMs = await page.waitFor(
       'typeof Module !== "undefined" && Module.pebblewayState === "first-frame" && Module.pebblewayFirstFrameMs',
       { timeoutMs: 60000, what: 'the first frame after the reload' });
-    log(`load to first frame after reload: ${againMs.toFixed(0)} ms`);
+    const againBytes = wire.stop(await page.evaluate('performance.timeOrigin + Module.pebblewayFirstFrameMs'));
+    log(`load to first frame after reload: ${againMs.toFixed(0)} ms; ${describe(againBytes)}`);
+    if (againBytes.total >= REPEAT_VISIT_BYTES) throw new Error(`the repeat visit sent ${againBytes.total} bytes before the first frame, not under ${REPEAT_VISIT_BYTES}`);
+    if (!againBytes.requests.some((r) => r.stored && /pebbleway\.wasm$/.test(r.url))) throw new Error('the repeat visit did not take the module from the service worker');
     const kept = await game.stored('level_max');
     const policy = await game.stored('key_policy_x');
     log(`after reload: level_max ${kept}, key_policy_x ${policy}`);
@@ -634,6 +725,8 @@ async function main() {
     if (await page.evaluate('Module.pebblewayNotSaving === true')) throw new Error('the first tab stopped saving');
     log('a second tab plays without saving');
     await browser.send('Target.closeTarget', { targetId: second.targetId });
+    if (tls.missing) log(`TLS proxy part skipped: ${tls.missing} (scripts/setup installs it)`);
+    else await playOverTls(browser, tls, server, o);
     await playOnStaticHost(browser, o);
 
     // Installable, and with the server gone the page starts from its stored
