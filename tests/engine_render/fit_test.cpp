@@ -156,6 +156,30 @@ TEST_P(FitTest, BackdropsRunOnOverTheMargins) {
     EXPECT_FALSE(same(surface->pixelAt(x, y), kBlack)) << x << "," << y;
 }
 
+// A screen slides in from the side with its backdrop: a picture the size
+// of the design, half a window off, draws its mirrored neighbour across
+// most of the window, and that copy is drawn whole, with nothing bare.
+TEST_P(FitTest, ABackdropHalfOffTheWindowStillCoversIt) {
+  eng::Texture* t = render_test::cachedPicture("test/design.png", 1080, 1920, [](int x, int) {
+    return x < 540 ? kRed : kBlue;
+  });
+  ASSERT_NE(t, nullptr);
+  auto* backdrop = Sprite::createWithTexture(t);
+  backdrop->setPosition(540 - 960, 960);
+  backdrop->setFillsMargins(true);
+  scene->addChild(backdrop);
+  frame();
+  const eng::Affine m = eng::View::instance().designToPixels(frameSize);
+  // Design x 120 is the picture's right edge: just beyond it the mirrored
+  // copy shows the same blue.
+  const int seam = static_cast<int>(std::lround(m.tx + m.a * 120));
+  const int y = height() / 2;
+  ASSERT_LT(seam + 4, width());
+  EXPECT_TRUE(same(surface->pixelAt(seam + 2, y), kBlue)) << seam;
+  for (int x = 0; x < width(); x += 7)
+    for (int yy : {0, y, height() - 1}) ASSERT_FALSE(same(surface->pixelAt(x, yy), kBlack)) << x << "," << yy;
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, FitTest,
                          ::testing::Values(Size(1080, 1920), Size(1080, 2400), Size(1000, 700), Size(400, 1100),
                                            Size(540, 960)),

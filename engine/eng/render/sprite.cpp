@@ -168,8 +168,21 @@ void Sprite::draw(Renderer* renderer, const Affine& world) {
         // The texture's v runs down the picture while local y runs up.
         return v1 + (v0 - v1) * f;
       };
-      makeQuad(q, world, x0, y0, x1, y1, u(x0), v(y1), u(x1), v(y0), color);
-      renderer->drawQuad(texture_.get(), q, blend_);
+      // A mirrored copy goes down the software renderer's triangle path,
+      // which breaks down on large triangles (a copy half a window wide
+      // and the window's height, as while a screen slides in): it is drawn
+      // in pieces of at most kPiece output pixels a side.
+      constexpr float kPiece = 256;
+      const int nx = itself ? 1 : std::max(1, static_cast<int>(std::ceil((x1 - x0) * std::fabs(world.a) / kPiece)));
+      const int ny = itself ? 1 : std::max(1, static_cast<int>(std::ceil((y1 - y0) * std::fabs(world.d) / kPiece)));
+      for (int b = 0; b < ny; ++b) {
+        const float ya = y0 + (y1 - y0) * b / ny, yb = b + 1 == ny ? y1 : y0 + (y1 - y0) * (b + 1) / ny;
+        for (int a = 0; a < nx; ++a) {
+          const float xa = x0 + (x1 - x0) * a / nx, xb = a + 1 == nx ? x1 : x0 + (x1 - x0) * (a + 1) / nx;
+          makeQuad(q, world, xa, ya, xb, yb, u(xa), v(yb), u(xb), v(ya), color);
+          renderer->drawQuad(texture_.get(), q, blend_);
+        }
+      }
     }
   }
 }
