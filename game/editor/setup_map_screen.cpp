@@ -59,6 +59,13 @@ BaseLayer* SetupMapScreen::onCreateLayer() {
   Util::reScaleSprite(fit);
   MyApp::getInstance()->bgScaleX = fit->getScaleX();
   MyApp::getInstance()->bgScaleY = fit->getScaleY();
+  // The board's own scene, as test play shows it: the game's background,
+  // run on over the margins a window of another aspect leaves.
+  eng::Sprite* background = MySprite::create(Img::Background);
+  background->setName("background");
+  background->setPosition(540, 960);
+  background->setFillsMargins(true);
+  layer->addChild(background, -1);
 
   boxLayer = eng::Layer::create();
   boxLayer->setContentSize(eng::Size(1080, 1920));

@@ -1,5 +1,7 @@
 // The board editor through its touches and buttons: drops, swipes, deletion,
 // the size toggle, hint recording, saving and the way to test play.
+#include <SDL.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "editor/setup_box_model.h"
 #include "editor/setup_map_screen.h"
 #include "editor/test_play_screen.h"
+#include "eng/app/surface.h"
 #include "eng/render/label.h"
 #include "eng/render/texture_cache.h"
 #include "res/res.h"
@@ -127,6 +130,30 @@ TEST_F(BoardEditor, TilesThatArriveAfterTheEditorOpenedAreDrawnThen) {
   }
   EXPECT_EQ(screen->view.tileAt(5)->getTexture(), tiles);
   EXPECT_NE(screen->view.tileAt(0)->getTexture(), nullptr);
+}
+
+// On a window of another aspect the board editor's scene (the game's
+// background) runs on over the margins, as the other screens' backdrops
+// do: no edge of a wide or a tall window shows the bare clear colour.
+TEST_F(BoardEditor, TheScenesArtFillsTheMarginsOfAWideOrTallWindow) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+  for (const eng::Size frame : {eng::Size(1000, 700), eng::Size(1080, 2400)}) {
+    eng::View::instance().setFrameSize(frame);
+    std::unique_ptr<eng::Surface> surface = eng::Surface::createHeadless(frame);
+    ASSERT_TRUE(surface);
+    open();
+    wait(0.5f);  // the screen's entrance
+    const int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
+    for (const auto [x, y] : {std::pair{1, h / 2}, {w - 2, h / 2}, {w / 2, 1}, {w / 2, h - 2}, {1, 1}, {w - 2, h - 2}}) {
+      const eng::Color4B c = surface->pixelAt(x, y);
+      EXPECT_GT(c.r + c.g + c.b, 30) << frame.width << "x" << frame.height << " at " << x << "," << y;
+    }
+    const std::string shot = root + "/board-editor-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+    EXPECT_TRUE(eng::Director::instance().saveScreenshot(shot)) << shot;
+    surface.reset();
+  }
+  eng::View::instance().setFrameSize(eng::Size(1080, 1920));
+  SDL_Quit();
 }
 
 TEST_F(BoardEditor, APaletteBoxLandsOnTheLowerCellWhenTwoAreWithinReach) {

@@ -714,7 +714,12 @@ async function main() {
     }
     const backing = await page.evaluate('[Module.canvas.width, Module.canvas.height]');
     if (backing[0] !== 1280 || backing[1] !== 720) throw new Error(`the game did not follow the resize (canvas ${backing})`);
-    writeFileSync(join(o.out, 'wide.png'), await page.screenshot());
+    await sleep(300);
+    const wideShot = await page.screenshot();
+    writeFileSync(join(o.out, 'wide.png'), wideShot);
+    // The board editor's scene runs on beside its design area too.
+    const edge = await pixelAt(page, wideShot, 0.04, 0.5);
+    if (edge[0] + edge[1] + edge[2] < 15) throw new Error(`the board editor's edge on the wide screen is bare (${edge})`);
 
     // A second tab of the game plays but keeps nothing, so the two never
     // copy their files over each other's.
