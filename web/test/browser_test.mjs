@@ -14,7 +14,8 @@
 // for the run, skipped without nginx) the page plays over https and level
 // 421 comes through the proxy. At
 // the end the same build plays from a plain static host on a LAN address
-// (no isolation, no secure context), the page passes Chromium's
+// (no isolation, no secure context), where the board editor opened before
+// its tiles arrived draws them once they come; the page passes Chromium's
 // installability check, and with the server gone it starts again from its
 // service worker, builds the stored level, and a level whose page was never
 // stored brings the game's failure dialog. Prints the page's size, its
@@ -179,10 +180,13 @@ async function failThenRetry(page, url, o) {
 // machine's LAN address (plain http there is no secure context) when it has
 // one.
 // The sounds' file waits until release() is called, so the game is seen
-// playing before they arrive.
+// playing before they arrive, and the board editor's tiles until
+// releaseTiles(), so the editor is seen open before them.
 function startStaticHost(dir) {
   let release;
   const released = new Promise((r) => { release = r; });
+  let releaseTiles;
+  const tilesReleased = new Promise((r) => { releaseTiles = r; });
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
     '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
   const lan = Object.values(networkInterfaces()).flat().find((a) => a && a.family === 'IPv4' && !a.internal);
@@ -202,11 +206,13 @@ function startStaticHost(dir) {
       res.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream' });
       res.end(body);
     };
-    if (name === 'pebbleway-sounds.data') released.then(send); else send();
+    if (name === 'pebbleway-sounds.data') released.then(send);
+    else if (name === 'pebbleway-editor.data') tilesReleased.then(send);
+    else send();
   });
   return new Promise((resolve) => server.listen(0, host, () => resolve({
-    url: `http://${host}:${server.address().port}/pebbleway.html`, lan: Boolean(lan), release,
-    close: () => { release(); server.close(); },
+    url: `http://${host}:${server.address().port}/pebbleway.html`, lan: Boolean(lan), release, releaseTiles,
+    close: () => { release(); releaseTiles(); server.close(); },
   })));
 }
 
@@ -243,6 +249,7 @@ async function playOnStaticHost(browser, o) {
     if (!await page.evaluate('document.getElementById("trouble").hidden')) throw new Error('the page shows a failure');
     log(`static host ${host.url} (${host.lan ? 'LAN address, not a secure context' : 'loopback'}, not isolated): ` +
       `first frame in ${ms.toFixed(0)} ms, saved, sound ${sound}, ${unpacked} sounds after the first frame`);
+    await boardEditorBeforeItsTiles(page, game, host, o);
   } finally {
     await browser.send('Target.closeTarget', { targetId: page.targetId });
     host.close();
@@ -305,6 +312,36 @@ async function playOverTls(browser, tls, server, o) {
     await browser.send('Target.closeTarget', { targetId: page.targetId });
     await proxy.stop();
   }
+}
+
+// The board editor opened while its tile sheet is still on the way shows
+// blank palette boxes; once the file arrives the open editor draws them,
+// with no reopening.
+async function boardEditorBeforeItsTiles(page, game, host, o) {
+  game.rect = null;
+  await openGame(page, `${host.url}?editor`);
+  const addNew = await game.waitForNode((n) => n.text === 'Add new', 'the editor\'s pack list on the static host');
+  await sleep(300);
+  await game.tap([addNew.world.x, addNew.world.y]);
+  await game.waitForNode((n) => n.text === 'Share Pack', 'the level list on the static host');
+  await sleep(800);
+  const again = findAll(await game.tree(), (n) => n.shown && n.text === 'Add new')[0];
+  await game.tap([again.world.x, again.world.y]);
+  const box = await game.waitForNode((n) => n.name === 'palette_0', 'the board editor\'s palette on the static host');
+  await sleep(800);  // the screen's entrance
+  if (await page.evaluate('Module.pebblewayEditorTiles') !== 'loading') throw new Error('the tiles were not on the way');
+  const at = await game.toPage([box.world.x, box.world.y]);
+  const vp = await page.evaluate('[innerWidth, innerHeight]');
+  const before = await pixelAt(page, await page.screenshot(), at[0] / vp[0], at[1] / vp[1]);
+  host.releaseTiles();
+  await page.waitFor('Module.pebblewayEditorTiles === "arrived"', { timeoutMs: 20000, what: 'the tiles on the static host' });
+  await sleep(300);
+  const shot = await page.screenshot();
+  writeFileSync(join(o.out, 'board-editor-late-tiles.png'), shot);
+  const after = await pixelAt(page, shot, at[0] / vp[0], at[1] / vp[1]);
+  const change = Math.abs(after[0] - before[0]) + Math.abs(after[1] - before[1]) + Math.abs(after[2] - before[2]);
+  if (change < 60) throw new Error(`the open board editor did not draw its tiles once they came (rgb ${before} then ${after})`);
+  log(`board editor opened before its tiles: palette rgb ${before.slice(0, 3)}, then ${after.slice(0, 3)} once they came`);
 }
 
 // The service worker has stored every file of the build.
