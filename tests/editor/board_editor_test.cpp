@@ -99,6 +99,7 @@ TEST_F(BoardEditor, AMissingFileOpensAnEmptyFourByFourWithThePalette) {
 // is there and the image index is read again (what the page calls when a
 // later file arrived) the open screen draws its tiles without reopening.
 TEST_F(BoardEditor, TilesThatArriveAfterTheEditorOpenedAreDrawnThen) {
+  if (!fs::is_directory(PEBBLEWAY_BINARY_DIR "/assets/datar")) GTEST_SKIP() << "the build has not packed its assets";
   const std::string assets = root + "/assets";
   const std::string sheet = "datar/dat1534e.dat";
   fs::copy(PEBBLEWAY_BINARY_DIR "/assets", assets, fs::copy_options::recursive);
@@ -136,6 +137,7 @@ TEST_F(BoardEditor, TilesThatArriveAfterTheEditorOpenedAreDrawnThen) {
 // background) runs on over the margins, as the other screens' backdrops
 // do: no edge of a wide or a tall window shows the bare clear colour.
 TEST_F(BoardEditor, TheScenesArtFillsTheMarginsOfAWideOrTallWindow) {
+  if (!fs::is_directory(PEBBLEWAY_BINARY_DIR "/assets/datar")) GTEST_SKIP() << "the build has not packed its assets";
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
   for (const eng::Size frame : {eng::Size(1000, 700), eng::Size(1080, 2400)}) {
     eng::View::instance().setFrameSize(frame);
