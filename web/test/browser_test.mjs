@@ -335,11 +335,16 @@ async function boardEditorBeforeItsTiles(page, game, host, o) {
   const before = await pixelAt(page, await page.screenshot(), at[0] / vp[0], at[1] / vp[1]);
   host.releaseTiles();
   await page.waitFor('Module.pebblewayEditorTiles === "arrived"', { timeoutMs: 20000, what: 'the tiles on the static host' });
-  await sleep(300);
-  const shot = await page.screenshot();
+  // A few frames on a busy machine: looked at until drawn or 8 s are gone.
+  const end = Date.now() + 8000;
+  let shot, after, change;
+  do {
+    await sleep(200);
+    shot = await page.screenshot();
+    after = await pixelAt(page, shot, at[0] / vp[0], at[1] / vp[1]);
+    change = Math.abs(after[0] - before[0]) + Math.abs(after[1] - before[1]) + Math.abs(after[2] - before[2]);
+  } while (change < 60 && Date.now() < end);
   writeFileSync(join(o.out, 'board-editor-late-tiles.png'), shot);
-  const after = await pixelAt(page, shot, at[0] / vp[0], at[1] / vp[1]);
-  const change = Math.abs(after[0] - before[0]) + Math.abs(after[1] - before[1]) + Math.abs(after[2] - before[2]);
   if (change < 60) throw new Error(`the open board editor did not draw its tiles once they came (rgb ${before} then ${after})`);
   log(`board editor opened before its tiles: palette rgb ${before.slice(0, 3)}, then ${after.slice(0, 3)} once they came`);
 }
