@@ -317,36 +317,56 @@ async function playOverTls(browser, tls, server, o) {
 // The board editor opened while its tile sheet is still on the way shows
 // blank palette boxes; once the file arrives the open editor draws them,
 // with no reopening.
+// A shown node once it has stopped moving: screens slide in, and on a busy
+// machine their frames come slowly.
+async function atRest(game, test, what) {
+  let node = await game.waitForNode(test, what);
+  for (const end = Date.now() + 10000; ;) {
+    await sleep(300);
+    const now = await game.waitForNode(test, what);
+    if (now.world.x === node.world.x && now.world.y === node.world.y) return now;
+    if (Date.now() > end) throw new Error(`${what} never came to rest`);
+    node = now;
+  }
+}
+
 async function boardEditorBeforeItsTiles(page, game, host, o) {
   game.rect = null;
   await openGame(page, `${host.url}?editor`);
-  const addNew = await game.waitForNode((n) => n.text === 'Add new', 'the editor\'s pack list on the static host');
-  await sleep(300);
+  const addNew = await atRest(game, (n) => n.text === 'Add new', 'the editor\'s pack list on the static host');
   await game.tap([addNew.world.x, addNew.world.y]);
   await game.waitForNode((n) => n.text === 'Share Pack', 'the level list on the static host');
-  await sleep(800);
-  const again = findAll(await game.tree(), (n) => n.shown && n.text === 'Add new')[0];
+  const again = await atRest(game, (n) => n.text === 'Add new', 'the level list\'s "Add new" on the static host');
   await game.tap([again.world.x, again.world.y]);
-  const box = await game.waitForNode((n) => n.name === 'palette_0', 'the board editor\'s palette on the static host');
-  await sleep(800);  // the screen's entrance
+  const box = await atRest(game, (n) => n.name === 'palette_0', 'the board editor\'s palette on the static host');
   if (await page.evaluate('Module.pebblewayEditorTiles') !== 'loading') throw new Error('the tiles were not on the way');
-  const at = await game.toPage([box.world.x, box.world.y]);
+  // A few points across the box: its picture, or what lies under it.
+  const [left, bottom, width, height] = box.bounds;
+  const points = [];
+  for (const [fx, fy] of [[0.5, 0.5], [0.25, 0.25], [0.75, 0.25], [0.25, 0.75], [0.75, 0.75]]) {
+    points.push(await game.toPage([left + width * fx, bottom + height * fy]));
+  }
   const vp = await page.evaluate('[innerWidth, innerHeight]');
-  const before = await pixelAt(page, await page.screenshot(), at[0] / vp[0], at[1] / vp[1]);
+  const look = async (png) => Promise.all(points.map(([x, y]) => pixelAt(page, png, x / vp[0], y / vp[1])));
+  const before = await look(await page.screenshot());
   host.releaseTiles();
   await page.waitFor('Module.pebblewayEditorTiles === "arrived"', { timeoutMs: 20000, what: 'the tiles on the static host' });
   // A few frames on a busy machine: looked at until drawn or 8 s are gone.
-  const end = Date.now() + 8000;
-  let shot, after, change;
-  do {
+  const changed = (after) => after.reduce((sum, p, i) =>
+    sum + Math.abs(p[0] - before[i][0]) + Math.abs(p[1] - before[i][1]) + Math.abs(p[2] - before[i][2]), 0);
+  let shot, after;
+  for (const end = Date.now() + 8000; ;) {
     await sleep(200);
     shot = await page.screenshot();
-    after = await pixelAt(page, shot, at[0] / vp[0], at[1] / vp[1]);
-    change = Math.abs(after[0] - before[0]) + Math.abs(after[1] - before[1]) + Math.abs(after[2] - before[2]);
-  } while (change < 60 && Date.now() < end);
+    after = await look(shot);
+    if (changed(after) >= 150 || Date.now() > end) break;
+  }
   writeFileSync(join(o.out, 'board-editor-late-tiles.png'), shot);
-  if (change < 60) throw new Error(`the open board editor did not draw its tiles once they came (rgb ${before} then ${after})`);
-  log(`board editor opened before its tiles: palette rgb ${before.slice(0, 3)}, then ${after.slice(0, 3)} once they came`);
+  if (changed(after) < 150) {
+    throw new Error(`the open board editor did not draw its tiles once they came (rgb ${before.map((p) => p.slice(0, 3))} ` +
+      `then ${after.map((p) => p.slice(0, 3))})`);
+  }
+  log(`board editor opened before its tiles: palette rgb ${before[0].slice(0, 3)}, then ${after[0].slice(0, 3)} once they came`);
 }
 
 // The service worker has stored every file of the build.
