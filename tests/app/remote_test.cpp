@@ -16,6 +16,7 @@
 #include "eng/time/clock.h"
 #include "net/data_loader.h"
 #include "shell_fixture.h"
+#include "shared/scratch_cleanup.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ class RemoteTest : public ::testing::Test {
                       "_" + std::to_string(getpid()) + "/";
     std::filesystem::remove_all(dir);
     eng::Files::instance().createDirectories(dir);
+    test_scratch::removeAtEnd(dir);
     eng::Files::instance().setWritablePath(dir);
     eng::Files::instance().setAssetRoots({PEBBLEWAY_BINARY_DIR "/assets", PEBBLEWAY_SOURCE_DIR "/assets"});
     eng::Store::instance().open(dir + "store.db");

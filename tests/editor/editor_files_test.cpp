@@ -14,6 +14,7 @@
 #include "editor/editor_files.h"
 #include "editor/level_file.h"
 #include "eng/platform/files.h"
+#include "shared/scratch_cleanup.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ class EditorFiles : public ::testing::Test {
            "_" + std::to_string(getpid());
     fs::remove_all(root);
     fs::create_directories(root);
+    test_scratch::removeAtEnd(root);
     eng::Files::instance().setWritablePath(root);
   }
   void write(const std::string& rel, const std::string& text) {

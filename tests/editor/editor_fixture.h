@@ -18,6 +18,7 @@
 #include "eng/platform/files.h"
 #include "eng/platform/store.h"
 #include "res/res.h"
+#include "shared/scratch_cleanup.h"
 
 namespace editor_test {
 
@@ -31,6 +32,7 @@ class EditorApp : public ::testing::Test {
            std::to_string(getpid());
     fs::remove_all(root);
     fs::create_directories(root);
+    test_scratch::removeAtEnd(root);
     eng::Files::instance().setWritablePath(root);
     eng::Files::instance().setAssetRoots({PEBBLEWAY_BINARY_DIR "/assets", PEBBLEWAY_SOURCE_DIR "/assets"});
     eng::Store::instance().open(root + "/store.db");

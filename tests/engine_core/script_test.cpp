@@ -14,6 +14,7 @@
 #include "engine_fixture.h"
 #include "eng/app/script.h"
 #include "eng/event/event_dispatcher.h"
+#include "shared/scratch_cleanup.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ TEST_F(ScriptRun, QuitStopsAtOnce) {
 TEST(ScriptExecutable, MalformedLineExitsWithTwoNamingTheLine) {
   std::string dir = testing::TempDir() + "pw_script_test_" + std::to_string(getpid());
   std::string script = dir + ".txt";
+  for (const std::string& made : {dir, script}) test_scratch::removeAtEnd(made);
   std::ofstream(script) << "wait 0.1\n# fine so far\nwiggle 3 4\n";
   std::string cmd = std::string(PEBBLEWAY_EXE) + " --headless --writable " + dir + " --script " + script + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
@@ -159,6 +161,7 @@ TEST(ScriptExecutable, WellFormedScriptExitsZeroAndWritesTheTree) {
   std::string script = dir + ".txt";
   std::string tree = dir + "_tree.json";
   std::remove(tree.c_str());
+  for (const std::string& made : {dir, script, tree}) test_scratch::removeAtEnd(made);
   std::ofstream(script) << "wait 0.2\ntap 540 960\ntree " << tree << "\n";
   std::string cmd = std::string(PEBBLEWAY_EXE) + " --headless --writable " + dir + " --script " + script;
   int status = std::system(cmd.c_str());
@@ -189,6 +192,7 @@ TEST(ScriptExecutable, StatsWritesTheEngineFigures) {
   std::string script = dir + ".txt";
   std::string stats = dir + "_stats.json";
   std::remove(stats.c_str());
+  for (const std::string& made : {dir, script, stats}) test_scratch::removeAtEnd(made);
   std::ofstream(script) << "wait 0.1\nstats " << stats << "\n";
   std::string cmd = std::string(PEBBLEWAY_EXE) + " --headless --writable " + dir + " --script " + script + " 2>/dev/null";
   int status = std::system(cmd.c_str());
@@ -231,6 +235,7 @@ std::string scratchDir(const std::string& name) {
   std::string dir = testing::TempDir() + "pw_script_" + name + "_" + std::to_string(getpid());
   fs::remove_all(dir);
   fs::create_directories(dir);
+  test_scratch::removeAtEnd(dir);
   return dir;
 }
 

@@ -18,6 +18,8 @@
 
 #include <rapidjson/document.h>
 
+#include "shared/scratch_cleanup.h"
+
 namespace reliability {
 
 namespace fs = std::filesystem;
@@ -119,9 +121,11 @@ void writeFile(const std::string& path, const std::string& text) {
 }
 
 std::string freshDir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("pebbleway-reliability-" + std::to_string(getpid())) / name;
+  const fs::path root = fs::temp_directory_path() / ("pebbleway-reliability-" + std::to_string(getpid()));
+  fs::path dir = root / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
+  test_scratch::removeAtEnd(root.string());
   return dir.string();
 }
 
