@@ -12,6 +12,7 @@
 
 #include "flow_script.h"
 #include "solver/solver.h"
+#include "shared/scratch_cleanup.h"
 
 namespace {
 
@@ -20,20 +21,7 @@ using namespace play_flow;
 constexpr float kNextX = 720, kNextY = 697.5f;  // next button of the level-complete dialog
 constexpr float kAcceptX = 540, kAcceptY = 660;  // accept button of the policy dialog
 
-// One folder per process: two build trees may run this test at once. A
-// failed run keeps its folder to look at.
-class FreshDir {
- public:
-  explicit FreshDir(const std::string& name) : path(testing::TempDir() + name + "_" + std::to_string(getpid())) {
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~FreshDir() {
-    std::error_code ec;
-    if (!testing::Test::HasFailure()) std::filesystem::remove_all(path, ec);
-  }
-  const std::string path;
-};
+using test_scratch::FreshDir;
 
 class PlayFlow : public ::testing::TestWithParam<const char*> {};
 

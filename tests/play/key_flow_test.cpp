@@ -15,6 +15,7 @@
 #include "core/route_walk.h"
 #include "flow_script.h"
 #include "play/key_control.h"
+#include "shared/scratch_cleanup.h"
 
 namespace {
 
@@ -116,18 +117,7 @@ std::string levelLines(const core::Board& board, const std::vector<KeyMove>& mov
   return out.str();
 }
 
-class FreshDir {
- public:
-  explicit FreshDir(const std::string& name) : path(testing::TempDir() + name + "_" + std::to_string(getpid())) {
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~FreshDir() {
-    std::error_code ec;
-    if (!testing::Test::HasFailure()) std::filesystem::remove_all(path, ec);
-  }
-  const std::string path;
-};
+using test_scratch::FreshDir;
 
 struct InputRun {
   const char* name;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace test_scratch {
 
@@ -39,5 +40,23 @@ inline void removeAtEnd(const std::string& dir) {
   static Cleanup* cleanup = static_cast<Cleanup*>(::testing::AddGlobalTestEnvironment(new Cleanup));
   cleanup->add(dir);
 }
+
+// A folder of this process's own under the temporary directory (two build
+// trees may run one test at once), empty at the start and gone at the end
+// unless a test failed.
+class FreshDir {
+ public:
+  explicit FreshDir(const std::string& name) : path(::testing::TempDir() + name + "_" + std::to_string(getpid())) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~FreshDir() {
+    std::error_code ec;
+    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(path, ec);
+  }
+  FreshDir(const FreshDir&) = delete;
+  FreshDir& operator=(const FreshDir&) = delete;
+  const std::string path;
+};
 
 }  // namespace test_scratch
