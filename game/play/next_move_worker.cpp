@@ -1,7 +1,5 @@
 #include "play/next_move_worker.h"
 
-#include <chrono>
-
 solver::NextMove NextMoveWorker::take(const solver::SolveResult& solved) {
   if (solved.status == solver::SolveStatus::Solved) cache_.keep(board_, solved.moves);
   ready_ = solver::nextMoveOf(solved);
@@ -9,11 +7,10 @@ solver::NextMove NextMoveWorker::take(const solver::SolveResult& solved) {
 }
 
 void NextMoveWorker::launch() {
-  cancel_ = std::make_shared<std::atomic<bool>>(false);
-  result_ = std::async(std::launch::async, [board = board_, cancel = cancel_] {
+  search_.launch([board = board_](const std::atomic<bool>* cancel) {
     solver::SolveLimits full;
     full.maxStates = kMostStates;
-    full.cancel = cancel.get();
+    full.cancel = cancel;
     return solver::solve(board, full);
   });
 }
@@ -35,12 +32,7 @@ std::optional<solver::NextMove> NextMoveWorker::start(const core::Board& board) 
   quick.maxStates = quickStates;
   const solver::SolveResult solved = solver::solve(board_, quick);
   if (solved.status != solver::SolveStatus::LimitReached) {
-    if (running) {
-      cancel_->store(true);
-      result_.wait();
-      result_ = {};
-      cancel_.reset();
-    }
+    if (running) search_.cancel();
     return take(solved);
   }
   if (!running) launch();
@@ -60,17 +52,12 @@ void NextMoveWorker::prefetch(const core::Board& board) {
 }
 
 std::optional<solver::NextMove> NextMoveWorker::poll() {
-  if (!result_.valid() || result_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
-  const solver::SolveResult solved = result_.get();
-  cancel_.reset();
-  return take(solved);
+  if (std::optional<solver::SolveResult> solved = search_.poll()) return take(*solved);
+  return std::nullopt;
 }
 
 void NextMoveWorker::stop() {
-  if (cancel_) cancel_->store(true);
-  if (result_.valid()) result_.wait();
-  result_ = {};
-  cancel_.reset();
+  search_.cancel();
   ready_.reset();
   searching_ = false;
 }

@@ -7,13 +7,11 @@
 // search far from the finish takes longer than a press should wait, so the
 // screen starts one for every board the player makes once hints are
 // unlocked (prefetch), and a press finds it done or under way.
-#include <atomic>
 #include <cstddef>
-#include <future>
-#include <memory>
 #include <optional>
 
 #include "core/board.h"
+#include "play/search_task.h"
 #include "solver/next_move.h"
 #include "solver/route_tiles.h"
 
@@ -39,7 +37,7 @@ class NextMoveWorker {
   // Starts finding the answer for the board on the worker, in the frame only
   // from the kept boards; nothing when it is already known or under way.
   void prefetch(const core::Board& board);
-  bool pending() const { return result_.valid(); }
+  bool pending() const { return search_.running(); }
   // The worker's answer once it is done, without waiting; it stays known
   // for the board.
   std::optional<solver::NextMove> poll();
@@ -59,6 +57,5 @@ class NextMoveWorker {
   bool searching_ = false;  // board_ is the board asked about
   std::optional<solver::NextMove> ready_;
   solver::NextMoveCache cache_;
-  std::shared_ptr<std::atomic<bool>> cancel_;
-  std::future<solver::SolveResult> result_;
+  SearchTask<solver::SolveResult> search_;
 };

@@ -1,6 +1,5 @@
 #include "play/star_worker.h"
 
-#include <chrono>
 #include <random>
 #include <utility>
 
@@ -27,31 +26,25 @@ std::optional<std::vector<bool>> StarWorker::start(const core::Board& board, std
   quick.maxStates = quickStates;
   solver::RouteTiles route = solver::tilesOnSolvedRoute(board_, quick);
   if (route.status != solver::SolveStatus::LimitReached) return starsFor(route);
-  cancel_ = std::make_shared<std::atomic<bool>>(false);
-  result_ = std::async(std::launch::async, [board = board_, cancel = cancel_] {
+  search_.launch([board = board_](const std::atomic<bool>* cancel) {
     solver::SolveLimits full;
-    full.cancel = cancel.get();
+    full.cancel = cancel;
     return solver::tilesOnSolvedRoute(board, full);
   });
   return std::nullopt;
 }
 
 std::optional<std::vector<bool>> StarWorker::poll() {
-  if (!result_.valid() || result_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
-  return wait();
+  if (std::optional<solver::RouteTiles> route = search_.poll()) return starsFor(*route);
+  return std::nullopt;
 }
 
 std::vector<bool> StarWorker::wait() {
-  if (!result_.valid()) return {};
-  solver::RouteTiles route = result_.get();
-  cancel_.reset();
-  return starsFor(route);
+  if (!search_.running()) return {};
+  return starsFor(search_.wait());
 }
 
 void StarWorker::stop() {
-  if (cancel_) cancel_->store(true);
-  if (result_.valid()) result_.wait();
-  result_ = {};
-  cancel_.reset();
+  search_.cancel();
   minMoves_ = -1;
 }

@@ -3,14 +3,12 @@
 // that a finished route passes, found by the solver. Most boards are searched
 // in well under a frame and answered at once; a board the quick search does
 // not settle is searched on a worker thread, so no frame waits on it.
-#include <atomic>
 #include <cstdint>
-#include <future>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/board.h"
+#include "play/search_task.h"
 #include "solver/route_tiles.h"
 
 class StarWorker {
@@ -29,7 +27,7 @@ class StarWorker {
   // tile choice draws on an engine seeded by `seed`, so the answer does not
   // depend on which thread gives it.
   std::optional<std::vector<bool>> start(const core::Board& board, std::vector<int> picks, uint32_t seed);
-  bool pending() const { return result_.valid(); }
+  bool pending() const { return search_.running(); }
   // The worker's stars once it is done, without waiting.
   std::optional<std::vector<bool>> poll();
   // The worker's stars, waiting for them (nothing placed when none runs).
@@ -49,6 +47,5 @@ class StarWorker {
   std::vector<int> picks_;
   uint32_t seed_ = 0;
   int minMoves_ = -1;
-  std::shared_ptr<std::atomic<bool>> cancel_;
-  std::future<solver::RouteTiles> result_;
+  SearchTask<solver::RouteTiles> search_;
 };
