@@ -30,6 +30,7 @@ class AppDelegate : public eng::Application {
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
 
+  // Kept as the delegate's public state: the volume the foreground hook gives back.
   float savedMusicVolume() const { return savedMusicVolume_; }
   // Start on the level editor's pack list instead of the game.
   void setStartInEditor(bool on) { startInEditor_ = on; }

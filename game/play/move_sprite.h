@@ -22,8 +22,8 @@ class MoveSprite : public eng::Node {
   void step(float dt);
   void onExit() override;
 
+  // Kept as the runner's public state, beside its segments: the one under way.
   size_t segmentIndex() const { return index_; }
-  size_t segmentCount() const { return segments_.size(); }
   const std::vector<eng::RefPtr<ModelMove>>& segments() const { return segments_; }
 
  private:

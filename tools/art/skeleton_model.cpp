@@ -219,8 +219,12 @@ struct Placed {
   int x, y, w, h;
 };
 
+// The widest page the packer makes: past it a page may grow only taller.
+constexpr int kMaxPageWidth = 4096;
+
 // Shelf packing, tallest first, into the narrowest power-of-two page that is
-// no taller than it is wide.
+// no taller than it is wide. A region wider than the widest page gets no
+// place (the writer refuses the skeleton, naming it).
 std::vector<Placed> pack(const Skeleton& skel, int& pageW, int& pageH) {
   std::vector<const RegionDef*> order;
   for (const auto& r : skel.regions) order.push_back(&r);
@@ -234,6 +238,7 @@ std::vector<Placed> pack(const Skeleton& skel, int& pageW, int& pageH) {
     for (const RegionDef* r : order) {
       const int w = r->picture.width(), h = r->picture.height();
       if (w + 2 * pad > pageW) {
+        if (pageW >= kMaxPageWidth) continue;
         fits = false;
         break;
       }
@@ -247,7 +252,7 @@ std::vector<Placed> pack(const Skeleton& skel, int& pageW, int& pageH) {
       shelf = std::max(shelf, h);
     }
     pageH = ((y + shelf + pad + 3) / 4) * 4;
-    if (fits && (pageH <= pageW || pageW >= 4096)) return out;
+    if (fits && (pageH <= pageW || pageW >= kMaxPageWidth)) return out;
   }
 }
 
@@ -337,10 +342,9 @@ Surface skeletonPage(const Skeleton& skel) {
 bool writeSkeleton(const Skeleton& skel, const std::string& base, std::string& error) {
   int pageW = 0, pageH = 0;
   const std::vector<Placed> placed = pack(skel, pageW, pageH);
-  const Surface page = paintPage(placed, pageW, pageH);
-  if (!savePng(page, base + ".png", error)) return false;
 
-  // The atlas, in the 3.x layout: a blank line, then the page.
+  // The atlas, in the 3.x layout: a blank line, then the page. Made before
+  // any file is written, so a region without a place leaves nothing behind.
   const std::string pageName = skel.name + ".png";
   std::string atlas = "\n" + pageName + "\n";
   atlas += "size: " + std::to_string(pageW) + "," + std::to_string(pageH) + "\n";
@@ -349,6 +353,11 @@ bool writeSkeleton(const Skeleton& skel, const std::string& base, std::string& e
     const Placed* p = nullptr;
     for (const Placed& q : placed)
       if (q.region == &r) p = &q;
+    if (!p) {
+      error = skel.name + ": region " + r.name + " is " + std::to_string(r.picture.width()) +
+              " pixels wide, more than an atlas page of " + std::to_string(kMaxPageWidth) + " holds";
+      return false;
+    }
     const std::string w = std::to_string(p->w), h = std::to_string(p->h);
     atlas += r.name + "\n";
     atlas += "  rotate: false\n";
@@ -358,6 +367,8 @@ bool writeSkeleton(const Skeleton& skel, const std::string& base, std::string& e
     atlas += "  offset: 0, 0\n";
     atlas += "  index: -1\n";
   }
+  const Surface page = paintPage(placed, pageW, pageH);
+  if (!savePng(page, base + ".png", error)) return false;
   if (!writeText(base + ".atlas", atlas, error)) return false;
 
   // Setup-pose bounds for the metadata.

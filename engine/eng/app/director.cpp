@@ -31,13 +31,7 @@ void Director::replaceScene(Scene* scene) {
   }
 }
 
-int Director::addFrameHook(std::function<void()> hook) {
-  int id = nextHook_++;
-  hooks_[id] = std::move(hook);
-  return id;
-}
-
-void Director::removeFrameHook(int id) { hooks_.erase(id); }
+void Director::addFrameHook(std::function<void()> hook) { hooks_[nextHook_++] = std::move(hook); }
 
 bool Director::saveScreenshot(const std::string& path) {
   if (!shot_) {
@@ -103,7 +97,7 @@ void Director::mainLoop(float dt) {
   ++frames_;
   advanceEngineTime(dt);
   dispatchInput();
-  // Hooks may remove themselves; iterate over a copy of the ids.
+  // A hook may add another; this frame runs the ones there were.
   std::vector<int> ids;
   for (auto& [id, hook] : hooks_) ids.push_back(id);
   for (int id : ids) {

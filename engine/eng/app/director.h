@@ -42,12 +42,10 @@ class Director {
   void queueInput(const InputEvent& e) { input_.push_back(e); }
   void mainLoop(float dt);
   uint64_t getFrameCount() const { return frames_; }
-  // Seconds of engine time since start (fake in headless runs).
-  double getTotalTime() const { return engineTime(); }
 
   // Called once a frame before actions (e.g. HTTP completions).
-  int addFrameHook(std::function<void()> hook);
-  void removeFrameHook(int id);
+  // A hook stays for the whole run.
+  void addFrameHook(std::function<void()> hook);
   // Draws the running scene; set by whoever owns the renderer.
   void setDrawHook(std::function<void(Scene*)> hook) { draw_ = std::move(hook); }
   // F11 belongs to the window, not to the scene: its press calls this (set

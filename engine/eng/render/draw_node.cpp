@@ -84,14 +84,6 @@ void DrawNode::drawPolygon(const std::vector<Vec2>& points, Color4F fill, float 
   }
 }
 
-void DrawNode::drawTriangle(Vec2 a, Vec2 b, Vec2 c, Color4F color) {
-  Color4B k = toColor4B(color);
-  int i = addVertex(a, k);
-  addVertex(b, k);
-  addVertex(c, k);
-  indices_.insert(indices_.end(), {i, i + 1, i + 2});
-}
-
 void DrawNode::clear() {
   vertices_.clear();
   indices_.clear();

@@ -25,7 +25,6 @@ class DrawNode : public Node {
   void drawDot(Vec2 centre, float radius, Color4F color);
   // Convex polygon; a border of `borderWidth` is drawn when above zero.
   void drawPolygon(const std::vector<Vec2>& points, Color4F fill, float borderWidth, Color4F border);
-  void drawTriangle(Vec2 a, Vec2 b, Vec2 c, Color4F color);
   void clear();
   bool isEmpty() const { return indices_.empty(); }
   size_t triangleCount() const { return indices_.size() / 3; }

@@ -76,8 +76,7 @@ class Renderer {
   void pushClip(Rect pixels);
   void popClip();
 
-  const Stats& frameStats() const { return frame_; }      // frame being drawn
-  const Stats& lastFrameStats() const { return last_; }   // last finished frame
+  const Stats& lastFrameStats() const { return last_; }  // last finished frame
 
   // Counts renderers destroyed so far; a texture uploaded under an older
   // value belongs to a destroyed SDL renderer and must not be freed again.

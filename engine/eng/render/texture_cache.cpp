@@ -23,26 +23,12 @@ Texture* TextureCache::addImageFromMemory(const std::string& key, const void* da
   return t;
 }
 
-void TextureCache::addTexture(const std::string& key, Texture* texture) {
-  if (texture) textures_[key] = texture;
-}
-
 Texture* TextureCache::getTextureForKey(const std::string& key) const {
   auto it = textures_.find(key);
   return it == textures_.end() ? nullptr : it->second.get();
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) { textures_.erase(key); }
-
-void TextureCache::removeTexture(Texture* texture) {
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.get() == texture) {
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
 
 void TextureCache::removeUnusedTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {

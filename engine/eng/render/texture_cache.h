@@ -23,12 +23,9 @@ class TextureCache {
   // Decodes `data` and stores it under `key`, replacing what was there;
   // null (logged) when the bytes are not a picture.
   Texture* addImageFromMemory(const std::string& key, const void* data, size_t size);
-  // Stores an existing texture under `key`.
-  void addTexture(const std::string& key, Texture* texture);
   Texture* getTextureForKey(const std::string& key) const;
 
   void removeTextureForKey(const std::string& key);
-  void removeTexture(Texture* texture);
   // Forgets textures nobody else holds.
   void removeUnusedTextures();
   void removeAllTextures();

@@ -108,7 +108,6 @@ class Node : public Ref {
   Affine getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
   Vec2 convertToNodeSpace(Vec2 world) const;
   Vec2 convertToWorldSpace(Vec2 local) const;
-  Vec2 convertToNodeSpaceAR(Vec2 world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
   Vec2 convertToWorldSpaceAR(Vec2 local) const { return convertToWorldSpace(local + getAnchorPointInPoints()); }
   // Content rectangle in the parent's space (axis-aligned hull).
   Rect getBoundingBox() const;
