@@ -24,37 +24,18 @@ std::string minimalMovesText(int boardSize, const std::vector<int>& cellCodes, s
 }
 
 void SolveCheck::start(int boardSize, std::vector<int> cellCodes) {
-  cancel();
-  auto job = std::make_shared<Job>();
-  job_ = job;
-  const size_t maxStates = maxStates_;
-  worker_ = std::thread([job, boardSize, codes = std::move(cellCodes), maxStates] {
+  search_.launch([boardSize, codes = std::move(cellCodes), maxStates = maxStates_](const std::atomic<bool>* cancel) {
     solver::SolveLimits limits;
     limits.maxStates = maxStates;
-    limits.cancel = &job->cancel;
+    limits.cancel = cancel;
     try {
-      job->text = solveResultText(solver::solve(core::Board::fromCodes(boardSize, codes), limits));
+      return solveResultText(solver::solve(core::Board::fromCodes(boardSize, codes), limits));
     } catch (const std::bad_alloc&) {
-      // An exception must not leave the worker; a search the memory cannot
-      // hold is one too hard to decide.
-      job->text = solveResultText({solver::SolveStatus::LimitReached});
+      // The answer is a line for the author, not an exception on the main
+      // thread; a search the memory cannot hold is one too hard to decide.
+      return solveResultText({solver::SolveStatus::LimitReached});
     }
-    job->done.store(true, std::memory_order_release);
   });
-}
-
-void SolveCheck::cancel() {
-  if (job_) job_->cancel.store(true, std::memory_order_relaxed);
-  if (worker_.joinable()) worker_.join();
-  job_.reset();
-}
-
-std::optional<std::string> SolveCheck::poll() {
-  if (!job_ || !job_->done.load(std::memory_order_acquire)) return std::nullopt;
-  worker_.join();
-  std::string text = std::move(job_->text);
-  job_.reset();
-  return text;
 }
 
 }  // namespace editor

@@ -3,13 +3,11 @@
 // that no unsolvable level leaves the editor unnoticed. The search runs on a
 // worker thread, so the editor keeps drawing while it runs; a later save or
 // leaving the screen cancels it.
-#include <atomic>
-#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "solver/search_task.h"
 #include "solver/solver.h"
 
 namespace editor {
@@ -27,13 +25,12 @@ std::string solveResultText(const solver::SolveResult& result);
 std::string minimalMovesText(int boardSize, const std::vector<int>& cellCodes,
                              size_t maxStates = kSolveCheckStates);
 
-// One check at a time on a worker. The owner starts it, polls it from its
-// frame update on the main thread and hears the answer there; nothing of the
-// worker runs engine code.
+// One check at a time on a worker (a solver::SearchTask). The owner starts
+// it, polls it from its frame update on the main thread and hears the answer
+// there; nothing of the worker runs engine code.
 class SolveCheck {
  public:
   explicit SolveCheck(size_t maxStates = kSolveCheckStates) : maxStates_(maxStates) {}
-  ~SolveCheck() { cancel(); }
   SolveCheck(const SolveCheck&) = delete;
   SolveCheck& operator=(const SolveCheck&) = delete;
 
@@ -42,22 +39,15 @@ class SolveCheck {
   // Stops a running check; its answer is never given. Returns once the
   // worker has let go (the search looks at the flag every few hundred
   // microseconds).
-  void cancel();
+  void cancel() { search_.cancel(); }
   // True from start until the answer has been taken by poll.
-  bool busy() const { return worker_.joinable(); }
+  bool busy() const { return search_.running(); }
   // The answer once the search is done, exactly once; nothing while it runs.
-  std::optional<std::string> poll();
+  std::optional<std::string> poll() { return search_.poll(); }
 
  private:
-  struct Job {
-    std::atomic<bool> cancel{false};
-    std::atomic<bool> done{false};
-    std::string text;  // written by the worker before done
-  };
-
   size_t maxStates_;
-  std::shared_ptr<Job> job_;
-  std::thread worker_;
+  solver::SearchTask<std::string> search_;
 };
 
 }  // namespace editor

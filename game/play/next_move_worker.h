@@ -11,9 +11,9 @@
 #include <optional>
 
 #include "core/board.h"
-#include "play/search_task.h"
 #include "solver/next_move.h"
 #include "solver/route_tiles.h"
+#include "solver/search_task.h"
 
 class NextMoveWorker {
  public:
@@ -57,5 +57,5 @@ class NextMoveWorker {
   bool searching_ = false;  // board_ is the board asked about
   std::optional<solver::NextMove> ready_;
   solver::NextMoveCache cache_;
-  SearchTask<solver::SolveResult> search_;
+  solver::SearchTask<solver::SolveResult> search_;
 };

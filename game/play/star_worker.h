@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/board.h"
-#include "play/search_task.h"
 #include "solver/route_tiles.h"
+#include "solver/search_task.h"
 
 class StarWorker {
  public:
@@ -47,5 +47,5 @@ class StarWorker {
   std::vector<int> picks_;
   uint32_t seed_ = 0;
   int minMoves_ = -1;
-  SearchTask<solver::RouteTiles> search_;
+  solver::SearchTask<solver::RouteTiles> search_;
 };

@@ -1,13 +1,17 @@
 #pragma once
 // One solver search on a worker thread that can be told to give up: the
-// stars' search and the next-move search both run this way, so no frame
-// waits on a hard board. The search is handed the flag it must watch.
+// stars' search, the next-move search and the editor's solve check all run
+// this way, so no frame waits on a hard board. The search is handed the flag
+// it must watch. Its owner polls from the frame update and takes the answer
+// there, on its own thread; nothing of the worker touches the owner's state.
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
 #include <optional>
 #include <utility>
+
+namespace solver {
 
 template <typename Result>
 class SearchTask {
@@ -25,8 +29,9 @@ class SearchTask {
     result_ = std::async(std::launch::async,
                          [search = std::move(search), flag = flag_] { return search(flag.get()); });
   }
+  // True from launch until the answer has been taken.
   bool running() const { return result_.valid(); }
-  // The answer once the worker is done, without waiting.
+  // The answer once the worker is done, exactly once, without waiting.
   std::optional<Result> poll() {
     if (!running() || result_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
     return wait();
@@ -37,7 +42,8 @@ class SearchTask {
     flag_.reset();
     return r;
   }
-  // Asks a running search to stop and waits until it has.
+  // Asks a running search to stop and waits until it has; its answer is
+  // never given.
   void cancel() {
     if (flag_) flag_->store(true);
     if (result_.valid()) result_.wait();
@@ -49,3 +55,5 @@ class SearchTask {
   std::shared_ptr<std::atomic<bool>> flag_;
   std::future<Result> result_;
 };
+
+}  // namespace solver
