@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "core/tile_rules.h"
+
 namespace core {
 namespace {
-
-constexpr int kTurnHCode = 60;
-constexpr int kTurnVCode = 62;
 
 // One draw without replacement.
 int drawCandidate(std::vector<int>& candidates, std::mt19937& rng) {
@@ -17,10 +16,7 @@ int drawCandidate(std::vector<int>& candidates, std::mt19937& rng) {
   return picked;
 }
 
-bool sameTile(int picked, int code) {
-  auto turnable = [](int c) { return c == kTurnHCode || c == kTurnVCode; };
-  return picked == code || (turnable(picked) && turnable(code));
-}
+bool sameTile(int picked, int code) { return picked == code || turnedStraightCode(picked) == code; }
 
 }  // namespace
 
@@ -33,10 +29,8 @@ std::vector<int> pickStars(std::vector<int> candidates, std::mt19937& rng) {
   std::vector<int> picks;
   for (int t = 0; t < kMaxStars && !candidates.empty(); ++t) picks.push_back(drawCandidate(candidates, rng));
   for (size_t i = 0; i < static_cast<size_t>(kMaxStars) && i < picks.size(); ++i) {
-    if (picks[i] == kTurnHCode) {
-      picks.push_back(kTurnVCode);
-    } else if (picks[i] == kTurnVCode) {
-      picks.push_back(kTurnHCode);
+    if (const int turned = turnedStraightCode(picks[i]); turned != picks[i]) {
+      picks.push_back(turned);
     } else {
       for (size_t j = i + 1; j < picks.size();) {
         if (picks[j] == picks[i] && !candidates.empty()) {

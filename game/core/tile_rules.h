@@ -43,6 +43,13 @@ constexpr int fixedOfCode(int code) { return code < 64 ? code % 2 : 1; }
 constexpr int codeOf(int type, int fixed) { return type < 32 ? type * 2 + fixed : type * 2; }
 // The player may drag this tile: a movable, non-empty tile below the start codes.
 constexpr bool isPickableCode(int code) { return code > 0 && code < 64 && code % 2 == 0; }
+// A tap turns a movable turnable straight, so codes 60 (left-right) and 62
+// (top-bottom) are one tile facing two ways: the code after a tap, and any
+// code that no tap turns as it is.
+constexpr int turnedStraightCode(int code) {
+  constexpr int across = codeOf(kTypeTurnH, 0), upDown = codeOf(kTypeTurnV, 0);
+  return code == across ? upDown : code == upDown ? across : code;
+}
 
 // One tile as a plain value; the drawn tile of the play screen wraps this.
 struct StoneBox {

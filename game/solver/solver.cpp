@@ -52,8 +52,7 @@ struct Codec {
       varCells[varCount++] = i;
       if (c == 0) continue;
       addCode(c);
-      if (c == 60) addCode(62);
-      if (c == 62) addCode(60);
+      addCode(core::turnedStraightCode(c));
     }
     while ((1 << bits) < symCount) ++bits;
     return !tooMany;
@@ -214,8 +213,7 @@ class Search {
           }
         }
       }
-      if (code == 60 || code == 62) {
-        const int turned = code == 60 ? 62 : 60;
+      if (const int turned = core::turnedStraightCode(code); turned != code) {
         if (visit(lifted + place_[slot][codec_.symOfCode[turned]], Move{Move::Tap, cell, cell})) return;
       }
     }
@@ -231,7 +229,7 @@ class Search {
     const int from = move.from, to = move.to;
     const int oldFrom = work_.codes[from], oldTo = work_.codes[to];
     if (move.kind == Move::Tap) {
-      work_.codes[from] = oldFrom == 60 ? 62 : 60;
+      work_.codes[from] = core::turnedStraightCode(oldFrom);
     } else {
       work_.codes[to] = oldFrom;
       work_.codes[from] = 0;

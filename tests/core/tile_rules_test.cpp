@@ -156,5 +156,13 @@ TEST(TileCodes, ReadingAndWriting) {
   }
 }
 
+// Only a movable turnable straight turns under a tap; a fixed one, a tile of
+// any other kind and an empty cell keep their code.
+TEST(TileCodes, TurnedStraight) {
+  const int kRows[][2] = {{60, 62}, {62, 60}, {61, 61}, {63, 63}, {12, 12}, {0, 0}, {64, 64}};
+  for (const auto& r : kRows) EXPECT_EQ(turnedStraightCode(r[0]), r[1]) << r[0];
+  for (int code : {60, 62}) EXPECT_EQ(turnedStraightCode(turnedStraightCode(code)), code) << code;
+}
+
 }  // namespace
 }  // namespace core

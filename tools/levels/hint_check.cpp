@@ -52,10 +52,12 @@ bool checkHint(const core::LevelRecord& r, std::string& why) {
     return false;
   }
   // Fixed tiles never move, so the scrambled board keeps them in place; the
-  // movable route tiles must all be on the board somewhere.
+  // movable route tiles must all be on the board somewhere, a turnable
+  // straight whichever way it faces.
+  auto tileOf = [](int code) { return std::min(code, core::turnedStraightCode(code)); };
   std::map<int, int> available;
   for (int c : r.cells)
-    if (core::isPickableCode(c)) ++available[c == 62 ? 60 : c];
+    if (core::isPickableCode(c)) ++available[tileOf(c)];
   std::map<int, int> needed;
   for (size_t i = 0; i < r.route.size(); ++i) {
     const int cell = r.route[i], code = r.routeCodes[i];
@@ -65,7 +67,7 @@ bool checkHint(const core::LevelRecord& r, std::string& why) {
         return false;
       }
     } else if (std::count(r.route.begin(), r.route.begin() + i, cell) == 0) {
-      ++needed[code == 62 ? 60 : code];
+      ++needed[tileOf(code)];
     }
   }
   for (auto [code, count] : needed) {
