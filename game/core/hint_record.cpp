@@ -6,6 +6,13 @@
 
 namespace core {
 
+RectF hintPictureRect(int shape) {
+  constexpr PointF kOrigins[10] = {{741, 0},  {247, 0},   {494, 0}, {0, 0},     {988, 0},
+                                   {988, 247}, {247, 247}, {0, 247}, {494, 247}, {741, 247}};
+  if (shape < 0 || shape > 9) return {0, 0, 245, 245};
+  return {kOrigins[shape].x, kOrigins[shape].y, 245, 245};
+}
+
 int getTypeHint(int w, int p) {
   const int sum = w + p;
   switch (sum) {

@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "core/board.h"
+#include "core/plain_geometry.h"
 
 namespace core {
 
 // Shape code of a middle cell from its exit side w and entry side p.
 int getTypeHint(int w, int p);
+// The picture of a shape inside the hint sheet (245 x 245), the same for
+// the play screen and the editor's test play; a shape outside 0..9 gets the
+// sheet's first.
+RectF hintPictureRect(int shape);
 
 struct HintRecord {
   std::vector<int> routeCells;  // start first, finish last

@@ -113,11 +113,4 @@ std::vector<bool> testPlayStars(const std::vector<int>& codes, const std::vector
   return stars;
 }
 
-core::RectF getRectHint(int shape) {
-  constexpr core::PointF kOrigins[10] = {{741, 0},  {247, 0},   {494, 0},   {0, 0},   {988, 0},
-                                         {988, 247}, {247, 247}, {0, 247}, {494, 247}, {741, 247}};
-  if (shape < 0 || shape > 9) return {0, 0, 245, 245};
-  return {kOrigins[shape].x, kOrigins[shape].y, 245, 245};
-}
-
 }  // namespace editor

@@ -1,7 +1,7 @@
 #pragma once
 // The editor's own rules, apart from any drawing: the palette, the board
-// editor's cell geometry, swipes and drops, and the test screen's star draw
-// and hint pictures. The screens call these; the puzzle rules themselves
+// editor's cell geometry, swipes and drops, and the test screen's star
+// draw. The screens call these; the puzzle rules themselves
 // come from core.
 #include <random>
 #include <vector>
@@ -58,7 +58,5 @@ std::vector<int> testPlayPicks(std::vector<int> candidates, std::mt19937& rng);
 // One flag per cell: a cell whose code equals any pick takes a star while
 // fewer than three were given; picks are not used up.
 std::vector<bool> testPlayStars(const std::vector<int>& codes, const std::vector<int>& picks);
-// The hint picture for a shape value inside the hint sheet (245 x 245).
-core::RectF getRectHint(int shape);
 
 }  // namespace editor

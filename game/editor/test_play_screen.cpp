@@ -6,6 +6,7 @@
 #include "app/my_app.h"
 #include "core/board.h"
 #include "core/board_geometry.h"
+#include "core/hint_record.h"
 #include "core/level_record.h"
 #include "core/record_text.h"
 #include "core/route_walk.h"
@@ -294,7 +295,7 @@ void TestPlayScreen::runActionFinishGame() {
 // ---------------------------------------------------------------- hint
 
 eng::Rect TestPlayScreen::getRectHint(int shape) {
-  const core::RectF r = editor::getRectHint(shape);
+  const core::RectF r = core::hintPictureRect(shape);
   return eng::Rect(r.x, r.y, r.width, r.height);
 }
 

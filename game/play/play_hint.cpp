@@ -4,6 +4,7 @@
 #include "app/my_app.h"
 #include "app/toast.h"
 #include "bridge/adv_helper.h"
+#include "core/hint_record.h"
 #include "dialogs/dialog_show_video.h"
 #include "eng/scene/layer.h"
 #include "eng/time/action.h"
@@ -25,10 +26,8 @@ constexpr float kToastSeconds = 2.5f;
 }  // namespace
 
 eng::Rect PlayScreen::getRectHint(int shape) {
-  static const float kOrigin[10][2] = {{741, 0},   {247, 0},   {494, 0},   {0, 0},     {988, 0},
-                                       {988, 247}, {247, 247}, {0, 247},   {494, 247}, {741, 247}};
-  if (shape < 0 || shape > 9) return eng::Rect(0, 0, 245, 245);
-  return eng::Rect(kOrigin[shape][0], kOrigin[shape][1], 245, 245);
+  const core::RectF r = core::hintPictureRect(shape);
+  return eng::Rect(r.x, r.y, r.width, r.height);
 }
 
 void PlayScreen::clickShowHint() {

@@ -15,6 +15,15 @@ TEST(HintShapes, ShapeBySides) {
   for (const Row& r : kRows) EXPECT_EQ(getTypeHint(r.w, r.p), r.shape) << r.w << "," << r.p;
 }
 
+TEST(HintShapes, ShapesMapToTheirSheetRectangles) {
+  struct Case {
+    int shape;
+    float x, y;
+  } cases[] = {{0, 741, 0}, {1, 247, 0}, {2, 494, 0}, {3, 0, 0}, {4, 988, 0}, {5, 988, 247},
+               {6, 247, 247}, {7, 0, 247}, {8, 494, 247}, {9, 741, 247}, {10, 0, 0}, {-1, 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(hintPictureRect(c.shape), (RectF{c.x, c.y, 245, 245})) << c.shape;
+}
+
 TEST(HintRecording, TopRowExample) {
   Board b = Board::fromCodes(4, {68, 12, 12, 72, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   auto hint = recordHint(b);

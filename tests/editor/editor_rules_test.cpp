@@ -132,13 +132,4 @@ TEST(EditorTestPlayStars, OnePickStarsEveryBoxOfItsCodeUpToThree) {
   EXPECT_EQ(editor::testPlayStars({68, 12, 72}, {}), (Flags{false, false, false}));
 }
 
-TEST(EditorHintPictures, ShapesMapToTheirSheetRectangles) {
-  struct Case {
-    int shape;
-    float x, y;
-  } cases[] = {{0, 741, 0}, {1, 247, 0}, {2, 494, 0}, {3, 0, 0}, {4, 988, 0}, {5, 988, 247},
-               {6, 247, 247}, {7, 0, 247}, {8, 494, 247}, {9, 741, 247}, {10, 0, 0}, {-1, 0, 0}};
-  for (const Case& c : cases) EXPECT_EQ(editor::getRectHint(c.shape), (core::RectF{c.x, c.y, 245, 245})) << c.shape;
-}
-
 }  // namespace
