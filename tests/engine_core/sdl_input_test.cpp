@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "eng/app/director.h"
+#include "eng/app/sdl_events.h"
 #include "eng/app/sdl_input.h"
 #include "eng/base/view.h"
 
@@ -254,6 +256,54 @@ TEST(SdlInput, ScriptedRunsLeaveRealPadsAlone) {
   added.cdevice.which = 0;  // no joystick subsystem: no device is virtual
   EXPECT_FALSE(input.translate(added, halfSizeView()));
   EXPECT_EQ(input.padCount(), 0u);
+}
+
+// The handling both run loops share: quitting and closing end the run, a
+// new size reaches the view, input is taken, and only the background's
+// window events are left to the loop.
+TEST(SdlEvents, BothRunLoopsShareQuitSizeAndInput) {
+  auto window = [](Uint8 event, int w = 0, int h = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.data1 = w;
+    e.window.data2 = h;
+    return e;
+  };
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  struct Row {
+    const char* name;
+    SDL_Event event;
+    bool ends;
+    eng::Size frame;  // the view's frame size after
+    SDL_WindowEventID left;
+  };
+  const eng::Size start{540, 960};
+  const Row rows[] = {
+      {"quit", quit, true, start, SDL_WINDOWEVENT_NONE},
+      {"close", window(SDL_WINDOWEVENT_CLOSE), true, start, SDL_WINDOWEVENT_NONE},
+      {"size changed", window(SDL_WINDOWEVENT_SIZE_CHANGED, 600, 800), false, {600, 800}, SDL_WINDOWEVENT_NONE},
+      {"resized", window(SDL_WINDOWEVENT_RESIZED, 700, 900), false, {700, 900}, SDL_WINDOWEVENT_NONE},
+      {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), false, start, SDL_WINDOWEVENT_MINIMIZED},
+      {"hidden", window(SDL_WINDOWEVENT_HIDDEN), false, start, SDL_WINDOWEVENT_HIDDEN},
+      {"shown", window(SDL_WINDOWEVENT_SHOWN), false, start, SDL_WINDOWEVENT_SHOWN},
+      {"press", press(10, 10), false, start, SDL_WINDOWEVENT_NONE},
+  };
+  eng::View& view = eng::View::instance();
+  const eng::Size before = view.getFrameSize();
+  eng::Director& director = eng::Director::instance();
+  for (const Row& r : rows) {
+    director.reset();
+    view.setFrameSize(start);
+    SdlInput input(Fingers::Each);
+    EXPECT_EQ(eng::dispatchSdlEvent(r.event, input), r.left) << r.name;
+    EXPECT_EQ(director.isEnding(), r.ends) << r.name;
+    EXPECT_EQ(view.getFrameSize().width, r.frame.width) << r.name;
+    EXPECT_EQ(view.getFrameSize().height, r.frame.height) << r.name;
+  }
+  director.reset();
+  view.setFrameSize(before);
 }
 
 }  // namespace

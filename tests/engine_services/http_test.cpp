@@ -13,6 +13,9 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
+
+#include "eng/net/http_url.h"
 
 using eng::HttpClient;
 using eng::HttpRequest;
@@ -274,6 +277,17 @@ TEST_F(HttpTest, TransportFailuresFailCleanly) {
     EXPECT_FALSE(r.error.empty());
     EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
   }
+}
+
+// The one rule both builds' clients send by: the scheme alone decides, in
+// any case.
+TEST(HttpUrl, OnlyHttpAndHttpsInAnyCase) {
+  const std::pair<const char*, bool> cases[] = {
+      {"http://a/", true},      {"HTTPS://a/x", true}, {"Http://a", true},     {"https:/a", false},
+      {"httpx://a/", false},    {"file:///x", false},  {"ws://a/", false},     {"", false},
+      {"://a", false},
+  };
+  for (const auto& [url, ok] : cases) EXPECT_EQ(eng::isHttpUrl(url), ok) << url;
 }
 
 TEST_F(HttpTest, UnsupportedSchemeFailsOnTheNextPump) {

@@ -13,10 +13,10 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <optional>
 
 #include "eng/app/director.h"
 #include "eng/app/script.h"
+#include "eng/app/sdl_events.h"
 #include "eng/app/sdl_input.h"
 #include "eng/app/stop_signals.h"
 #include "eng/app/surface.h"
@@ -28,41 +28,19 @@
 namespace eng {
 namespace {
 
-// Window events here; mouse, fingers, keys and pads through the shared
-// translation.
-void translateEvent(const SDL_Event& e, Application& app, SdlInput& input) {
+// The shared handling first; a minimised window is the desktop's background.
+void handleEvent(const SDL_Event& e, Application& app, SdlInput& input) {
   static bool minimized = false;
-  Director& d = Director::instance();
-  View& v = View::instance();
-  if (std::optional<InputEvent> in = input.translate(e, v)) {
-    d.queueInput(*in);
-    return;
-  }
-  switch (e.type) {
-    case SDL_QUIT:
-      d.end();
+  switch (dispatchSdlEvent(e, input)) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (!minimized) app.applicationDidEnterBackground();
+      minimized = true;
       break;
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          d.end();
-          break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-          if (!minimized) app.applicationDidEnterBackground();
-          minimized = true;
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-          // Restoring from a maximised state is no return from the background.
-          if (minimized) app.applicationWillEnterForeground();
-          minimized = false;
-          break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          v.setFrameSize(Size(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)));
-          break;
-        default:
-          break;
-      }
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      // Restoring from a maximised state is no return from the background.
+      if (minimized) app.applicationWillEnterForeground();
+      minimized = false;
       break;
     default:
       break;
@@ -169,7 +147,7 @@ int runApplication(Application& app, const RunOptions& options) {
     SDL_Event e;
     if (!director.isAnimating() && !script) {
       // In the background: no frames, just wait for the window to come back.
-      if (SDL_WaitEventTimeout(&e, 100)) translateEvent(e, app, input);
+      if (SDL_WaitEventTimeout(&e, 100)) handleEvent(e, app, input);
       last = SDL_GetPerformanceCounter();
       continue;
     }
@@ -177,7 +155,7 @@ int runApplication(Application& app, const RunOptions& options) {
       // A script owns the input of a scripted run; the window may still be
       // resized or closed, and the script's own pad comes through SDL.
       if (script && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT && !isPadEvent(e)) continue;
-      translateEvent(e, app, input);
+      handleEvent(e, app, input);
     }
     if (director.isEnding()) break;
     double dt = interval;

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 #include "eng/app/application.h"
 #include "eng/app/director.h"
 #include "eng/app/script.h"
+#include "eng/app/sdl_events.h"
 #include "eng/app/sdl_input.h"
 #include "eng/app/surface.h"
 #include "eng/base/view.h"
@@ -47,42 +47,19 @@ WebRun* gRun = nullptr;
 // permissions and could not be read back. A process normally starts with 022.
 const mode_t kStartUmask = ::umask(022);
 
-// Window events here; mouse, fingers and keys through the shared translation.
-void translateEvent(const SDL_Event& e, WebRun& run) {
-  Director& d = Director::instance();
-  View& v = View::instance();
-  if (std::optional<InputEvent> in = run.input.translate(e, v)) {
-    d.queueInput(*in);
-    return;
-  }
-  switch (e.type) {
-    case SDL_QUIT:
-      d.end();
-      break;
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          d.end();
-          break;
-        // A hidden tab is the browser's background.
-        case SDL_WINDOWEVENT_HIDDEN:
-          if (!run.hidden) {
-            run.app->applicationDidEnterBackground();
-            persistWritableNow();
-          }
-          run.hidden = true;
-          break;
-        case SDL_WINDOWEVENT_SHOWN:
-          if (run.hidden) run.app->applicationWillEnterForeground();
-          run.hidden = false;
-          break;
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          v.setFrameSize(Size(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)));
-          break;
-        default:
-          break;
+// The shared handling first; a hidden tab is the browser's background.
+void handleEvent(const SDL_Event& e, WebRun& run) {
+  switch (dispatchSdlEvent(e, run.input)) {
+    case SDL_WINDOWEVENT_HIDDEN:
+      if (!run.hidden) {
+        run.app->applicationDidEnterBackground();
+        persistWritableNow();
       }
+      run.hidden = true;
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      if (run.hidden) run.app->applicationWillEnterForeground();
+      run.hidden = false;
       break;
     default:
       break;
@@ -107,7 +84,7 @@ void frame(void*) {
   while (SDL_PollEvent(&e)) {
     // A script owns the input of a scripted run; the page may still resize.
     if (run.script && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
-    translateEvent(e, run);
+    handleEvent(e, run);
   }
   if (director.isEnding()) {
     finishRun(run);

@@ -1,7 +1,8 @@
 #pragma once
 // SDL's mouse, finger, key and gamepad events as the engine's input in
 // design units. The desktop and the browser run loops share this one
-// translation; each keeps its own handling of quitting and of window events.
+// translation, and the handling of quitting and of the window's size around
+// it (eng/app/sdl_events.h).
 // A gamepad's buttons become the keys of the same actions, so the game reads
 // one kind of input:
 //   d-pad        arrows          A      Enter       B     Escape (back)

@@ -3,10 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 #include "eng/net/curl_library.h"
+#include "eng/net/http_url.h"
 
 namespace eng {
 namespace {
@@ -16,15 +16,6 @@ constexpr size_t kMaxHeaderBytes = 64 * 1024;
 
 // Only reached once a request has loaded the library.
 const CurlLibrary& curl() { return *loadedCurl(); }
-
-bool isHttpUrl(const std::string& url) {
-  size_t colon = url.find("://");
-  if (colon == std::string::npos) return false;
-  std::string scheme = url.substr(0, colon);
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return scheme == "http" || scheme == "https";
-}
 
 }  // namespace
 

@@ -12,13 +12,13 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "eng/base/log.h"
 #include "eng/net/http.h"
+#include "eng/net/http_url.h"
 
 // Stops the browser's request behind a fetch. Closing a fetch that is still
 // under way does not stop it in this emscripten: the request would later
@@ -53,15 +53,6 @@ constexpr size_t kMaxHeaderBytes = 64 * 1024;
 // of one that has ended.
 constexpr unsigned short kHeadersReceived = 2;
 constexpr unsigned short kDone = 4;
-
-bool isHttpUrl(const std::string& url) {
-  size_t colon = url.find("://");
-  if (colon == std::string::npos) return false;
-  std::string scheme = url.substr(0, colon);
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return scheme == "http" || scheme == "https";
-}
 
 std::string trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t");
