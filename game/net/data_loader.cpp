@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "net/settings.h"
-#include "res/string_util.h"
+#include "net/url_host.h"
 
 std::string DataLoader::mDomainCorrect;
 
@@ -12,10 +12,6 @@ namespace {
 DataLoader::Sender& sender() {
   static DataLoader::Sender s;
   return s;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return !part.empty() && text.find(part) != std::string::npos;
 }
 
 }  // namespace
@@ -114,9 +110,9 @@ void DataLoader::processFail(const std::string& url, bool fallback, int attempt)
 void DataLoader::processSuccess(const std::string& url, bool fallback) {
   if (!fallback) return;
   const BuildSettings& hosts = buildSettings();
-  if (contains(url, hosts.fallbackHost))
+  if (net::urlHostIs(url, hosts.fallbackHost))
     mDomainCorrect = hosts.fallbackHost;
-  else if (contains(url, hosts.primaryHost))
+  else if (net::urlHostIs(url, hosts.primaryHost))
     mDomainCorrect = hosts.primaryHost;
 }
 
@@ -126,16 +122,17 @@ std::string DataLoader::getCorrectUrl(const std::string& url, int attempt) {
   const std::string& primary = hosts.primaryHost;
   const std::string& fallback = hosts.fallbackHost;
   if (mDomainCorrect.empty()) {
-    if (contains(url, fallback)) return StringUtil::replaceAll(url, fallback, primary);
-    return StringUtil::replaceAll(url, primary, fallback);
+    if (net::urlHostIs(url, fallback)) return net::withUrlHost(url, primary);
+    if (net::urlHostIs(url, primary)) return net::withUrlHost(url, fallback);
+    return url;
   }
   const std::string& remembered = mDomainCorrect == primary ? primary : fallback;
   const std::string& other = mDomainCorrect == primary ? fallback : primary;
   // The host that last answered has just failed: try the other one.
-  if (contains(url, remembered)) return StringUtil::replaceAll(url, remembered, other);
+  if (net::urlHostIs(url, remembered)) return net::withUrlHost(url, other);
   // The other host failed: go to the one known to answer. (Retrying the host
   // that just failed would leave every request that starts there failing
   // for the whole run while the remembered host is up.)
-  if (contains(url, other)) return StringUtil::replaceAll(url, other, remembered);
+  if (net::urlHostIs(url, other)) return net::withUrlHost(url, remembered);
   return url;
 }

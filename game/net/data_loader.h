@@ -41,14 +41,16 @@ class DataLoader : public std::enable_shared_from_this<DataLoader> {
                        SuccessCallback onSuccess);
 
   // The URL of attempt 1 (the retry); any other attempt keeps the URL.
+  // Only the URL's host is read and replaced (net/url_host.h), so a host
+  // name inside the other, or in the path or query, is not taken for it.
   // Nothing remembered: a URL on the fallback host moves to the primary one,
-  // any other to the fallback host. Something remembered: a URL on the
-  // remembered host moves to the other one, a URL on the other host moves
-  // to the remembered one, and a URL naming neither stays as it is.
+  // a URL on the primary host to the fallback host. Something remembered:
+  // a URL on the remembered host moves to the other one, a URL on the other
+  // host moves to the remembered one. A URL on neither stays as it is.
   static std::string getCorrectUrl(const std::string& url, int attempt);
 
-  // The host name that last answered a request made with fallback on;
-  // empty at start-up.
+  // The host name (of the two settings) that last answered a request made
+  // with fallback on; empty at start-up.
   static std::string mDomainCorrect;
 
   // Where requests go; tests put a recorder in front of the engine's client.

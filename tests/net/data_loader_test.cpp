@@ -193,8 +193,9 @@ TEST_F(DataLoaderTest, RetryUrlFollowsTheRememberedHost) {
       // fallback host.
       {"", onFallback, onPrimary},
       {"", onPrimary, onFallback},
-      {"", twiceFallback, "http://127.0.0.1:7982/a?back=127.0.0.1"},
-      {"", twicePrimary, "http://localhost:7982/a?back=localhost"},
+      // Only the host moves; the name in the query stays.
+      {"", twiceFallback, "http://127.0.0.1:7982/a?back=localhost"},
+      {"", twicePrimary, "http://localhost:7982/a?back=127.0.0.1"},
       {"", elsewhere, elsewhere},
       // The remembered host failed: the other one.
       {kPrimary, onPrimary, onFallback},
@@ -211,6 +212,91 @@ TEST_F(DataLoaderTest, RetryUrlFollowsTheRememberedHost) {
     DataLoader::mDomainCorrect = c.remembered;
     EXPECT_EQ(DataLoader::getCorrectUrl(c.url, 1), c.retry) << "remembered '" << c.remembered << "', " << c.url;
     EXPECT_EQ(DataLoader::getCorrectUrl(c.url, 0), c.url) << "the first attempt keeps its URL";
+  }
+}
+
+// Host names where one is part of the other, or appears elsewhere in the
+// URL: the retry compares and replaces the URL's host alone.
+TEST_F(DataLoaderTest, RetryReplacesOnlyTheHostOfOverlappingNames) {
+  struct Case {
+    const char* primary;
+    const char* fallback;
+    const char* remembered;
+    const char* url;
+    const char* retry;
+  };
+  const std::vector<Case> cases = {
+      // The fallback name holds the primary one.
+      {"example.org", "www.example.org", "", "http://example.org:7982/x", "http://www.example.org:7982/x"},
+      {"example.org", "www.example.org", "", "http://www.example.org:7982/x", "http://example.org:7982/x"},
+      {"example.org", "www.example.org", "example.org", "http://example.org:7982/x",
+       "http://www.example.org:7982/x"},
+      {"example.org", "www.example.org", "example.org", "http://www.example.org:7982/x",
+       "http://example.org:7982/x"},
+      {"example.org", "www.example.org", "www.example.org", "http://example.org:7982/x",
+       "http://www.example.org:7982/x"},
+      // The primary name holds the fallback one.
+      {"www.example.org", "example.org", "", "http://www.example.org:7982/x", "http://example.org:7982/x"},
+      {"www.example.org", "example.org", "", "http://example.org:7982/x", "http://www.example.org:7982/x"},
+      // A name that merely ends or starts like a host is another host.
+      {"example.org", "www.example.org", "", "http://myexample.org:7982/x", "http://myexample.org:7982/x"},
+      {"example.org", "www.example.org", "", "http://example.org.cdn:7982/x", "http://example.org.cdn:7982/x"},
+      // Host names in the path and query stay as they are.
+      {"example.org", "www.example.org", "", "http://example.org:7982/example.org/x?h=www.example.org#example.org",
+       "http://www.example.org:7982/example.org/x?h=www.example.org#example.org"},
+      {"example.org", "www.example.org", "", "http://cdn.test/www.example.org?example.org",
+       "http://cdn.test/www.example.org?example.org"},
+      // Without a port, with an empty path, other ports, upper case.
+      {"example.org", "www.example.org", "", "http://example.org/x", "http://www.example.org/x"},
+      {"example.org", "www.example.org", "", "http://example.org", "http://www.example.org"},
+      {"example.org", "www.example.org", "", "https://www.example.org:443?q=1", "https://example.org:443?q=1"},
+      {"example.org", "www.example.org", "", "http://EXAMPLE.org:8080/x", "http://www.example.org:8080/x"},
+      // User information naming a host is not the host.
+      {"example.org", "www.example.org", "", "http://example.org@cdn.test:7982/x",
+       "http://example.org@cdn.test:7982/x"},
+      {"example.org", "www.example.org", "", "http://u:example.org@example.org:7982/x",
+       "http://u:example.org@www.example.org:7982/x"},
+      // IPv6 literals, named with or without their brackets.
+      {"[::1]", "localhost", "", "http://[::1]:7982/x", "http://localhost:7982/x"},
+      {"::1", "localhost", "", "http://localhost:7982/x", "http://[::1]:7982/x"},
+      {"127.0.0.1", "::1", "", "http://[::1]:7982/x?a=127.0.0.1", "http://127.0.0.1:7982/x?a=127.0.0.1"},
+      // Not an address with a host: left alone.
+      {"example.org", "www.example.org", "", "example.org/x", "example.org/x"},
+      {"example.org", "www.example.org", "", "http:///example.org", "http:///example.org"},
+  };
+  for (const Case& c : cases) {
+    buildSettings().primaryHost = c.primary;
+    buildSettings().fallbackHost = c.fallback;
+    DataLoader::mDomainCorrect = c.remembered;
+    EXPECT_EQ(DataLoader::getCorrectUrl(c.url, 1), c.retry)
+        << "primary " << c.primary << ", fallback " << c.fallback << ", remembered '" << c.remembered << "'";
+  }
+}
+
+// The host remembered after a success is the one the URL went to, not one
+// whose name the URL merely holds.
+TEST_F(DataLoaderTest, RemembersTheHostTheAnswerCameFrom) {
+  struct Case {
+    const char* primary;
+    const char* fallback;
+    std::string url;
+    const char* remembered;
+  };
+  const std::string port = std::to_string(server.port());
+  const std::vector<Case> cases = {
+      // "127.0.0.1" is not the host "127.0.0.12"'s name; the query names it only.
+      {"127.0.0.1", "127.0.0.12", "http://127.0.0.1:" + port + "/who?via=127.0.0.12", "127.0.0.1"},
+      {"127.0.0.1", "localhost", "http://127.0.0.1:" + port + "/who?localhost", "127.0.0.1"},
+      {"127.0.0.1", "localhost", "http://localhost:" + port + "/who?127.0.0.1", "localhost"},
+  };
+  for (const Case& c : cases) {
+    buildSettings().primaryHost = c.primary;
+    buildSettings().fallbackHost = c.fallback;
+    DataLoader::mDomainCorrect.clear();
+    auto out = get(c.url, true);
+    finish(out);
+    EXPECT_EQ(out->successes, 1) << c.url;
+    EXPECT_EQ(DataLoader::mDomainCorrect, c.remembered) << c.url;
   }
 }
 
