@@ -28,6 +28,7 @@
 #include "eng/platform/files.h"
 #include "eng/platform/store.h"
 #include "eng/render/renderer.h"
+#include "net/page_store.h"
 #include "play/play_screen.h"
 #include "res/res.h"
 
@@ -173,7 +174,7 @@ BENCHMARK(BM_PlayFrameDuringDrag)->UseManualTime()->Iterations(600)->Unit(benchm
 std::pair<int, int> fiveByFiveLevels() {
   int first = 0;
   for (int level = 1; level <= core::kPackagedPages * core::kLevelsPerPage; ++level) {
-    const std::string record = PlayScreen::getDataFromLevel(level);
+    const std::string record = net::PageStore::instance().levelRecord(level);
     if (record.compare(0, 3, ";5;") != 0) continue;
     if (!first) first = level;
     else return {first, level};
@@ -211,7 +212,7 @@ void BM_PageLookupLevel420(benchmark::State& state) {
   stage();
   size_t bytes = 0;
   for (auto _ : state) {
-    std::string record = PlayScreen::getDataFromLevel(420);
+    std::string record = net::PageStore::instance().levelRecord(420);
     bytes = record.size();
     benchmark::DoNotOptimize(record.data());
   }

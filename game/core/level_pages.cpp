@@ -19,7 +19,7 @@ int idOfLevel(int level) {
 }
 
 std::string packagedPagePath(int page) { return "particle/page_" + std::to_string(page) + ".txt"; }
-std::string storedPageSuffix(int page) { return "/page_" + std::to_string(page) + ".txt"; }
+std::string storedPageName(int page) { return "page_" + std::to_string(page) + ".txt"; }
 
 int storedPageOfName(std::string_view name) {
   constexpr std::string_view kHead = "page_", kTail = ".txt";
@@ -54,7 +54,7 @@ PageLocation locateLevel(int level) {
   loc.page = pageOfLevel(level);
   loc.id = idOfLevel(level);
   loc.packaged = level <= kPackagedLevels;
-  loc.path = loc.packaged ? packagedPagePath(loc.page) : storedPageSuffix(loc.page);
+  loc.path = loc.packaged ? packagedPagePath(loc.page) : storedPageName(loc.page);
   return loc;
 }
 
@@ -89,14 +89,23 @@ bool readPageEntries(std::string_view pageText, std::vector<PageEntry>& entries,
 }
 
 bool isPlayablePage(std::string_view pageText, std::string* why, bool quiet) {
+  std::vector<PageEntry> entries;
+  std::string reason;
+  if (!readPageEntries(pageText, entries, &reason, true)) {
+    if (why) *why = reason;
+    if (!quiet) logLine("level page refused: " + reason);
+    return false;
+  }
+  return arePlayableEntries(entries, why, quiet);
+}
+
+bool arePlayableEntries(const std::vector<PageEntry>& entries, std::string* why, bool quiet) {
   auto refuse = [&](const std::string& reason) {
     if (why) *why = reason;
     if (!quiet) logLine("level page refused: " + reason);
     return false;
   };
-  std::vector<PageEntry> entries;
   std::string reason;
-  if (!readPageEntries(pageText, entries, &reason, true)) return refuse(reason);
   // The game takes the first entry of an id, so a second one (broken or not)
   // means the page is not what its maker meant.
   std::array<bool, kLevelsPerPage + 1> seen{};
@@ -115,6 +124,10 @@ bool isPlayablePage(std::string_view pageText, std::string* why, bool quiet) {
 std::string findRecordInPage(std::string_view pageText, int id) {
   std::vector<PageEntry> entries;
   if (!readPageEntries(pageText, entries)) return {};
+  return findRecordInEntries(entries, id);
+}
+
+std::string findRecordInEntries(const std::vector<PageEntry>& entries, int id) {
   for (const PageEntry& e : entries)
     if (e.id == id) return e.data;
   logLine("level page has no entry with id " + std::to_string(id));

@@ -17,8 +17,8 @@ struct PageLocation {
   int page = -1;
   int id = 0;
   bool packaged = false;
-  // Packaged: the asset path "particle/page_%d.txt". Stored: "/page_%d.txt",
-  // to be put after the writable directory's path.
+  // Packaged: the asset path "particle/page_%d.txt". Stored: the file's name
+  // "page_%d.txt" (net::PageStore knows the folder it is in).
   std::string path;
 };
 
@@ -27,9 +27,10 @@ int idOfLevel(int level);
 // Where a level's record lives; page -1 for a level below 1.
 PageLocation locateLevel(int level);
 std::string packagedPagePath(int page);
-std::string storedPageSuffix(int page);
+// A stored page's file name: "page_%d.txt".
+std::string storedPageName(int page);
 // The page of a stored page's file name ("page_21.txt" -> 21, as
-// storedPageSuffix writes it: no sign, no leading zero); -1 for any other
+// storedPageName writes it: no sign, no leading zero); -1 for any other
 // name.
 int storedPageOfName(std::string_view name);
 // The level a start opens for level_max: level_max itself when its page is
@@ -56,10 +57,14 @@ struct PageEntry {
 };
 bool readPageEntries(std::string_view pageText, std::vector<PageEntry>& entries, std::string* why = nullptr,
                      bool quiet = false);
+// findRecordInPage for the entries of a page already read.
+std::string findRecordInEntries(const std::vector<PageEntry>& entries, int id);
 // A page every level of which the game can play: the ids 1 to 20 once each,
 // every record accepted by parseLevelRecord. A downloaded page is stored for
 // good, and a stored one is played from, only when this holds. Anything else
 // is refused with the reason (logged unless quiet).
 bool isPlayablePage(std::string_view pageText, std::string* why = nullptr, bool quiet = false);
+// The same check on the entries of a page already read.
+bool arePlayableEntries(const std::vector<PageEntry>& entries, std::string* why = nullptr, bool quiet = false);
 
 }  // namespace core

@@ -9,12 +9,12 @@
 #include "core/progress_rules.h"
 #include "dialogs/dialog_kit.h"
 #include "dialogs/play_screen_calls.h"
-#include "eng/platform/files.h"
 #include "eng/platform/store.h"
 #include "eng/render/label.h"
 #include "eng/render/layer_color.h"
 #include "eng/time/actions.h"
 #include "eng/ui/menu.h"
+#include "net/page_store.h"
 #include "res/layouts.h"
 #include "res/util.h"
 
@@ -29,15 +29,7 @@ const eng::Rect kCellLocked{960, 491, 186, 190};
 const eng::Rect kStarFull{1336, 488, 45, 45};
 const eng::Rect kStarEmpty{1379, 488, 45, 45};
 
-std::string pageFile(int p) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/page_%d.txt", p);
-  // The writable path ends with '/', and the name starts with one: the
-  // doubled separator names the same file.
-  return eng::Files::instance().writablePath() + name;
-}
-
-bool pageStored(int p) { return eng::Files::instance().exists(pageFile(p)); }
+bool pageStored(int p) { return net::PageStore::instance().hasFile(p); }
 
 int levelMax() { return eng::Store::instance().getInt("level_max", 1); }
 

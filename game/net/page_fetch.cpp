@@ -3,7 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "core/level_pages.h"
 #include "eng/base/log.h"
 #include "eng/platform/files.h"
 #include "net/content_paths.h"
@@ -23,9 +22,10 @@ struct Fetch {
   std::string storePath;
   PageFetch::Done done;
 
-  void finish(Reason reason, std::string detail) {
+  void finish(Reason reason, std::string detail, std::vector<core::PageEntry> entries = {}) {
     if (!done) return;
     PageFetchResult result;
+    result.entries = std::move(entries);
     result.page = page;
     result.stored = reason == Reason::Stored;
     result.reason = reason;
@@ -40,7 +40,8 @@ struct Fetch {
   void store(const char* body, int32_t length) {
     const std::string text(body, static_cast<size_t>(length));
     std::string why;
-    if (!isLevelPage(text, &why)) {
+    std::vector<core::PageEntry> entries;
+    if (!isLevelPage(text, &why, &entries)) {
       eng::log("page %d: the server's answer is not a level page; nothing stored", page);
       finish(Reason::NotLevelPage, why);
       return;
@@ -50,7 +51,7 @@ struct Fetch {
       finish(Reason::StoreFailed, "could not write " + storePath);
       return;
     }
-    finish(Reason::Stored, "");
+    finish(Reason::Stored, "", std::move(entries));
   }
 
   static void download(const std::shared_ptr<Fetch>& self, const std::string& url) {
@@ -98,7 +99,7 @@ const char* reasonName(PageFetchResult::Reason reason) {
 void PageFetch::start(int page, const PageSource& source, Done done) {
   auto fetch = std::make_shared<Fetch>();
   fetch->page = page;
-  fetch->storePath = source.storeDir + core::storedPageSuffix(page);
+  fetch->storePath = source.storePath;
   fetch->done = std::move(done);
   const std::string url = contentUrl(source.linkHost, source.port, pageLinkPath(page));
   DataLoader::loadData(

@@ -1,12 +1,16 @@
 #pragma once
 // Fetching one level page past the packaged ones: ask the content server for
 // the page's address, download it, check it with the strict page reader and
-// store it in the writable directory. A page is stored for good, so only a
-// page of twenty playable levels is ever written, and nothing else is left
+// store it where it is told (net::PageStore says where, and makes sure one
+// page has one fetch at a time). A page is stored for good, so only a page
+// of twenty playable levels is ever written, and nothing else is left
 // behind. What happened is reported once, through one callback, on the main
 // thread from the HTTP client's pump() (never from inside start()).
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "core/level_pages.h"
 
 namespace net {
 
@@ -14,7 +18,7 @@ namespace net {
 struct PageSource {
   std::string linkHost;  // asked for the page's address (with host fallback)
   int port = 0;
-  std::string storeDir;  // the page becomes storeDir + core::storedPageSuffix(page)
+  std::string storePath;  // the file the page becomes
 };
 
 struct PageFetchResult {
@@ -32,6 +36,8 @@ struct PageFetchResult {
   bool stored = false;
   Reason reason = Reason::LinkFailed;
   std::string detail;  // why, in words (for NotLevelPage the reader's reason)
+  // The stored page's entries, read once while it was checked (Stored only).
+  std::vector<core::PageEntry> entries;
 };
 
 const char* reasonName(PageFetchResult::Reason reason);

@@ -6,10 +6,10 @@
 #include "core/tile_rules.h"
 #include "eng/base/log.h"
 #include "eng/base/random.h"
-#include "eng/platform/files.h"
 #include "eng/platform/store.h"
 #include "eng/render/label.h"
 #include "eng/scene/layer.h"
+#include "net/page_store.h"
 #include "play/move_sprite.h"
 #include "play/play_art.h"
 #include "play/play_screen.h"
@@ -19,19 +19,6 @@
 #include "res/util.h"
 
 using namespace play_art;
-
-std::string PlayScreen::storedPagePath(int page) {
-  return eng::Files::instance().writablePath() + core::storedPageSuffix(page);
-}
-
-std::string PlayScreen::getDataFromLevel(int level) {
-  return core::getDataFromLevel(level, [](const core::PageLocation& where) -> std::string {
-    eng::Files& files = eng::Files::instance();
-    if (where.packaged) return files.readText(where.path);
-    std::string path = files.writablePath() + where.path;
-    return files.exists(path) ? files.readText(path) : std::string();
-  });
-}
 
 void PlayScreen::resetGame() {
   halfCell = boardScale * core::kCellPitch * 0.5f;
@@ -98,7 +85,7 @@ void PlayScreen::readData(int newLevel) {
   eng::Store::instance().setInt("level_dang_choi", newLevel);
   if (!board) return;
 
-  std::string record = getDataFromLevel(newLevel);
+  std::string record = net::PageStore::instance().levelRecord(newLevel);
   std::optional<core::LevelSetup> setup = core::setupLevel(record, eng::sharedRandom());
   if (!setup) {
     eng::log("level %d: no playable record, nothing is built", newLevel);

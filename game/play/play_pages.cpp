@@ -1,18 +1,15 @@
-// Level pages: the packaged pages are read at once; a later page must have
-// been stored in the writable directory, and one stored there that is not
-// playable is set aside and fetched again. The next page is fetched quietly
-// ahead of time (page 21 from the last packaged page on).
+// Level pages: the packaged pages are read at once; a later page must be at
+// hand in the page store, which sets aside a stored one that is not playable
+// so that it is fetched again. The next page is fetched quietly ahead of
+// time (page 21 from the last packaged page on).
 #include <memory>
 
 #include "app/progress.h"
-#include "net/settings.h"
 #include "core/level_pages.h"
 #include "core/progress_rules.h"
 #include "dialogs/dialog_download_faile.h"
 #include "eng/base/log.h"
-#include "eng/platform/files.h"
-#include "net/page_check.h"
-#include "net/page_fetch.h"
+#include "net/page_store.h"
 #include "play/play_screen.h"
 
 namespace {
@@ -44,7 +41,7 @@ void PlayScreen::getLinkData(int newLevel, bool showUi, bool play) {
     return;
   }
   const int page = core::pageOfLevel(newLevel);
-  if (net::keepStoredPage(storedPagePath(page))) {
+  if (net::PageStore::instance().playable(page)) {
     if (play) {
       readData(newLevel);
       getLinkData1(page + 1);
@@ -55,7 +52,7 @@ void PlayScreen::getLinkData(int newLevel, bool showUi, bool play) {
 }
 
 void PlayScreen::getLinkData1(int page) {
-  if (net::keepStoredPage(storedPagePath(page))) return;
+  if (net::PageStore::instance().storedPlayable(page)) return;
   fetchPage(page, false, -1, false);
 }
 
@@ -72,9 +69,8 @@ void PlayScreen::fetchPage(int page, bool showUi, int lvl, bool play) {
     Progress::show(true);
     if (play && lvl > 0) wantedLevel = lvl;
   }
-  const BuildSettings& settings = buildSettings();
-  net::PageSource source{settings.fallbackHost, settings.contentPort, eng::Files::instance().writablePath()};
-  net::PageFetch::start(page, source, [alive, showUi, lvl, play](const net::PageFetchResult& result) {
+  // A quiet fetch of the same page may be under way: this one joins it.
+  net::PageStore::instance().fetch(page, [alive, showUi, lvl, play](const net::PageFetchResult& result) {
     auto a = alive.lock();
     if (!a || !a->screen) return;
     if (result.stored) {

@@ -8,11 +8,10 @@
 #include "dialogs/dialog_policy.h"
 #include "dialogs/dialog_select_level.h"
 #include "eng/base/log.h"
-#include "eng/platform/files.h"
 #include "eng/platform/store.h"
 #include "eng/render/sprite.h"
 #include "eng/time/action.h"
-#include "net/page_check.h"
+#include "net/page_store.h"
 #include "play/move_sprite.h"
 #include "play/play_art.h"
 #include "play/stone_box_model.h"
@@ -165,10 +164,8 @@ void PlayScreen::getLevelPlay() {
   const int levelMax = eng::Store::instance().getInt(kKeyLevelMax, 1);
   // One listing of the folder, not a look per level below level_max: an
   // edited level_max near the top of int walked two billion of them.
-  eng::Files& files = eng::Files::instance();
-  std::vector<int> stored;
-  for (const std::string& name : files.list(files.writablePath()))
-    if (const int page = core::storedPageOfName(name); page >= 0) stored.push_back(page);
+  net::PageStore& pages = net::PageStore::instance();
+  std::vector<int> stored = pages.storedPages();
   // Highest first. A stored page that is not playable is set aside here and
   // counts as missing, as a page never fetched does: the quiet fetch ahead
   // brings it again.
@@ -176,7 +173,7 @@ void PlayScreen::getLevelPlay() {
   std::vector<int> playable;
   for (int page : stored) {
     if (page < core::kPackagedPages || page > core::pageOfLevel(levelMax)) continue;
-    if (net::keepStoredPage(storedPagePath(page))) {
+    if (pages.playable(page)) {
       playable.push_back(page);
       break;
     }

@@ -103,10 +103,6 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   void getLinkData(int level, bool showUi, bool play);
   void getLinkData1(int page);
   void onClickRedownloadData();
-  // The record of a level from its packaged or stored page; "" when missing.
-  static std::string getDataFromLevel(int level);
-  // The stored copy of a downloaded page: writable directory + "/page_%d.txt".
-  static std::string storedPagePath(int page);
 
   // The fixed scene, the board node and the buttons.
   void drawDisplay(BaseLayer* root);

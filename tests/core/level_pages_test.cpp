@@ -29,8 +29,8 @@ TEST(LevelPages, LevelToPageMapping) {
   const Row kRows[] = {
       {1, 0, 1, true, "particle/page_0.txt"},    {20, 0, 20, true, "particle/page_0.txt"},
       {21, 1, 1, true, "particle/page_1.txt"},   {40, 1, 20, true, "particle/page_1.txt"},
-      {420, 20, 20, true, "particle/page_20.txt"}, {421, 21, 1, false, "/page_21.txt"},
-      {1200, 59, 20, false, "/page_59.txt"},
+      {420, 20, 20, true, "particle/page_20.txt"}, {421, 21, 1, false, "page_21.txt"},
+      {1200, 59, 20, false, "page_59.txt"},
   };
   for (const Row& r : kRows) {
     PageLocation loc = locateLevel(r.level);
@@ -129,7 +129,7 @@ TEST_F(PageTest, GetDataFromLevelReadsTheRightFile) {
   std::map<std::string, std::string> files = {
       {"particle/page_0.txt", formatPage({"r1", "r2", "r3"})},
       {"particle/page_20.txt", formatPage(std::vector<std::string>(20, "last"))},
-      {"/page_21.txt", formatPage({"stored"})},
+      {"page_21.txt", formatPage({"stored"})},
   };
   std::vector<PageLocation> asked;
   PageReader reader = [&](const PageLocation& loc) {

@@ -250,7 +250,7 @@ TEST_F(EditorEndToEnd, AuthorAPackPlayItAndShipIt) {
   const std::string exported = readFile(dir + "/export/pack_1.txt");
   ASSERT_FALSE(exported.empty());
   const std::string data = core::getDataFromLevel(421, [&](const core::PageLocation& where) {
-    return where.packaged ? std::string() : (where.path == "/page_21.txt" ? exported : std::string());
+    return where.packaged ? std::string() : (where.path == "page_21.txt" ? exported : std::string());
   });
   EXPECT_EQ(data, entries[0].data);
   std::mt19937 rng(3);

@@ -13,10 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "net/settings.h"
 #include "eng/platform/files.h"
 #include "loopback.h"
-#include "net/data_loader.h"
+#include "loopback_content.h"
 #include "pump.h"
 #include "scratch.h"
 #include "shared/content_stub.h"
@@ -32,25 +31,12 @@ struct ContentStub : test_server::ContentStub {
 
 class PageFetchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = buildSettings();
-    buildSettings().primaryHost = "127.0.0.1";
-    buildSettings().fallbackHost = "127.0.0.1";
-    DataLoader::mDomainCorrect.clear();
-    eng::Files::instance().setWritablePath(dir.path());
-  }
-  void TearDown() override {
-    net_test::runFramesUntil([] { return eng::HttpClient::instance().inFlight() == 0; });
-    eng::HttpClient::instance().shutdown();
-    DataLoader::mDomainCorrect.clear();
-    buildSettings() = saved_;
-  }
 
   // Fetches page 22 from the server on `port` and waits for the report and
   // for any second one a few frames after.
   std::vector<net::PageFetchResult> fetch(int port) {
     auto reports = std::make_shared<std::vector<net::PageFetchResult>>();
-    net::PageFetch::start(22, {"127.0.0.1", port, dir.path()},
+    net::PageFetch::start(22, {"127.0.0.1", port, page22()},
                           [reports](const net::PageFetchResult& r) { reports->push_back(r); });
     EXPECT_TRUE(reports->empty()) << "reported from inside start()";
     EXPECT_TRUE(net_test::runFramesUntil([&] { return !reports->empty(); })) << "never reported";
@@ -71,9 +57,7 @@ class PageFetchTest : public ::testing::Test {
   std::string page22() const { return dir / "page_22.txt"; }
 
   net_test::ScratchDir dir{"page_fetch"};
-
- private:
-  BuildSettings saved_;
+  net_test::LoopbackContent content{dir.path()};
 };
 
 TEST_F(PageFetchTest, APlayablePageIsStoredUnderItsOwnNameAndReportedOnce) {

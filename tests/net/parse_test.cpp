@@ -2,7 +2,6 @@
 // page-link answer, the downloaded-page check and the update check answer.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "net/page_link.h"
 #include "net/settings.h"
 #include "net/update_config.h"
-#include "scratch.h"
 
 namespace {
 
@@ -150,25 +148,6 @@ TEST_F(AnswerParsing, DownloadedPageMustHoldTwentyPlayableLevels) {
     EXPECT_EQ(net::isLevelPage(c.text), c.page) << c.text;
     EXPECT_EQ(lines.empty(), c.page) << c.text << ": a refused page says why";
   }
-}
-
-TEST_F(AnswerParsing, AStoredPageIsKeptUntilItChangesIntoOneThatIsNotPlayable) {
-  net_test::ScratchDir dir("stored-page");
-  const std::string path = dir.path() + "/page_21.txt";
-  const std::string full = core::formatPage(std::vector<std::string>(
-      20, ";4;68,12,12,72,0,0,0,0,0,0,0,0,0,0,0,0;0,1,2,3;2,5,5,0;68,12,12,72"));
-  EXPECT_FALSE(net::keepStoredPage(path)) << "no page there";
-  ASSERT_TRUE(net_test::writeFile(path, full));
-  EXPECT_TRUE(net::keepStoredPage(path));
-  EXPECT_TRUE(net::keepStoredPage(path)) << "unchanged, still kept";
-  // Cut short after it was found playable: checked again and set aside.
-  ASSERT_TRUE(net_test::writeFile(path, full.substr(0, full.size() / 2)));
-  EXPECT_FALSE(net::keepStoredPage(path));
-  EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(net_test::readFile(path + ".broken-1"), full.substr(0, full.size() / 2)) << "nothing of it is lost";
-  // A good page stored again in its place is kept again.
-  ASSERT_TRUE(net_test::writeFile(path, full));
-  EXPECT_TRUE(net::keepStoredPage(path));
 }
 
 TEST_F(AnswerParsing, UpdateConfigMembers) {

@@ -81,6 +81,40 @@ TEST_F(DownloadTest, PageIsFetchedStoredAndTheLevelStartsThenTheNextIsPrefetched
   EXPECT_EQ(dialogOf<DialogDownloadFaile>(), nullptr);
 }
 
+// The quiet fetch ahead of a page and the player's own request for it were
+// two fetches of one page at once; the request joins the fetch under way and
+// still shows the loading overlay until the page is there.
+TEST_F(DownloadTest, APageAskedForWhileItIsFetchedQuietlyIsFetchedOnce) {
+  ContentStub server;
+  usePort(server.port);
+  screen->getLinkData1(22);
+  screen->getLinkData(441, true, true);
+  EXPECT_TRUE(Progress::isShowing);
+  ASSERT_TRUE(until([&] { return screen->level == 441; }));
+  EXPECT_FALSE(Progress::isShowing);
+  ASSERT_TRUE(until([&] { return pageStored(23); }));
+  EXPECT_EQ(server.linkPages(), (std::vector<std::string>{"22", "23"}));
+  EXPECT_EQ(server.pageRequests, 2);
+  EXPECT_EQ(dialogOf<DialogDownloadFaile>(), nullptr);
+}
+
+// A page is read once a run: the next level of a page plays from what was
+// read, with nothing asked of the server, even once its file is gone.
+TEST_F(DownloadTest, TheNextLevelOfAPagePlaysFromWhatWasReadBefore) {
+  ContentStub server;
+  usePort(server.port);
+  screen->getLinkData(441, true, true);
+  ASSERT_TRUE(until([&] { return screen->level == 441; }));
+  ASSERT_TRUE(until([&] { return pageStored(23); }));
+  std::filesystem::remove(dir + "/page_22.txt");
+  screen->getLinkData(442, true, true);
+  EXPECT_EQ(screen->level, 442);
+  EXPECT_EQ(screen->boardSize, 4);
+  EXPECT_FALSE(Progress::isShowing);
+  frames(10);
+  EXPECT_EQ(server.linkRequests, 2);
+}
+
 TEST_F(DownloadTest, ServerDownShowsTheConnectionMessageAndTheRetryGetsThePage) {
   // Nothing listens on the port yet.
   int port = 0;
