@@ -118,9 +118,12 @@ TEST_F(PageStoreTest, TwoRequestsForAPageInFlightMakeOneFetchAndBothAreTold) {
   test_server::ContentStub server(net_test::fixturePage(22));
   std::vector<std::string> told;
   buildSettings().contentPort = server.port;
-  store.fetch(22, [&](const net::PageFetchResult& r) { told.push_back(std::string("quiet ") + net::reasonName(r.reason)); });
+  auto tell = [&](std::string who) {
+    return [&told, who](const net::PageFetchResult& r) { told.push_back(who + " " + net::reasonName(r.reason)); };
+  };
+  store.fetch(22, tell("quiet"));
   EXPECT_TRUE(store.fetching(22));
-  store.fetch(22, [&](const net::PageFetchResult& r) { told.push_back(std::string("shown ") + net::reasonName(r.reason)); });
+  store.fetch(22, tell("shown"));
   EXPECT_TRUE(told.empty()) << "told from inside fetch()";
   settle([&] { return told.size() == 2; });
   EXPECT_EQ(told, (std::vector<std::string>{"quiet stored", "shown stored"})) << "in the order they asked";
