@@ -107,8 +107,14 @@ int plantedCall() {
 EOF
   compile() {  # compile LIBRARY: compiles the probe with its include folders
     local flags=() dir
+    # The layers' folders as the build gives them; the libraries' own
+    # (SDL's, the compiler's /usr/include) as system folders, as there.
     while IFS= read -r dir; do
-      [ -n "$dir" ] && flags+=("-I$dir")
+      case "$dir" in
+        '' | /usr/include) ;;
+        */layer-include/*) flags+=("-I$dir") ;;
+        *) flags+=("-isystem" "$dir") ;;
+      esac
     done <"$lists/$1.txt"
     "$cxx" -std=c++20 -fsyntax-only "${flags[@]}" "$probe" 2>&1
   }
