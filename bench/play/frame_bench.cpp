@@ -66,9 +66,9 @@ class Stage {
     screen_->readData(421);
     for (int i = 0; i < 30; ++i) step();  // the characters come on
     screen_->checkFinishGame();
-    for (int i = 0; i < 600 && !screen_->runner; ++i) step();
+    for (int i = 0; i < 600 && !screen_->ballRun().runner(); ++i) step();
   }
-  bool running() const { return screen_->runner != nullptr; }
+  bool running() const { return screen_->ballRun().runner() != nullptr; }
   PlayScreen* screen() const { return screen_; }
 
   // The star board again with the characters on, the finger down on the
@@ -76,7 +76,7 @@ class Stage {
   void startDrag() {
     screen_->readData(421);
     for (int i = 0; i < 30; ++i) step();
-    dragFrom_ = screen_->board->convertToWorldSpace(screen_->view.cellPosition(1));
+    dragFrom_ = screen_->board().node()->convertToWorldSpace(screen_->board().view().cellPosition(1));
     eng::Director::instance().queueInput({eng::InputEvent::Kind::TouchDown, 0, dragFrom_});
     step();
   }
@@ -196,7 +196,7 @@ void BM_ReadDataFiveByFive(benchmark::State& state) {
     s.screen()->readData(level);
     auto t1 = Clock::now();
     state.SetIterationTime(seconds(t0, t1));
-    if (s.screen()->boardSize != 5) {
+    if (s.screen()->board().size() != 5) {
       state.SkipWithError("the level did not build");
       break;
     }

@@ -28,12 +28,14 @@ void stopNudge(StoneBoxModel* tile) {
 }  // namespace
 
 void PlayScreen::handleGesture(core::Gesture::Kind kind, eng::Touch* touch) {
-  const eng::Vec2 p = board->convertToNodeSpace(touch->getLocation());
+  core::PlayState& state = board_.state();
+  BoardView& view = board_.view();
+  const eng::Vec2 p = board_.node()->convertToNodeSpace(touch->getLocation());
   const core::DragState before = state.drag();
   if (kind == core::Gesture::Kind::Down) {
-    touchFrom = {p.x, p.y};
-    touchAt = eng::engineTime();
-    nudged = false;
+    touchFrom_ = {p.x, p.y};
+    touchAt_ = eng::engineTime();
+    nudged_ = false;
   }
   core::Move move = state.interpret({kind, {p.x, p.y}});
   if (move.kind == core::Move::Kind::None) {
@@ -52,7 +54,7 @@ void PlayScreen::handleGesture(core::Gesture::Kind kind, eng::Touch* touch) {
   if (!state.apply(move)) {
     if (move.kind == core::Move::Kind::Slide) move.kind = core::Move::Kind::Refused;
   } else if (move.changesBoard()) {
-    moves.push_back(move);
+    history_.record(move);
   }
   // A drag whose tile has no room the way the finger pushes commits the
   // tile in its own cell, where it already stands: the player is shown that
@@ -64,33 +66,34 @@ void PlayScreen::handleGesture(core::Gesture::Kind kind, eng::Touch* touch) {
   }
   showMove(move);
   if (move.kind == core::Move::Kind::Refused) nudgeRefused(move.tile, push);
-  if (kind == core::Gesture::Kind::Up && before.holding()) flickOn(before.tile, {p.x - touchFrom.x, p.y - touchFrom.y});
+  if (kind == core::Gesture::Kind::Up && before.holding()) flickOn(before.tile, {p.x - touchFrom_.x, p.y - touchFrom_.y});
 }
 
 void PlayScreen::flickOn(int tileId, core::PointF travel) {
+  core::PlayState& state = board_.state();
   const int cell = state.cellOf(tileId);
-  const int target = core::flickTarget(state.board(), cell, travel, eng::engineTime() - touchAt);
+  const int target = core::flickTarget(state.board(), cell, travel, eng::engineTime() - touchAt_);
   if (target < 0 || target == cell) return;
-  stopNudge(view.tileAt(cell));
+  stopNudge(board_.view().tileAt(cell));
   const core::Move flick = core::Move::slide(tileId, cell, target);
   if (!state.apply(flick)) return;
-  moves.push_back(flick);
+  history_.record(flick);
   showMove(flick);
 }
 
 bool PlayScreen::undoAvailable() const {
   // A solved board runs its ball and keeps its result.
-  return hasLevel() && !moves.empty() && !solved && !controlsLocked && !closingSkippable;
+  return hasLevel() && !history_.empty() && !solved_ && !controlsLocked_ && !closingSkippable_;
 }
 
 // A held tile is between cells: it is let go before a move is taken back.
-bool PlayScreen::canUndo() const { return undoAvailable() && !state.drag().holding(); }
+bool PlayScreen::canUndo() const { return undoAvailable() && !board_.state().drag().holding(); }
 
 void PlayScreen::refreshUndoButton() {
-  if (!undoButton) return;
+  if (!undoButton_) return;
   const bool on = undoAvailable();
-  undoButton->setEnabled(on);
-  if (eng::Node* face = undoButton->getFace()) {
+  undoButton_->setEnabled(on);
+  if (eng::Node* face = undoButton_->getFace()) {
     face->setColor(on ? eng::Color3B{255, 255, 255} : kDimmedColor);
     face->setOpacity(on ? 255 : kDimmedOpacity);
   }
@@ -98,36 +101,37 @@ void PlayScreen::refreshUndoButton() {
 
 void PlayScreen::undoMove() {
   if (!canUndo()) {
-    eng::log("undo: nothing to take back now (%zu moves, solved %d, locked %d)", moves.size(), int(solved),
-             int(controlsLocked));
+    eng::log("undo: nothing to take back now (%zu moves, solved %d, locked %d)", history_.size(), int(solved_),
+             int(controlsLocked_));
     return;
   }
-  const core::Move back = moves.back().reversed();
+  core::PlayState& state = board_.state();
+  const core::Move back = history_.lastReversed();
   const int cell = state.cellOf(back.tile);
-  stopNudge(view.tileAt(cell));
+  stopNudge(board_.view().tileAt(cell));
   if (!state.apply(back)) {
     // The list and the board disagree: forget the list rather than move a
     // tile the player did not move.
     eng::log("undo: move of tile %d from %d to %d does not fit the board, history dropped", back.tile, back.from,
              back.to);
-    moves.clear();
+    history_.clear();
     showMoveCount();
     return;
   }
-  moves.pop_back();
+  history_.dropLast();
   showMove(back);
   checkFinishGame();
 }
 
 void PlayScreen::nudgeRefused(int tileId, core::PointF push) {
-  if (nudged) return;
-  const int cell = state.cellOf(tileId);
-  StoneBoxModel* tile = view.tileAt(cell);
+  if (nudged_) return;
+  const int cell = board_.state().cellOf(tileId);
+  StoneBoxModel* tile = board_.view().tileAt(cell);
   const int axis = core::dragAxisFor(push);
   if (!tile || axis == core::kAxisNone) return;
-  nudged = true;
-  const float lean = kNudgeUnits * boardScale;
-  const eng::Vec2 home = view.cellPosition(cell);
+  nudged_ = true;
+  const float lean = kNudgeUnits * board_.scale();
+  const eng::Vec2 home = board_.view().cellPosition(cell);
   const eng::Vec2 towards = axis == core::kAxisHorizontal ? eng::Vec2(push.x < 0 ? -lean : lean, 0)
                                                           : eng::Vec2(0, push.y < 0 ? -lean : lean);
   eng::Action* knock = eng::Sequence::create(eng::MoveTo::create(kNudgeOutSeconds, home + towards),
@@ -140,47 +144,42 @@ void PlayScreen::nudgeRefused(int tileId, core::PointF push) {
 void PlayScreen::showMove(const core::Move& move) {
   const bool placing = move.kind == core::Move::Kind::Slide || move.kind == core::Move::Kind::Refused;
   // The first showing of the hint goes with the first tile put down.
-  if (placing && !hintSprites.empty() && hintCount == 1) {
-    for (eng::Sprite* s : hintSprites) {
-      s->stopAllActions();
-      s->setVisible(false);
-    }
-  }
+  if (placing) hints_.hideFirstShowing();
   // Only an empty cell can take the tile; anything else puts it back.
   if (move.kind == core::Move::Kind::Refused) eng::log("tile of cell %d cannot go to cell %d", move.from, move.to);
-  if (move.changesBoard()) clearNextMove();
-  view.show(move);
+  if (move.changesBoard()) hints_.clearNextMove();
+  board_.view().show(move);
   if (move.changesBoard()) prefetchNextMove();
   showMoveCount();
   if (move.kind == core::Move::Kind::Slide && move.from != move.to) play_art::playEffect(Snd::Slide);
-  if (move.changesBoard()) endGuideHand();
+  if (move.changesBoard()) guide_.end();
 }
 
 bool PlayScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
-  if (closingSkippable) {
+  if (closingSkippable_) {
     skipClosingScene();
     return false;
   }
-  if (!hasLevel() || !board) return false;
+  if (!hasLevel() || !board_.node()) return false;
   // A finger or the mouse on the board takes over from the keys.
-  if (keys.shown()) {
-    keys.hide();
+  if (keys_.shown()) {
+    keys_.hide();
     showSelection();
   }
   // A quick hand can beat a long search: the stars must stand before the
   // first move lands, so this one touch waits for them.
-  if (starWorker.pending()) placeStars(starWorker.wait());
+  if (starWorker_.pending()) placeStars(starWorker_.wait());
   handleGesture(core::Gesture::Kind::Down, touch);
-  return state.drag().holding();
+  return board_.state().drag().holding();
 }
 
 void PlayScreen::onTouchMoved(eng::Touch* touch, eng::Event*) {
-  if (!hasLevel() || !board || !state.drag().holding()) return;
+  if (!hasLevel() || !board_.node() || !board_.state().drag().holding()) return;
   handleGesture(core::Gesture::Kind::Move, touch);
 }
 
 void PlayScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
-  if (!hasLevel() || !board || !state.drag().holding()) return;
+  if (!hasLevel() || !board_.node() || !board_.state().drag().holding()) return;
   handleGesture(core::Gesture::Kind::Up, touch);
   checkFinishGame();
 }

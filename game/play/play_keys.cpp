@@ -5,6 +5,7 @@
 
 #include "eng/event/touch.h"
 #include "eng/render/draw_node.h"
+#include "eng/scene/layer.h"
 #include "play/key_control.h"
 #include "play/play_screen.h"
 
@@ -45,14 +46,15 @@ bool isOneCell(eng::KeyCode key) {
 }  // namespace
 
 void PlayScreen::resetKeyControl() {
-  keys.reset(state);
+  keys_.reset(board_.state());
   showSelection();
 }
 
 void PlayScreen::showSelection() {
+  eng::Layer* board = board_.node();
   if (!board) return;
   auto* mark = dynamic_cast<eng::DrawNode*>(board->getChildByName(kSelectionName));
-  if (!keys.shown() || !hasLevel()) {
+  if (!keys_.shown() || !hasLevel()) {
     if (mark) mark->setVisible(false);
     return;
   }
@@ -62,18 +64,19 @@ void PlayScreen::showSelection() {
     board->addChild(mark, kSelectionZ);
   }
   mark->clear();
-  const float h = halfCell - kRingInset * boardScale;
-  const eng::Vec2 at = view.cellPosition(keys.selected());
+  const float boardScale = board_.scale();
+  const float h = board_.halfCell() - kRingInset * boardScale;
+  const eng::Vec2 at = board_.view().cellPosition(keys_.selected());
   const eng::Vec2 lo = at - eng::Vec2(h, h), hi = at + eng::Vec2(h, h);
-  if (keys.holding()) mark->drawSolidRect(lo, hi, kHeldFill);
-  mark->setLineWidth((keys.holding() ? kHeldRingUnits : kRingUnits) * boardScale);
-  mark->drawRect(lo, hi, keys.holding() ? kHeldColor : kSelectedColor);
+  if (keys_.holding()) mark->drawSolidRect(lo, hi, kHeldFill);
+  mark->setLineWidth((keys_.holding() ? kHeldRingUnits : kRingUnits) * boardScale);
+  mark->drawRect(lo, hi, keys_.holding() ? kHeldColor : kSelectedColor);
   mark->setVisible(true);
 }
 
 void PlayScreen::onPointerMoved() {
-  if (!keys.shown()) return;
-  keys.hide();
+  if (!keys_.shown()) return;
+  keys_.hide();
   showSelection();
 }
 
@@ -85,25 +88,26 @@ void PlayScreen::onKeyPressed(eng::KeyCode key, eng::Event*) {
     case eng::KeyCode::Sound: return settingSound();
     default: break;
   }
-  if (controlsLocked || !hasLevel() || !board) return;
+  if (controlsLocked_ || !hasLevel() || !board_.node()) return;
+  core::PlayState& state = board_.state();
   const bool moveKey = stepOf(key) || key == eng::KeyCode::Enter || key == eng::KeyCode::Space ||
                        key == eng::KeyCode::Tab || key == eng::KeyCode::TabBack;
   // The first key after the mouse only brings the selection back, so no key
   // acts on a tile the player could not see chosen.
-  if (moveKey && keys.reveal()) return showSelection();
-  if (starWorker.pending()) placeStars(starWorker.wait());
+  if (moveKey && keys_.reveal()) return showSelection();
+  if (starWorker_.pending()) placeStars(starWorker_.wait());
   if (key == eng::KeyCode::Back) {
-    if (keys.putDown()) showSelection();
+    if (keys_.putDown()) showSelection();
     return;
   }
   if (key == eng::KeyCode::Tab || key == eng::KeyCode::TabBack) {
-    if (!keys.holding()) keys.cycle(key == eng::KeyCode::Tab ? 1 : -1, state);
+    if (!keys_.holding()) keys_.cycle(key == eng::KeyCode::Tab ? 1 : -1, state);
     return showSelection();
   }
   if (key == eng::KeyCode::Enter || key == eng::KeyCode::Space) {
-    const core::Move turn = keys.press(state);
+    const core::Move turn = keys_.press(state);
     if (turn.kind == core::Move::Kind::Turn && state.apply(turn)) {
-      moves.push_back(turn);
+      history_.record(turn);
       showMove(turn);
       checkFinishGame();
     }
@@ -111,41 +115,25 @@ void PlayScreen::onKeyPressed(eng::KeyCode key, eng::Event*) {
   }
   const std::optional<play::KeyStep> step = stepOf(key);
   if (!step) return;
-  if (!keys.holding()) {
-    keys.step(*step, state);
+  if (!keys_.holding()) {
+    keys_.step(*step, state);
     return showSelection();
   }
   const bool oneCell = isOneCell(key);
-  const int joinAt = keys.heldMove();
-  core::Move move = oneCell ? keys.nudge(*step, state) : keys.push(*step, state);
+  const int joinAt = keys_.heldMove();
+  core::Move move = oneCell ? keys_.nudge(*step, state) : keys_.push(*step, state);
   if (move.kind == core::Move::Kind::Slide && state.apply(move)) {
-    const int n = state.size();
-    const bool joins = joinAt >= 0 && joinAt == static_cast<int>(moves.size()) - 1 &&
-                       moves.back().kind == core::Move::Kind::Slide && moves.back().tile == move.tile &&
-                       moves.back().to == move.from &&
-                       (moves.back().from % n == move.to % n || moves.back().from / n == move.to / n);
-    int held = -1;
-    if (joins) {
-      moves.back().to = move.to;
-      if (moves.back().from == moves.back().to) {
-        moves.pop_back();
-      } else {
-        held = joinAt;
-      }
-    } else {
-      moves.push_back(move);
-      held = static_cast<int>(moves.size()) - 1;
-    }
-    if (oneCell) keys.noteNudge(held);
+    const int held = history_.recordKeySlide(move, joinAt, state.size());
+    if (oneCell) keys_.noteNudge(held);
     showMove(move);
-    keys.follow(state, move.tile);
+    keys_.follow(state, move.tile);
     showSelection();
     checkFinishGame();
     return;
   }
   if (move.tile >= 0) {
     const core::PointF d = play::directionOf(*step);
-    nudged = false;
+    nudged_ = false;
     nudgeRefused(move.tile, {d.x * core::kDragDeadZone * 2, d.y * core::kDragDeadZone * 2});
   }
   showSelection();

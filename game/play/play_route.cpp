@@ -4,7 +4,6 @@
 #include "core/progress_rules.h"
 #include "core/route_walk.h"
 #include "dialogs/dialog_win_game.h"
-#include "eng/anim/skeleton_animation.h"
 #include "eng/base/random.h"
 #include "eng/platform/store.h"
 #include "eng/scene/node.h"
@@ -12,89 +11,75 @@
 #include "eng/time/action.h"
 #include "play/play_art.h"
 #include "play/play_screen.h"
-#include "res/util.h"
-
-bool PlayScreen::checkMove(int index, int dir) {
-  if (!hasLevel()) {
-    route.clear();
-    return false;
-  }
-  return core::checkMove(state.board(), index, dir, route);
-}
 
 void PlayScreen::checkFinishGame() {
   if (!hasLevel()) return;
-  core::RouteCheck check = core::checkFinishGame(state.board());
-  route = check.route;
+  core::RouteCheck check = core::checkFinishGame(board_.state().board());
+  route_ = check.route;
   if (!check.solved) return;
-  solved = true;
+  solved_ = true;
   refreshUndoButton();
   // Kept at once, as the stars are: the closing scene may be cut short.
   eng::Store& store = eng::Store::instance();
-  const std::string movesKey = core::fewestMovesKey(level);
-  const int moveCount = static_cast<int>(moves.size());
+  const std::string movesKey = core::fewestMovesKey(level_);
+  const int moveCount = static_cast<int>(history_.size());
   store.setInt(movesKey, core::fewestMovesAfterWin(store.getInt(movesKey, core::kNoFewestMoves), moveCount));
   // The search that placed the stars found it: the first touch waited for it.
-  if (const int best = starWorker.minMoves(); best >= 0) store.setInt(core::bestMovesKey(level), best);
+  if (const int best = starWorker_.minMoves(); best >= 0) store.setInt(core::bestMovesKey(level_), best);
 
   play_art::playEffect(Snd(eng::randomInt(assetIndex(Snd::Route1), assetIndex(Snd::Route3))));
-  showIconTalk(1);
-  playMs = Util::systemCurrentMilisecond() - startTimeMs;
+  characters_.showIconTalk(1);
+  timer_.stop();
   disableControl();
-  if (board) {
+  if (eng::Layer* board = board_.node()) {
     board->runAction(eng::Sequence::create(eng::DelayTime::create(0.5f),
-                                           eng::CallFunc::create([this] { runParticleEndBox(); })));
+                                           eng::CallFunc::create([this] { ballRun_.start(route_, level_, root()); })));
   }
-  if (humanSkeleton && humanSkeleton->getCurrentAnimationName(0) == "idle2") {
-    createHumanAnim("idle");
-    startTimeMs = Util::systemCurrentMilisecond();
-  }
-  for (eng::Sprite* s : hintSprites) s->removeFromParent();
-  hintSprites.clear();
-  clearNextMove();
-  nextMoveWorker.stop();
+  characters_.onSolved();
+  hints_.removeRoute();
+  hints_.clearNextMove();
+  hints_.stopSearch();
 }
 
-void PlayScreen::creditWideBoard() {
-  if (boardSize == 5) playMs -= 5000;
+void PlayScreen::onBallArrived() {
+  // The board takes no moves any more; the one touch left skips the scene.
+  closingSkippable_ = true;
+  registerTouch();
 }
+
+void PlayScreen::onSpiralled() {
+  characters_.runAniWithName(true, 0);
+  creditWideBoard();
+}
+
+void PlayScreen::creditWideBoard() { timer_.creditWideBoard(board_.size()); }
 
 void PlayScreen::skipClosingScene() {
-  if (!closingSkippable) return;
-  closingSkippable = false;
+  if (!closingSkippable_) return;
+  closingSkippable_ = false;
   unRegisterTouch();
   // The spiral's end gives a 5 x 5 board its time credit; a skip before it
   // must give the same.
-  if (onLastBox) creditWideBoard();
-  onLastBox = false;
-  if (ball) {
-    ball->stopAllActions();
-    ball->setVisible(false);
-  }
+  if (ballRun_.skip()) creditWideBoard();
   // No clip still to come may start, nor open the dialog a second time.
   if (eng::Node* r = root()) r->stopAllActions();
-  if (screenFitSprite) screenFitSprite->stopAllActions();
-  humanWon = monsterLost = true;
-  for (eng::SkeletonAnimation* skel : {humanSkeleton, monsterSkeleton}) {
-    if (!skel) continue;
-    skel->setCompleteListener(nullptr);
-    skel->setVisible(false);
-  }
+  if (screenFitSprite_) screenFitSprite_->stopAllActions();
+  characters_.skip();
   showDialogWin();
 }
 
 void PlayScreen::showDialogWin() {
   // The touch that could skip is not for the solved board.
-  closingSkippable = false;
+  closingSkippable_ = false;
   unRegisterTouch();
   eng::Store& store = eng::Store::instance();
   const int levelMax = store.getInt("level_max", 1);
-  if (level >= levelMax) store.setInt("level_max", core::levelMaxAfterWin(level, levelMax));
+  if (level_ >= levelMax) store.setInt("level_max", core::levelMaxAfterWin(level_, levelMax));
   store.flush();
-  if (DialogWinGame* d = DialogWinGame::create(level, starCount, static_cast<float>(playMs),
-                                               core::isLastLevelOfPage(level))) {
-    const int best = starWorker.minMoves();
-    d->showMoves(static_cast<int>(moves.size()), best >= 0 ? best : store.getInt(core::bestMovesKey(level), -1));
+  if (DialogWinGame* d = DialogWinGame::create(level_, ballRun_.starCount(), static_cast<float>(timer_.playedMs()),
+                                               core::isLastLevelOfPage(level_))) {
+    const int best = starWorker_.minMoves();
+    d->showMoves(static_cast<int>(history_.size()), best >= 0 ? best : store.getInt(core::bestMovesKey(level_), -1));
     d->show();
   }
 }

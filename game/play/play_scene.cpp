@@ -48,19 +48,19 @@ eng::Animation* fireAnimation() {
 }  // namespace
 
 void PlayScreen::showLevelNumber(int number) {
-  if (!levelLabel) return;
-  levelLabel->setString("LEVEL " + std::to_string(number));
+  if (!levelLabel_) return;
+  levelLabel_->setString("LEVEL " + std::to_string(number));
   // The plaque's rivets sit 38 units in from its ends; the text keeps clear
   // of them with a few units to spare.
   const float room = layouts::kLevelPlaqueTextRoom;
-  const float width = levelLabel->getContentSize().width;
-  levelLabel->setScale(width > room ? room / width : 1.0f);
+  const float width = levelLabel_->getContentSize().width;
+  levelLabel_->setScale(width > room ? room / width : 1.0f);
 }
 
 void PlayScreen::showMoveCount() {
-  if (!moveCountLabel) return;
-  const std::string moves = std::to_string(this->moves.size());
-  moveCountLabel->setString(StringUtil::replaceAll(Res::getString(kTextMoveCount), "{moves}", moves));
+  if (!moveCountLabel_) return;
+  const std::string moves = std::to_string(history_.size());
+  moveCountLabel_->setString(StringUtil::replaceAll(Res::getString(kTextMoveCount), "{moves}", moves));
   // Whatever changed the count may have given undo something, or taken it.
   refreshUndoButton();
 }
@@ -69,12 +69,12 @@ void PlayScreen::drawDisplay(BaseLayer* root) {
   MyApp* app = MyApp::getInstance();
   const float T = app->safeTop, SY = app->bgScaleY;
 
-  levelLabel = eng::Label::createWithTTF("", "fonts/SAF.otf", 38);
-  if (levelLabel) levelLabel->setTextColor({181, 164, 200, 255});
-  moveCountLabel = eng::Label::createWithTTF("", "fonts/SAF.otf", 30);
-  if (moveCountLabel) moveCountLabel->setTextColor({245, 225, 175, 255});
+  levelLabel_ = eng::Label::createWithTTF("", "fonts/SAF.otf", 38);
+  if (levelLabel_) levelLabel_->setTextColor({181, 164, 200, 255});
+  moveCountLabel_ = eng::Label::createWithTTF("", "fonts/SAF.otf", 30);
+  if (moveCountLabel_) moveCountLabel_->setTextColor({245, 225, 175, 255});
   const layout::Built scene = layout::build(layouts::kPlayScene, root, layout::currentScreen(),
-                                            {{"level_number", levelLabel}, {"move_count", moveCountLabel}});
+                                            {{"level_number", levelLabel_}, {"move_count", moveCountLabel_}});
 
   // The rope reaches from the top edge down to the beam.
   if (eng::Node* rope = scene.node("rope")) rope->setContentSize({rope->getContentSize().width, (432 - T) / SY});
@@ -85,11 +85,12 @@ void PlayScreen::drawDisplay(BaseLayer* root) {
     if (torch && fire->frameCount() > 0) torch->runAction(eng::RepeatForever::create(eng::Animate::create(fire)));
   }
 
-  talkIcons[0] = scene.get<eng::Sprite>("talk_monster");
-  talkIcons[1] = scene.get<eng::Sprite>("talk_human");
-  for (eng::Sprite* icon : talkIcons)
+  eng::Sprite* talkMonster = scene.get<eng::Sprite>("talk_monster");
+  eng::Sprite* talkHuman = scene.get<eng::Sprite>("talk_human");
+  for (eng::Sprite* icon : {talkMonster, talkHuman})
     if (icon) icon->setVisible(false);
-  if (talkIcons[1]) talkIcons[1]->setFlippedX(true);
+  if (talkHuman) talkHuman->setFlippedX(true);
+  characters_.setTalkIcons(talkMonster, talkHuman);
 }
 
 void PlayScreen::drawGameplay(BaseLayer* root) {
@@ -98,7 +99,8 @@ void PlayScreen::drawGameplay(BaseLayer* root) {
   const float bottom = app->safeBottom + 10;
   const float low = bottom + 236 * SY;
   const float free = 1440 - 40 * SY - low;
-  board = eng::Layer::create();
+  eng::Layer* board = eng::Layer::create();
+  board_.setNode(board);
   board->setName("board");
   board->setContentSize({980, 980});
   board->setIgnoreAnchorPointForPosition(false);
@@ -114,11 +116,11 @@ void PlayScreen::createMenuLayer(BaseLayer* root) {
   const bool on = eng::Store::instance().getBool(kKeySoundEffect, true);
   eng::Sprite* soundFace = layout::pictureOrStandIn(Img::Buttons, on ? kSoundOnRect : kSoundOffRect);
   soundFace->setTag(kSoundFaceTag);
-  soundButton = MenuItemLabelEx::create(soundFace, nullptr);
+  soundButton_ = MenuItemLabelEx::create(soundFace, nullptr);
   const layout::Built buttons =
-      layout::build(layouts::kPlayButtons, root, layout::currentScreen(), {{"button_sound", soundButton}});
-  menu = buttons.get<eng::Menu>("play_menu");
-  undoButton = buttons.get<MenuItemLabelEx>("button_undo");
+      layout::build(layouts::kPlayButtons, root, layout::currentScreen(), {{"button_sound", soundButton_}});
+  menu_ = buttons.get<eng::Menu>("play_menu");
+  undoButton_ = buttons.get<MenuItemLabelEx>("button_undo");
 
   const std::pair<const char*, void (PlayScreen::*)()> actions[] = {{"button_levels", &PlayScreen::showListLevel},
                                                                    {"button_hint", &PlayScreen::clickShowHint},
@@ -134,7 +136,7 @@ void PlayScreen::createMenuLayer(BaseLayer* root) {
 
 void PlayScreen::settingSound() {
   eng::Store& store = eng::Store::instance();
-  auto* face = soundButton ? dynamic_cast<eng::Sprite*>(soundButton->getFace()) : nullptr;
+  auto* face = soundButton_ ? dynamic_cast<eng::Sprite*>(soundButton_->getFace()) : nullptr;
   if (store.getBool(kKeySoundEffect, true)) {
     if (face) MySprite::setTextureWithRect(face, Img::Buttons, kSoundOffRect);
     store.setBool(kKeySoundEffect, false);

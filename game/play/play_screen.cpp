@@ -12,7 +12,6 @@
 #include "eng/render/sprite.h"
 #include "eng/time/action.h"
 #include "net/page_store.h"
-#include "play/move_sprite.h"
 #include "play/play_art.h"
 #include "play/stone_box_model.h"
 #include "res/util.h"
@@ -35,7 +34,14 @@ PlayScreen* PlayScreen::create(int) {
   return s;
 }
 
-PlayScreen::~PlayScreen() { detachPageRequests(); }
+PlayScreen::PlayScreen() : pages_([this](int level) { readData(level); }) {
+  ballRun_.setHooks({.arrived = [this] { onBallArrived(); }, .spiralled = [this] { onSpiralled(); }});
+  characters_.setHooks({.root = [this] { return root(); },
+                        .delayer = [this]() -> eng::Node* { return screenFitSprite_; },
+                        .sceneOver = [this] { onShowAds(7, 1, 1); }});
+}
+
+PlayScreen::~PlayScreen() = default;
 
 eng::Node* PlayScreen::root() const { return layer ? static_cast<eng::Node*>(layer) : building_; }
 
@@ -44,13 +50,13 @@ void PlayScreen::playEffect(Snd sound) const { play_art::playEffect(sound); }
 BaseLayer* PlayScreen::onCreateLayer() {
   BaseLayer* l = BaseScreen::onCreateLayer();
   building_ = l;
-  screenFitSprite = blankSprite();
-  Util::reScaleSprite(screenFitSprite);
+  screenFitSprite_ = blankSprite();
+  Util::reScaleSprite(screenFitSprite_);
   MyApp* app = MyApp::getInstance();
-  app->bgScaleX = screenFitSprite->getScaleX();
-  app->bgScaleY = screenFitSprite->getScaleY();
-  screenFitSprite->setPosition(0, 0);
-  l->addChild(screenFitSprite);
+  app->bgScaleX = screenFitSprite_->getScaleX();
+  app->bgScaleY = screenFitSprite_->getScaleY();
+  screenFitSprite_->setPosition(0, 0);
+  l->addChild(screenFitSprite_);
 
   eng::Store& store = eng::Store::instance();
   store.setBool(kKeySoundBg, false);
@@ -76,51 +82,39 @@ void PlayScreen::onLayerCreated() {
   building_ = nullptr;
   if (eng::Store::instance().getBool(kKeyPolicy, false)) {
     getLevelPlay();
-    getLinkData(level, true, true);
+    getLinkData(level_, true, true);
   }
 }
 
 void PlayScreen::onDesTroyLayer() {
   BaseScreen::onDesTroyLayer();
   // The nodes go with the layer; only the lists and pointers are ours.
-  view.forget();
-  state = core::PlayState();
-  route.clear();
-  moves.clear();
-  solved = false;
-  hintRoute.clear();
-  hintShapes.clear();
-  hintSprites.clear();
-  nextMoveWorker.forget();
-  nextMoveMark = nullptr;
-  nextMoveTile = -1;
-  nextMoveAsked = false;
-  board = nullptr;
-  ball = nullptr;
-  levelLabel = nullptr;
-  moveCountLabel = nullptr;
-  talkIcons[0] = talkIcons[1] = nullptr;
-  soundButton = nullptr;
-  undoButton = nullptr;
-  screenFitSprite = nullptr;
-  humanSkeleton = monsterSkeleton = nullptr;
-  runner = nullptr;
-  guideHand = nullptr;
-  menu = nullptr;
+  board_.forgetNode();
+  route_.clear();
+  history_.clear();
+  solved_ = false;
+  hints_.forget();
+  ballRun_.forget();
+  characters_.forget();
+  guide_.forget();
+  levelLabel_ = nullptr;
+  moveCountLabel_ = nullptr;
+  soundButton_ = nullptr;
+  undoButton_ = nullptr;
+  screenFitSprite_ = nullptr;
+  menu_ = nullptr;
   building_ = nullptr;
-  boardSize = 0;
-  onLastBox = false;
 }
 
 void PlayScreen::enableControl() {
   BaseScreen::enableControl();
-  controlsLocked = false;
+  controlsLocked_ = false;
   refreshUndoButton();
 }
 
 void PlayScreen::disableControl() {
   BaseScreen::disableControl();
-  controlsLocked = true;
+  controlsLocked_ = true;
   refreshUndoButton();
 }
 
@@ -136,12 +130,12 @@ void PlayScreen::onShowAds(int kind, int, int flag) {
     showDialogWin();
   } else {
     resetGame();
-    getLinkData(level, false, true);
+    getLinkData(level_, false, true);
   }
 }
 
 void PlayScreen::showAdsFull(bool, int newLevel, int flag) {
-  if (newLevel >= 0) level = newLevel;
+  if (newLevel >= 0) level_ = newLevel;
   onShowAds(kContinueKind, 1, flag);
 }
 
@@ -156,8 +150,8 @@ void PlayScreen::replayGame() {
 }
 
 void PlayScreen::closePlc() {
-  level = eng::Store::instance().getInt(kKeyLevelMax, 1);
-  getLinkData(level, true, true);
+  level_ = eng::Store::instance().getInt(kKeyLevelMax, 1);
+  getLinkData(level_, true, true);
 }
 
 void PlayScreen::getLevelPlay() {
@@ -178,5 +172,17 @@ void PlayScreen::getLevelPlay() {
       break;
     }
   }
-  level = core::levelToOpen(levelMax, playable);
+  level_ = core::levelToOpen(levelMax, playable);
+}
+
+void PlayScreen::getLinkData(int newLevel, bool showUi, bool play) { pages_.getLinkData(newLevel, showUi, play); }
+
+void PlayScreen::onClickRedownloadData() { pages_.retry(level_); }
+
+void PlayScreen::onUpdate(float) {
+  if (starWorker_.pending()) {
+    if (std::optional<std::vector<bool>> stars = starWorker_.poll()) placeStars(*stars);
+  }
+  hints_.poll(!solved_ && board_.node() && hasLevel());
+  ballRun_.update();
 }

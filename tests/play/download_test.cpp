@@ -71,7 +71,7 @@ TEST_F(DownloadTest, PageIsFetchedStoredAndTheLevelStartsThenTheNextIsPrefetched
   usePort(server.port);
   screen->getLinkData(441, true, true);
   EXPECT_TRUE(Progress::isShowing);
-  ASSERT_TRUE(until([&] { return screen->level == 441; }));
+  ASSERT_TRUE(until([&] { return screen->level() == 441; }));
   EXPECT_EQ(stored(22), server.pageBody);
   EXPECT_FALSE(Progress::isShowing);
   EXPECT_EQ(eng::Store::instance().getInt("level_dang_choi"), 441);
@@ -87,10 +87,10 @@ TEST_F(DownloadTest, PageIsFetchedStoredAndTheLevelStartsThenTheNextIsPrefetched
 TEST_F(DownloadTest, APageAskedForWhileItIsFetchedQuietlyIsFetchedOnce) {
   ContentStub server;
   usePort(server.port);
-  screen->getLinkData1(22);
+  screen->pages().getLinkData1(22);
   screen->getLinkData(441, true, true);
   EXPECT_TRUE(Progress::isShowing);
-  ASSERT_TRUE(until([&] { return screen->level == 441; }));
+  ASSERT_TRUE(until([&] { return screen->level() == 441; }));
   EXPECT_FALSE(Progress::isShowing);
   ASSERT_TRUE(until([&] { return pageStored(23); }));
   EXPECT_EQ(server.linkPages(), (std::vector<std::string>{"22", "23"}));
@@ -104,12 +104,12 @@ TEST_F(DownloadTest, TheNextLevelOfAPagePlaysFromWhatWasReadBefore) {
   ContentStub server;
   usePort(server.port);
   screen->getLinkData(441, true, true);
-  ASSERT_TRUE(until([&] { return screen->level == 441; }));
+  ASSERT_TRUE(until([&] { return screen->level() == 441; }));
   ASSERT_TRUE(until([&] { return pageStored(23); }));
   std::filesystem::remove(dir + "/page_22.txt");
   screen->getLinkData(442, true, true);
-  EXPECT_EQ(screen->level, 442);
-  EXPECT_EQ(screen->boardSize, 4);
+  EXPECT_EQ(screen->level(), 442);
+  EXPECT_EQ(screen->board().size(), 4);
   EXPECT_FALSE(Progress::isShowing);
   frames(10);
   EXPECT_EQ(server.linkRequests, 2);
@@ -131,12 +131,12 @@ TEST_F(DownloadTest, ServerDownShowsTheConnectionMessageAndTheRetryGetsThePage) 
   EXPECT_EQ(failed->message, "Get data error! Please check your connection.");
   EXPECT_FALSE(Progress::isShowing);
   EXPECT_FALSE(pageStored(22));
-  EXPECT_EQ(screen->level, 440);  // the board keeps the previous level
+  EXPECT_EQ(screen->level(), 440);  // the board keeps the previous level
 
   ContentStub server;
   usePort(server.port);
   failed->onYesClick();
-  ASSERT_TRUE(until([&] { return screen->level == 441; }));
+  ASSERT_TRUE(until([&] { return screen->level() == 441; }));
   EXPECT_TRUE(pageStored(22));
 }
 
@@ -155,18 +155,18 @@ TEST_F(DownloadTest, ALevelPickedFromTheSelectionRunsTheDownloadFlowAndItsRetry)
   DialogDownloadFaile* failed = dialogOf<DialogDownloadFaile>();
   EXPECT_EQ(failed->mode, 0);
   EXPECT_FALSE(Progress::isShowing);
-  EXPECT_EQ(screen->level, 440);
-  EXPECT_FALSE(screen->view.empty());
-  EXPECT_EQ(screen->levelLabel->getString(), "LEVEL 440");
+  EXPECT_EQ(screen->level(), 440);
+  EXPECT_FALSE(screen->board().view().empty());
+  EXPECT_EQ(screen->levelLabel()->getString(), "LEVEL 440");
 
   ContentStub server;
   usePort(server.port);
   failed->onYesClick();
   // The retry asks for the level picked, not the one after the board's.
-  ASSERT_TRUE(until([&] { return screen->level == 461; }));
+  ASSERT_TRUE(until([&] { return screen->level() == 461; }));
   EXPECT_TRUE(pageStored(23));
   EXPECT_FALSE(pageStored(22));
-  EXPECT_EQ(screen->levelLabel->getString(), "LEVEL 461");
+  EXPECT_EQ(screen->levelLabel()->getString(), "LEVEL 461");
 }
 
 TEST_F(DownloadTest, NoAddressYetShowsTheBeingUpdatedNoticeWithoutASecondRequest) {
@@ -228,9 +228,9 @@ TEST_F(DownloadTest, AStoredPageThatIsNotPlayableIsSetAsideAndFetchedAgain) {
     }
     screen->readData(440);
     screen->getLinkData(441, true, true);
-    ASSERT_TRUE(until([&] { return screen->level == 441; })) << c.name;
+    ASSERT_TRUE(until([&] { return screen->level() == 441; })) << c.name;
     EXPECT_EQ(stored(22), server.pageBody) << c.name;
-    EXPECT_EQ(screen->boardSize, 4) << c.name;
+    EXPECT_EQ(screen->board().size(), 4) << c.name;
     // Set aside whole, never deleted; each damaged copy gets a name of its own.
     const std::string asideName = dir + "/page_22.txt.broken-" + std::to_string(++aside);
     std::ifstream old(c.directory ? asideName + "/inside" : asideName);
@@ -246,7 +246,7 @@ TEST_F(DownloadTest, QuietPrefetchReplacesAStoredPageThatIsNotPlayable) {
   ContentStub server;
   usePort(server.port);
   std::ofstream(dir + "/page_23.txt") << pageOf(5);
-  screen->getLinkData1(23);
+  screen->pages().getLinkData1(23);
   ASSERT_TRUE(until([&] { return stored(23) == server.pageBody; }));
   EXPECT_TRUE(std::filesystem::exists(dir + "/page_23.txt.broken-1"));
   EXPECT_EQ(dialogOf<DialogDownloadFaile>(), nullptr);
@@ -257,7 +257,7 @@ TEST_F(DownloadTest, QuietPrefetchFailsSilently) {
   ContentStub server;
   server.linkOverride = "not json";
   usePort(server.port);
-  screen->getLinkData1(22);
+  screen->pages().getLinkData1(22);
   ASSERT_TRUE(until([&] { return server.linkRequests >= 1; }));
   frames(30);
   EXPECT_EQ(dialogOf<DialogDownloadFaile>(), nullptr);

@@ -94,18 +94,18 @@ TEST_F(FairStarsTest, EveryPlacedStarIsWonOnARouteThroughThemAll) {
       eng::seedSharedRandom(seed);
       screen->readData(level);
       frames(1);
-      ASSERT_TRUE(screen->state.hasBoard());
-      ASSERT_FALSE(screen->starWorker.pending());
+      ASSERT_TRUE(screen->board().state().hasBoard());
+      ASSERT_FALSE(screen->starWorker().pending());
       std::vector<int> starred;
-      for (int cell = 0; cell < screen->state.cellCount(); ++cell)
-        if (screen->state.tileAt(cell).star) starred.push_back(cell);
+      for (int cell = 0; cell < screen->board().state().cellCount(); ++cell)
+        if (screen->board().state().tileAt(cell).star) starred.push_back(cell);
       EXPECT_EQ(starred.size(), 3u);
 
       bool found = false;
-      const std::vector<solver::Move> moves = movesThroughStars(screen->state.board(), starred, 3000000, found);
+      const std::vector<solver::Move> moves = movesThroughStars(screen->board().state().board(), starred, 3000000, found);
       ASSERT_TRUE(found) << "no finished route passes every starred tile";
       for (const solver::Move& m : moves) {
-        ASSERT_FALSE(screen->controlsLocked) << solver::describeMove(m);
+        ASSERT_FALSE(screen->controlsLocked()) << solver::describeMove(m);
         playMove(m);
       }
       DialogWinGame* win = untilWinDialog();
@@ -132,34 +132,34 @@ TEST_F(FairStarsTest, StarsFromTheWorkerMatchAndStandBeforeTheFirstMove) {
     SCOPED_TRACE("level " + std::to_string(level));
     eng::seedSharedRandom(5);
     screen->readData(level);
-    ASSERT_FALSE(screen->starWorker.pending());
-    const std::vector<bool> quick = starFlags(screen->state);
+    ASSERT_FALSE(screen->starWorker().pending());
+    const std::vector<bool> quick = starFlags(screen->board().state());
     ASSERT_EQ(std::count(quick.begin(), quick.end(), true), 3);
 
-    screen->starWorker.quickStates = 1;
+    screen->starWorker().quickStates = 1;
     eng::seedSharedRandom(5);
     screen->readData(level);
-    EXPECT_TRUE(screen->starWorker.pending());
+    EXPECT_TRUE(screen->starWorker().pending());
     // The search runs on a real thread: frames go on until it is done, however
     // busy the machine is (a bound only keeps a broken worker from hanging).
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (screen->starWorker.pending() && std::chrono::steady_clock::now() < giveUp) {
+    while (screen->starWorker().pending() && std::chrono::steady_clock::now() < giveUp) {
       frames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_FALSE(screen->starWorker.pending());
-    EXPECT_EQ(starFlags(screen->state), quick) << "stars placed between frames";
-    for (int cell = 0; cell < screen->state.cellCount(); ++cell)
+    EXPECT_FALSE(screen->starWorker().pending());
+    EXPECT_EQ(starFlags(screen->board().state()), quick) << "stars placed between frames";
+    for (int cell = 0; cell < screen->board().state().cellCount(); ++cell)
       EXPECT_EQ(tile(cell)->hasStar, static_cast<bool>(quick[cell])) << "drawn star of cell " << cell;
 
     eng::seedSharedRandom(5);
     screen->readData(level);
-    ASSERT_TRUE(screen->starWorker.pending());
+    ASSERT_TRUE(screen->starWorker().pending());
     down(cellCentre(0));
-    EXPECT_FALSE(screen->starWorker.pending());
-    EXPECT_EQ(starFlags(screen->state), quick) << "stars placed at the first touch";
+    EXPECT_FALSE(screen->starWorker().pending());
+    EXPECT_EQ(starFlags(screen->board().state()), quick) << "stars placed at the first touch";
     up(cellCentre(0));
-    screen->starWorker.quickStates = StarWorker::kQuickStates;
+    screen->starWorker().quickStates = StarWorker::kQuickStates;
   }
 }
 

@@ -30,18 +30,18 @@ class NextMoveHintTest : public PlayTest {
   // and the straight moved away from the gap so the board takes two moves.
   void buildUnlockedAndMoved() {
     screen->readData(421);
-    ASSERT_EQ(screen->state.cellCount(), 16);
-    if (screen->starWorker.pending()) screen->placeStars(screen->starWorker.wait());
+    ASSERT_EQ(screen->board().state().cellCount(), 16);
+    if (screen->starWorker().pending()) screen->placeStars(screen->starWorker().wait());
     screen->onShowGift(5, 0);
-    ASSERT_TRUE(screen->hintUnlocked);
+    ASSERT_TRUE(screen->hints().unlocked());
     ASSERT_EQ(mark(), nullptr) << "the video's own showing is the route hint alone";
     drag(cellCentre(6), cellCentre(5));
     drag(cellCentre(5), cellCentre(9));
     ASSERT_EQ(codes()[9], 12);
   }
   const eng::Node* mark() const {
-    if (const eng::Node* arrow = screen->board->getChildByName("next_move_arrow")) return arrow;
-    return screen->board->getChildByName("next_move_turn");
+    if (const eng::Node* arrow = screen->board().node()->getChildByName("next_move_arrow")) return arrow;
+    return screen->board().node()->getChildByName("next_move_turn");
   }
   void make(const solver::Move& m) {
     if (m.kind == solver::Move::Tap) {
@@ -64,24 +64,24 @@ class NextMoveHintTest : public PlayTest {
   // The worker runs on the wall clock: frames go on, a millisecond apart,
   // until its search is done (two seconds at most).
   void framesWhileSearching() {
-    for (int i = 0; i < 2000 && screen->nextMoveWorker.pending(); ++i) {
+    for (int i = 0; i < 2000 && screen->hints().nextMoveWorker().pending(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       frames(1);
     }
-    ASSERT_FALSE(screen->nextMoveWorker.pending());
+    ASSERT_FALSE(screen->hints().nextMoveWorker().pending());
   }
 };
 
 TEST_F(NextMoveHintTest, FollowingTheHintsFinishesInTheFewestMovesFromTheBoardAsItStood) {
   buildUnlockedAndMoved();
-  const solver::SolveResult fewest = solver::solve(screen->state.board());
+  const solver::SolveResult fewest = solver::solve(screen->board().state().board());
   ASSERT_EQ(fewest.status, solver::SolveStatus::Solved);
   ASSERT_GE(fewest.minMoves, 2);
   const float rest = tileScale(0);
   int made = 0;
-  while (!screen->solved) {
+  while (!screen->solved()) {
     ASSERT_LT(made, fewest.minMoves) << "the hints take no more than the fewest";
-    const solver::NextMove want = solver::nextMove(screen->state.board());
+    const solver::NextMove want = solver::nextMove(screen->board().state().board());
     screen->clickShowHint();
     expectMarkFor(want.move, "hint " + std::to_string(made));
     seconds(0.2f);
@@ -96,18 +96,18 @@ TEST_F(NextMoveHintTest, FollowingTheHintsFinishesInTheFewestMovesFromTheBoardAs
 
 TEST_F(NextMoveHintTest, ABoardTheFrameCannotSettleIsAnsweredFromTheWorker) {
   buildUnlockedAndMoved();
-  const solver::NextMove want = solver::nextMove(screen->state.board());
-  screen->nextMoveWorker.quickStates = 1;
+  const solver::NextMove want = solver::nextMove(screen->board().state().board());
+  screen->hints().nextMoveWorker().quickStates = 1;
   // The search begun with the last move, and what it kept, are dropped:
   // this one starts with the press.
-  screen->nextMoveWorker.forget();
+  screen->hints().nextMoveWorker().forget();
   screen->clickShowHint();
   EXPECT_EQ(mark(), nullptr) << "the frame does not wait for the worker";
-  EXPECT_TRUE(screen->nextMoveWorker.pending());
+  EXPECT_TRUE(screen->hints().nextMoveWorker().pending());
   framesWhileSearching();
   expectMarkFor(want.move, "from the worker");
   // The answer's solution is kept: following it needs no search again.
-  EXPECT_GT(screen->nextMoveWorker.keptBoards(), 0u);
+  EXPECT_GT(screen->hints().nextMoveWorker().keptBoards(), 0u);
 }
 
 // A search the frame cannot hold starts with the move, not with the press:
@@ -115,11 +115,11 @@ TEST_F(NextMoveHintTest, ABoardTheFrameCannotSettleIsAnsweredFromTheWorker) {
 TEST_F(NextMoveHintTest, TheAnswerIsSoughtAsSoonAsTheBoardChanges) {
   buildUnlockedAndMoved();
   // Nothing kept and no search in the frame: only the worker can answer.
-  screen->nextMoveWorker.forget();
-  screen->nextMoveWorker.quickStates = 1;
+  screen->hints().nextMoveWorker().forget();
+  screen->hints().nextMoveWorker().quickStates = 1;
   drag(cellCentre(9), cellCentre(13));
   ASSERT_EQ(codes()[13], 12);
-  const solver::NextMove want = solver::nextMove(screen->state.board());
+  const solver::NextMove want = solver::nextMove(screen->board().state().board());
   framesWhileSearching();
   EXPECT_EQ(mark(), nullptr) << "nothing shows before the press";
   screen->clickShowHint();
@@ -133,7 +133,7 @@ TEST_F(NextMoveHintTest, AMoveOrAnUndoDropsTheHintAndAnAnswerStillComing) {
   screen->undoMove();
   EXPECT_EQ(mark(), nullptr) << "an undo is a move too";
 
-  screen->nextMoveWorker.quickStates = 1;
+  screen->hints().nextMoveWorker().quickStates = 1;
   screen->clickShowHint();
   drag(cellCentre(5), cellCentre(9));
   ASSERT_EQ(codes()[9], 12);
@@ -146,14 +146,14 @@ TEST_F(NextMoveHintTest, BeforeTheUnlockThePressOnlyOffersTheVideo) {
   screen->clickShowHint();
   frames(2);
   EXPECT_EQ(mark(), nullptr);
-  EXPECT_FALSE(screen->hintUnlocked);
+  EXPECT_FALSE(screen->hints().unlocked());
 }
 
 TEST_F(NextMoveHintTest, ABoardWithNoWayOnIsToldSoInsteadOfAnArrow) {
   buildUnlockedAndMoved();
   solver::NextMove none;
   none.status = solver::SolveStatus::Unsolvable;
-  screen->showNextMove(none);
+  screen->hints().showNextMove(none);
   frames(2);
   EXPECT_EQ(mark(), nullptr);
   EXPECT_NE(eng::sceneTreeJson().find("No move leads to the finish from this board."), std::string::npos);

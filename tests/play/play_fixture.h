@@ -109,8 +109,8 @@ class PlayTest : public ::testing::Test {
   void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
 
   // Input in board coordinates (the board's own origin at its bottom-left).
-  eng::Vec2 onScreen(eng::Vec2 boardPoint) const { return screen->board->convertToWorldSpace(boardPoint); }
-  eng::Vec2 cellCentre(int index) const { return screen->view.cellPosition(index); }
+  eng::Vec2 onScreen(eng::Vec2 boardPoint) const { return screen->board().node()->convertToWorldSpace(boardPoint); }
+  eng::Vec2 cellCentre(int index) const { return screen->board().view().cellPosition(index); }
   void input(eng::InputEvent::Kind kind, eng::Vec2 boardPoint) {
     eng::Director::instance().queueInput({kind, 0, onScreen(boardPoint)});
     frames(1);
@@ -133,8 +133,8 @@ class PlayTest : public ::testing::Test {
       if (auto* t = dynamic_cast<T*>(d)) return t;
     return nullptr;
   }
-  StoneBoxModel* tile(int index) const { return screen->view.tileAt(index); }
-  const std::vector<int>& codes() const { return screen->state.board().codes; }
+  StoneBoxModel* tile(int index) const { return screen->board().view().tileAt(index); }
+  const std::vector<int>& codes() const { return screen->board().state().board().codes; }
 
   std::string dir;
   SoundLog sound;

@@ -23,8 +23,8 @@ class PlayKeysTest : public PlayTest {
   std::vector<std::string> records() const override { return {kBoard}; }
   void build() {
     screen->readData(421);
-    ASSERT_EQ(screen->state.cellCount(), 16);
-    if (screen->starWorker.pending()) screen->placeStars(screen->starWorker.wait());
+    ASSERT_EQ(screen->board().state().cellCount(), 16);
+    if (screen->starWorker().pending()) screen->placeStars(screen->starWorker().wait());
   }
   void press(K code) {
     for (auto kind : {eng::InputEvent::Kind::KeyDown, eng::InputEvent::Kind::KeyUp}) {
@@ -38,7 +38,7 @@ class PlayKeysTest : public PlayTest {
     for (K k : keys) press(k);
   }
   const eng::DrawNode* ring() const {
-    return dynamic_cast<const eng::DrawNode*>(screen->board->getChildByName("key_selection"));
+    return dynamic_cast<const eng::DrawNode*>(screen->board().node()->getChildByName("key_selection"));
   }
   bool ringShown() const { return ring() && ring()->isVisible(); }
 };
@@ -48,20 +48,20 @@ TEST_F(PlayKeysTest, TheRingComesWithAKeyAndGoesWithThePointer) {
   EXPECT_FALSE(ringShown()) << "a new board shows no selection to a mouse player";
   press(K::Right);
   ASSERT_TRUE(ringShown());
-  EXPECT_EQ(screen->keys.selected(), 1) << "the key that brings the ring back moves nothing";
+  EXPECT_EQ(screen->keys().selected(), 1) << "the key that brings the ring back moves nothing";
   press(K::Down);
-  EXPECT_EQ(screen->keys.selected(), 5);
+  EXPECT_EQ(screen->keys().selected(), 5);
   eng::Director::instance().queueInput({eng::InputEvent::Kind::PointerMove, 0, {10, 10}});
   frames(1);
   EXPECT_FALSE(ringShown()) << "a mouse move hides it";
   press(K::Left);
   EXPECT_TRUE(ringShown());
-  EXPECT_EQ(screen->keys.selected(), 5) << "still where it was";
+  EXPECT_EQ(screen->keys().selected(), 5) << "still where it was";
   press(K::Enter);
   down(cellCentre(15));
   up(cellCentre(15));
   EXPECT_FALSE(ringShown()) << "a touch on the board takes over";
-  EXPECT_FALSE(screen->keys.holding()) << "and lets the held tile go";
+  EXPECT_FALSE(screen->keys().holding()) << "and lets the held tile go";
 }
 
 TEST_F(PlayKeysTest, AHeldTileSlidesToTheEndOfItsRunAndIsKeptForUndo) {
@@ -69,14 +69,14 @@ TEST_F(PlayKeysTest, AHeldTileSlidesToTheEndOfItsRunAndIsKeptForUndo) {
   const std::vector<int> before = codes();
   // Reveal, Tab to 6, 8, 15; pick it up, push left: 15 runs to 12.
   presses({K::Tab, K::Tab, K::Tab, K::Tab, K::Space});
-  ASSERT_EQ(screen->keys.selected(), 15);
-  ASSERT_TRUE(screen->keys.holding());
+  ASSERT_EQ(screen->keys().selected(), 15);
+  ASSERT_TRUE(screen->keys().holding());
   press(K::Left);
   EXPECT_EQ(codes()[12], 2);
   EXPECT_EQ(codes()[15], 0);
-  EXPECT_EQ(screen->keys.selected(), 12) << "the selection goes with the tile";
-  ASSERT_EQ(screen->moves.size(), 1u);
-  EXPECT_EQ(screen->moves.back(), core::Move::slide(15, 15, 12));
+  EXPECT_EQ(screen->keys().selected(), 12) << "the selection goes with the tile";
+  ASSERT_EQ(screen->history().moves().size(), 1u);
+  EXPECT_EQ(screen->history().moves().back(), core::Move::slide(15, 15, 12));
   seconds(0.5f);
   EXPECT_EQ(tile(12)->getPosition(), cellCentre(12)) << "the sprite follows the state";
   press(K::U);
@@ -94,24 +94,24 @@ TEST_F(PlayKeysTest, ShiftArrowsSlideOneCellAndOneHoldIsOneMove) {
   EXPECT_EQ(codes()[9], 12);
   EXPECT_EQ(codes()[1], 0);
   EXPECT_EQ(codes()[13], 0) << "short of the run's end";
-  EXPECT_TRUE(screen->keys.holding()) << "a one-cell step keeps the tile";
-  ASSERT_EQ(screen->moves.size(), 1u);
-  EXPECT_EQ(screen->moves.back(), core::Move::slide(screen->moves.back().tile, 1, 9));
+  EXPECT_TRUE(screen->keys().holding()) << "a one-cell step keeps the tile";
+  ASSERT_EQ(screen->history().moves().size(), 1u);
+  EXPECT_EQ(screen->history().moves().back(), core::Move::slide(screen->history().moves().back().tile, 1, 9));
   // Back up one and put it down: still one move, and Enter does not turn.
   presses({K::StepUp, K::Enter});
-  EXPECT_FALSE(screen->keys.holding());
-  ASSERT_EQ(screen->moves.size(), 1u);
-  EXPECT_EQ(screen->moves.back().to, 5);
+  EXPECT_FALSE(screen->keys().holding());
+  ASSERT_EQ(screen->history().moves().size(), 1u);
+  EXPECT_EQ(screen->history().moves().back().to, 5);
   // Picked up again: a new hold is a new move; a shut way is refused in place.
   sound.calls.clear();
   presses({K::Enter, K::StepLeft});
   EXPECT_EQ(sound.count("play refused_box.mp3"), 1) << "4 is a fixed block";
-  EXPECT_TRUE(screen->keys.holding());
+  EXPECT_TRUE(screen->keys().holding());
   presses({K::StepUp, K::StepDown, K::Back});
-  EXPECT_EQ(screen->moves.size(), 1u) << "there and back again is no move";
+  EXPECT_EQ(screen->history().moves().size(), 1u) << "there and back again is no move";
   press(K::U);
   EXPECT_EQ(codes(), before) << "one undo takes the whole hold back";
-  EXPECT_TRUE(screen->moves.empty());
+  EXPECT_TRUE(screen->history().moves().empty());
 }
 
 TEST_F(PlayKeysTest, AShutWayKnocksAndASecondPressTurnsATurnable) {
@@ -122,29 +122,29 @@ TEST_F(PlayKeysTest, AShutWayKnocksAndASecondPressTurnsATurnable) {
   press(K::Up);
   EXPECT_EQ(sound.count("play refused_box.mp3"), 1);
   EXPECT_EQ(codes()[15], 2);
-  EXPECT_FALSE(screen->keys.holding());
-  EXPECT_TRUE(screen->moves.empty());
+  EXPECT_FALSE(screen->keys().holding());
+  EXPECT_TRUE(screen->history().moves().empty());
   // 8, the turnable: picked up and pressed again, it turns in place.
   presses({K::TabBack, K::Enter});
-  ASSERT_EQ(screen->keys.selected(), 8);
+  ASSERT_EQ(screen->keys().selected(), 8);
   const int code = codes()[8];
   press(K::Enter);
   EXPECT_NE(codes()[8], code);
-  EXPECT_EQ(screen->moves.size(), 1u);
+  EXPECT_EQ(screen->history().moves().size(), 1u);
   // Escape lets a held tile go without a move; with nothing held it is
   // the screen's back key as before, which keeps the player on the board.
   presses({K::Enter, K::Back});
-  EXPECT_FALSE(screen->keys.holding());
+  EXPECT_FALSE(screen->keys().holding());
   press(K::Back);
   EXPECT_EQ(app->getCurrentScreen(), screen);
-  EXPECT_EQ(screen->moves.size(), 1u);
+  EXPECT_EQ(screen->history().moves().size(), 1u);
 }
 
 TEST_F(PlayKeysTest, AKeyMoveThatJoinsTheRouteFinishesTheLevel) {
   build();
   presses({K::Tab, K::Tab, K::Enter, K::Up});
   EXPECT_EQ(codes()[2], 12);
-  EXPECT_TRUE(screen->controlsLocked) << "the route check ran and the ball's run began";
+  EXPECT_TRUE(screen->controlsLocked()) << "the route check ran and the ball's run began";
 }
 
 TEST_F(PlayKeysTest, LetterKeysReachTheButtons) {

@@ -48,7 +48,7 @@ class PlayBoardTest : public PlayTest {
   }
   void build(int level) {
     screen->readData(level);
-    ASSERT_EQ(screen->state.cellCount(), screen->boardSize * screen->boardSize) << level;
+    ASSERT_EQ(screen->board().state().cellCount(), screen->board().size() * screen->board().size()) << level;
     sound.calls.clear();
   }
   int swaps() const { return sound.count("play swap_box.mp3"); }
@@ -57,30 +57,30 @@ class PlayBoardTest : public PlayTest {
     bool started = false;
     for (int i = 0; i < 60 * 10; ++i) {
       frames(1);
-      if (screen->onLastBox) started = true;
-      if (started && !screen->onLastBox) return;
+      if (screen->ballRun().inFinish()) started = true;
+      if (started && !screen->ballRun().inFinish()) return;
     }
     FAIL() << "the spiral never ended";
   }
 };
 
 TEST_F(PlayBoardTest, TheFirstLevelIsBuiltFromTheStoredProgress) {
-  EXPECT_EQ(screen->level, 1);
-  EXPECT_EQ(screen->boardSize, 4);
-  EXPECT_FALSE(screen->controlsLocked);
-  ASSERT_NE(screen->levelLabel, nullptr);
-  EXPECT_EQ(screen->levelLabel->getString(), "LEVEL 1");
+  EXPECT_EQ(screen->level(), 1);
+  EXPECT_EQ(screen->board().size(), 4);
+  EXPECT_FALSE(screen->controlsLocked());
+  ASSERT_NE(screen->levelLabel(), nullptr);
+  EXPECT_EQ(screen->levelLabel()->getString(), "LEVEL 1");
   EXPECT_EQ(eng::Store::instance().getBool("key_sound_bg_x_", true), false);
 }
 
 // "LEVEL 421" once ran over the plaque's rivets and "LEVEL 1001" past its end.
 TEST_F(PlayBoardTest, ThePlaqueHoldsEveryLevelNumberBetweenItsRivets) {
-  ASSERT_NE(screen->levelLabel, nullptr);
-  eng::Node* plate = screen->levelLabel->getParent();
+  ASSERT_NE(screen->levelLabel(), nullptr);
+  eng::Node* plate = screen->levelLabel()->getParent();
   ASSERT_NE(plate, nullptr);
   for (int level : {1, 42, 421, 1001, 9999}) {
     screen->showLevelNumber(level);
-    const eng::Label* label = screen->levelLabel;
+    const eng::Label* label = screen->levelLabel();
     EXPECT_EQ(label->getString(), "LEVEL " + std::to_string(level));
     const float drawn = label->getContentSize().width * label->getScaleX();
     EXPECT_GT(drawn, 0) << level;
@@ -95,8 +95,8 @@ TEST_F(PlayBoardTest, AMoveInsideTheDeadZoneIsATap) {
   const eng::Vec2 c6 = cellCentre(6);
   down(c6);
   move(c6 + eng::Vec2(19, 0));
-  EXPECT_EQ(screen->state.drag().axis, -1);
-  EXPECT_TRUE(screen->state.drag().tap);
+  EXPECT_EQ(screen->board().state().drag().axis, -1);
+  EXPECT_TRUE(screen->board().state().drag().tap);
   up(c6 + eng::Vec2(19, 0));
   EXPECT_EQ(tile(6)->getPosition(), c6);
   EXPECT_EQ(codes()[6], 12);
@@ -121,7 +121,7 @@ TEST_F(PlayBoardTest, TheDragAxisFollowsTheLargerOffsetAndATieIsVertical) {
     build(421);
     down(cellCentre(6));
     move(cellCentre(6) + c.offset);
-    EXPECT_EQ(screen->state.drag().axis, c.axis) << c.offset.x << "," << c.offset.y;
+    EXPECT_EQ(screen->board().state().drag().axis, c.axis) << c.offset.x << "," << c.offset.y;
     EXPECT_EQ(core::dragAxisFor({c.offset.x, c.offset.y}), c.axis);
     up(cellCentre(6) + c.offset);
   }
@@ -218,8 +218,8 @@ TEST_F(PlayBoardTest, ATapTurnsOnlyAMovableTurnableStraight) {
 TEST_F(PlayBoardTest, ASolvedBoardLocksTheControls) {
   build(421);
   drag(cellCentre(6), cellCentre(2));
-  EXPECT_EQ(screen->route, (std::vector<int32_t>{0, 1, 2, 3}));
-  EXPECT_TRUE(screen->controlsLocked);
+  EXPECT_EQ(screen->route(), (std::vector<int32_t>{0, 1, 2, 3}));
+  EXPECT_TRUE(screen->controlsLocked());
   EXPECT_EQ(screen->touchListener, nullptr);
   EXPECT_GE(sound.count("play xep_dung_duong_di_1.mp3") + sound.count("play xep_dung_duong_di_2.mp3") +
                 sound.count("play xep_dung_duong_di_3.mp3"),
@@ -231,11 +231,11 @@ TEST_F(PlayBoardTest, ASolvedBoardLocksTheControls) {
   // Half a second later the other tiles break away and the ball sets off.
   seconds(0.4f);
   EXPECT_TRUE(tile(8)->isVisible());
-  EXPECT_EQ(screen->runner, nullptr);
+  EXPECT_EQ(screen->ballRun().runner(), nullptr);
   seconds(0.15f);
   for (int cell : {4, 8, 10, 11, 15}) EXPECT_FALSE(tile(cell)->isVisible()) << cell;
   for (int cell : {0, 1, 2, 3}) EXPECT_TRUE(tile(cell)->isVisible()) << cell;
-  EXPECT_NE(screen->runner, nullptr);
+  EXPECT_NE(screen->ballRun().runner(), nullptr);
   EXPECT_EQ(sound.count("play ball_1.mp3"), 1);
 }
 
@@ -246,10 +246,10 @@ TEST_F(PlayBoardTest, ThreeStarsFlyToTheirPlacesAndTheMiddleOneIsLarger) {
   eng::Sprite* stars[3] = {tile(1)->starSprite, tile(2)->starSprite, tile(6)->starSprite};
   down(cellCentre(1));  // a tap runs the route check
   up(cellCentre(1));
-  ASSERT_TRUE(screen->controlsLocked);
-  EXPECT_EQ(screen->route, (std::vector<int32_t>{0, 1, 2, 6, 10, 9}));
+  ASSERT_TRUE(screen->controlsLocked());
+  EXPECT_EQ(screen->route(), (std::vector<int32_t>{0, 1, 2, 6, 10, 9}));
   seconds(3.6f);
-  EXPECT_EQ(screen->starCount, 3);
+  EXPECT_EQ(screen->ballRun().starCount(), 3);
   EXPECT_EQ(sound.count("play collect_star.wav"), 3);
   const eng::Vec2 targets[3] = {{540 - 118.4f, 1920 - 64}, {540, 1920 - 64}, {540 + 118.4f, 1920 - 65.6f}};
   const float scales[3] = {0.81f, 1.08f, 0.81f};
@@ -258,7 +258,7 @@ TEST_F(PlayBoardTest, ThreeStarsFlyToTheirPlacesAndTheMiddleOneIsLarger) {
     EXPECT_NEAR(at.x, targets[k].x, 0.5) << k;
     EXPECT_NEAR(at.y, targets[k].y, 0.5) << k;
     EXPECT_NEAR(stars[k]->getScaleX(), scales[k], 1e-4) << k;
-    EXPECT_EQ(stars[k]->getParent(), screen->board);
+    EXPECT_EQ(stars[k]->getParent(), screen->board().node());
     EXPECT_EQ(stars[k]->getLocalZOrder(), 9);
   }
   EXPECT_TRUE(tile(1)->starGone && tile(1)->starCollected);
@@ -279,7 +279,7 @@ TEST_F(PlayBoardTest, TheBestStarCountIsNeverLowered) {
     down(cellCentre(1));
     up(cellCentre(1));
     seconds(3.6f);
-    EXPECT_EQ(screen->starCount, 1);
+    EXPECT_EQ(screen->ballRun().starCount(), 1);
     EXPECT_EQ(eng::Store::instance().getInt("level_423", 0), c.expected);
   }
 }
@@ -292,33 +292,33 @@ TEST_F(PlayBoardTest, TheSpiralTakesItsUpdatesAndTheWideBoardTakesOffFiveSeconds
   } cases[] = {{422, 29, 0}, {424, 23, 5000}};
   for (const Case& c : cases) {
     build(c.level);
-    screen->playMs = 12345;
-    screen->moveLastBox();
+    screen->timer().setPlayedMs(12345);
+    screen->ballRun().enterFinish();
     EXPECT_EQ(sound.count("play ball_2.mp3"), 1);
-    const eng::Vec2 finish = tile(screen->state.board().finishIndex)->getPosition();
+    const eng::Vec2 finish = tile(screen->board().state().board().finishIndex)->getPosition();
     int moves = 0;
-    eng::Vec2 last = screen->ball->getPosition();
-    while (screen->onLastBox && moves < 100) {
+    eng::Vec2 last = screen->ballRun().ball()->getPosition();
+    while (screen->ballRun().inFinish() && moves < 100) {
       screen->onUpdate(0.025f);
-      if (screen->ball->getPosition() != last) ++moves;
-      last = screen->ball->getPosition();
+      if (screen->ballRun().ball()->getPosition() != last) ++moves;
+      last = screen->ballRun().ball()->getPosition();
     }
     EXPECT_EQ(moves, c.updates) << c.level;
-    EXPECT_EQ(screen->spiralStep, 3 * c.updates);
+    EXPECT_EQ(screen->ballRun().spiralStep(), 3 * c.updates);
     EXPECT_LT(last.distance(finish), 3.0f) << "the last step ends a little past the centre";
-    EXPECT_EQ(screen->playMs, 12345 - c.lowering) << c.level;
+    EXPECT_EQ(screen->timer().playedMs(), 12345 - c.lowering) << c.level;
   }
 }
 
 TEST_F(PlayBoardTest, TheSpiralStartsAtTheFinishOpening) {
   build(422);  // finish at cell 9 opening on side 2 (right)
-  screen->moveLastBox();
+  screen->ballRun().enterFinish();
   screen->onUpdate(0.025f);
   const eng::Vec2 finish = tile(9)->getPosition();
   const float r = 245 * 0.34567f - 3;
   const float a = 6 * 0.017453292f;
-  EXPECT_NEAR(screen->ball->getPositionX(), finish.x + r * std::cos(a), 1e-3);
-  EXPECT_NEAR(screen->ball->getPositionY(), finish.y + r * std::sin(a), 1e-3);
+  EXPECT_NEAR(screen->ballRun().ball()->getPositionX(), finish.x + r * std::cos(a), 1e-3);
+  EXPECT_NEAR(screen->ballRun().ball()->getPositionY(), finish.y + r * std::sin(a), 1e-3);
 }
 
 TEST_F(PlayBoardTest, TheDialogOpensOnlyAfterTheMonstersLosingClip) {
@@ -328,12 +328,12 @@ TEST_F(PlayBoardTest, TheDialogOpensOnlyAfterTheMonstersLosingClip) {
   untilSpiralEnds();
   EXPECT_EQ(dialogOf<DialogWinGame>(), nullptr);
   seconds(1.35f);
-  ASSERT_NE(screen->monsterSkeleton, nullptr);
-  const std::string clip = screen->monsterSkeleton->getCurrentAnimationName(0);
+  ASSERT_NE(screen->characters().monster(), nullptr);
+  const std::string clip = screen->characters().monster()->getCurrentAnimationName(0);
   ASSERT_TRUE(clip == "thua" || clip == "thua2") << clip;
-  EXPECT_TRUE(screen->humanWon && screen->monsterLost);
-  EXPECT_EQ(screen->humanSkeleton->getCurrentAnimationName(0), "win");
-  const float length = screen->monsterSkeleton->getCurrent(0)->animation->duration;
+  EXPECT_TRUE(screen->characters().humanWon() && screen->characters().monsterLost());
+  EXPECT_EQ(screen->characters().human()->getCurrentAnimationName(0), "win");
+  const float length = screen->characters().monster()->getCurrent(0)->animation->duration;
   seconds(length - 0.15f);
   EXPECT_EQ(dialogOf<DialogWinGame>(), nullptr);
   seconds(0.3f);
@@ -341,8 +341,8 @@ TEST_F(PlayBoardTest, TheDialogOpensOnlyAfterTheMonstersLosingClip) {
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(win->level, 422);
   EXPECT_EQ(win->stars, 3);
-  EXPECT_FALSE(screen->humanSkeleton->isVisible());
-  EXPECT_FALSE(screen->monsterSkeleton->isVisible());
+  EXPECT_FALSE(screen->characters().human()->isVisible());
+  EXPECT_FALSE(screen->characters().monster()->isVisible());
   EXPECT_EQ(eng::Store::instance().getInt("level_max", 1), 423);
 }
 
@@ -365,14 +365,14 @@ TEST_F(PlayBoardTest, ATapInTheFinishSkipsTheClosingSceneToTheSameResults) {
     down(cellCentre(1));
     up(cellCentre(1));
     // Taps during the break-up and the run are not for the scene.
-    for (int i = 0; i < 60 * 10 && !screen->onLastBox; ++i) {
+    for (int i = 0; i < 60 * 10 && !screen->ballRun().inFinish(); ++i) {
       if (i == 40) {
         down({0, 0});
         up({0, 0});
       }
       frames(1);
     }
-    EXPECT_TRUE(screen->onLastBox);
+    EXPECT_TRUE(screen->ballRun().inFinish());
     EXPECT_EQ(dialogOf<DialogWinGame>(), nullptr);
     if (skip) {
       down({490, -300});
@@ -434,7 +434,7 @@ TEST_F(PlayBoardTest, ARefusedPushNudgesTheTileAndKnocks) {
       leanMost = std::max(leanMost, off.x * c.lean.x + off.y * c.lean.y);
     }
     frames(2);
-    const eng::Vec2 off = t->getPosition() - cellCentre(screen->state.cellOf(6));
+    const eng::Vec2 off = t->getPosition() - cellCentre(screen->board().state().cellOf(6));
     leanMost = std::max(leanMost, off.x * c.lean.x + off.y * c.lean.y);
     up(from + c.push);
     seconds(0.3f);
@@ -490,12 +490,12 @@ TEST_F(PlayBoardTest, AQuickFlickSlidesTheWholeRun) {
 // On the first start level 1 shows a hand making its one drag, again and
 // again until the player's first move; then, and on every later start, not.
 TEST_F(PlayBoardTest, AGuideHandShowsLevelOnesDragUntilTheFirstMove) {
-  ASSERT_EQ(screen->level, 1);
-  const solver::SolveResult solved = solver::solve(screen->state.board());
+  ASSERT_EQ(screen->level(), 1);
+  const solver::SolveResult solved = solver::solve(screen->board().state().board());
   ASSERT_EQ(solved.status, solver::SolveStatus::Solved);
   const solver::Move first = solved.moves.front();
   ASSERT_EQ(first.kind, solver::Move::Slide);
-  eng::Node* hand = screen->board->getChildByName("guide_hand");
+  eng::Node* hand = screen->board().node()->getChildByName("guide_hand");
   ASSERT_NE(hand, nullptr);
   EXPECT_EQ(hand->getPosition(), cellCentre(first.from));
   // It carries the tile's way from its cell to the one it must go to, and
@@ -509,16 +509,16 @@ TEST_F(PlayBoardTest, AGuideHandShowsLevelOnesDragUntilTheFirstMove) {
   }
   EXPECT_LT(nearestTo, 1.0f);
   EXPECT_TRUE(backAtStart);
-  EXPECT_EQ(screen->board->getChildByName("guide_hand"), hand) << "still shown without a move";
+  EXPECT_EQ(screen->board().node()->getChildByName("guide_hand"), hand) << "still shown without a move";
   // A tap that turns nothing is no move.
   down(cellCentre(first.from));
   up(cellCentre(first.from));
-  EXPECT_NE(screen->board->getChildByName("guide_hand"), nullptr);
+  EXPECT_NE(screen->board().node()->getChildByName("guide_hand"), nullptr);
   drag(cellCentre(first.from), cellCentre(first.to));
-  EXPECT_EQ(screen->board->getChildByName("guide_hand"), nullptr);
+  EXPECT_EQ(screen->board().node()->getChildByName("guide_hand"), nullptr);
   EXPECT_TRUE(eng::Store::instance().getBool("key_guide_hand_x", false));
   screen->readData(1);
-  EXPECT_EQ(screen->board->getChildByName("guide_hand"), nullptr) << "never again";
+  EXPECT_EQ(screen->board().node()->getChildByName("guide_hand"), nullptr) << "never again";
 }
 
 TEST_F(PlayBoardTest, TheHumanPlaysIdle2OnlyAfterHalfAMinute) {
@@ -526,67 +526,67 @@ TEST_F(PlayBoardTest, TheHumanPlaysIdle2OnlyAfterHalfAMinute) {
   auto sample = [&](int rounds) {
     int idle2 = 0;
     for (int i = 0; i < rounds; ++i) {
-      screen->runAniWithName(true, 1);
+      screen->characters().runAniWithName(true, 1);
       frames(7);
-      idle2 += screen->humanSkeleton && screen->humanSkeleton->getCurrentAnimationName(0) == "idle2";
+      idle2 += screen->characters().human() && screen->characters().human()->getCurrentAnimationName(0) == "idle2";
     }
     return idle2;
   };
-  screen->startTimeMs = Util::systemCurrentMilisecond();
+  screen->timer().setStartedMs(Util::systemCurrentMilisecond());
   EXPECT_EQ(sample(40), 0);
-  screen->startTimeMs = Util::systemCurrentMilisecond() - 30001;
+  screen->timer().setStartedMs(Util::systemCurrentMilisecond() - 30001);
   EXPECT_GT(sample(40), 0);
 }
 
 TEST_F(PlayBoardTest, SolvingDuringIdle2PutsTheHumanBackToIdle) {
   build(421);
   seconds(0.2f);
-  screen->createHumanAnim("idle2");
+  screen->characters().createHumanAnim("idle2");
   seconds(0.15f);
-  ASSERT_EQ(screen->humanSkeleton->getCurrentAnimationName(0), "idle2");
-  const int64_t before = screen->startTimeMs;
+  ASSERT_EQ(screen->characters().human()->getCurrentAnimationName(0), "idle2");
+  const int64_t before = screen->timer().startedMs();
   seconds(0.1f);
   drag(cellCentre(6), cellCentre(2));
-  ASSERT_TRUE(screen->controlsLocked);
-  EXPECT_GT(screen->startTimeMs, before);
+  ASSERT_TRUE(screen->controlsLocked());
+  EXPECT_GT(screen->timer().startedMs(), before);
   seconds(0.15f);
-  EXPECT_EQ(screen->humanSkeleton->getCurrentAnimationName(0), "idle");
+  EXPECT_EQ(screen->characters().human()->getCurrentAnimationName(0), "idle");
 }
 
 TEST_F(PlayBoardTest, TheHintShowsFirstAndThenToggles) {
   build(421);
   screen->clickShowHint();
   EXPECT_NE(dialogOf<DialogShowVideo>(), nullptr) << "the first hint costs a video";
-  EXPECT_FALSE(screen->hintUnlocked);
+  EXPECT_FALSE(screen->hints().unlocked());
   screen->onShowGift(4, 0);
-  EXPECT_FALSE(screen->hintUnlocked);
-  EXPECT_TRUE(screen->hintSprites.empty());
+  EXPECT_FALSE(screen->hints().unlocked());
+  EXPECT_TRUE(screen->hints().routeSprites().empty());
   screen->onShowGift(5, 0);
-  ASSERT_EQ(screen->hintSprites.size(), 4u);
-  EXPECT_EQ(screen->hintCount, 1);
-  for (eng::Sprite* s : screen->hintSprites) EXPECT_EQ(s->getOpacity(), 0);
-  EXPECT_EQ(screen->hintSprites[3]->getPosition(), cellCentre(3));
+  ASSERT_EQ(screen->hints().routeSprites().size(), 4u);
+  EXPECT_EQ(screen->hints().showings(), 1);
+  for (eng::Sprite* s : screen->hints().routeSprites()) EXPECT_EQ(s->getOpacity(), 0);
+  EXPECT_EQ(screen->hints().routeSprites()[3]->getPosition(), cellCentre(3));
   seconds(0.3f);  // the first picture lights up first
-  EXPECT_GT(screen->hintSprites[0]->getOpacity(), 0);
-  EXPECT_EQ(screen->hintSprites[3]->getOpacity(), 0);
+  EXPECT_GT(screen->hints().routeSprites()[0]->getOpacity(), 0);
+  EXPECT_EQ(screen->hints().routeSprites()[3]->getOpacity(), 0);
   seconds(1.5f);
-  for (eng::Sprite* s : screen->hintSprites) {
+  for (eng::Sprite* s : screen->hints().routeSprites()) {
     EXPECT_EQ(s->getOpacity(), 255);
     EXPECT_TRUE(s->isVisible());
   }
   // Pressing again before any move hides them; once more shows them.
   screen->clickShowHint();
-  for (eng::Sprite* s : screen->hintSprites) EXPECT_FALSE(s->isVisible());
+  for (eng::Sprite* s : screen->hints().routeSprites()) EXPECT_FALSE(s->isVisible());
   screen->clickShowHint();
-  for (eng::Sprite* s : screen->hintSprites) EXPECT_TRUE(s->isVisible());
-  EXPECT_EQ(screen->hintCount, 3);
+  for (eng::Sprite* s : screen->hints().routeSprites()) EXPECT_TRUE(s->isVisible());
+  EXPECT_EQ(screen->hints().showings(), 3);
 }
 
 TEST_F(PlayBoardTest, ARecordWithARouteLongerThanTheBoardCarriesBuildsNoLevelAndNoHint) {
   build(425);
-  EXPECT_TRUE(screen->view.empty());
+  EXPECT_TRUE(screen->board().view().empty());
   screen->onShowGift(5, 0);
-  EXPECT_TRUE(screen->hintSprites.empty());
+  EXPECT_TRUE(screen->hints().routeSprites().empty());
 }
 
 TEST_F(PlayBoardTest, TheFirstMoveHidesTheFirstShowingOnly) {
@@ -594,21 +594,21 @@ TEST_F(PlayBoardTest, TheFirstMoveHidesTheFirstShowingOnly) {
   screen->onShowGift(5, 0);
   seconds(2);
   drag(cellCentre(6), cellCentre(5));
-  for (eng::Sprite* s : screen->hintSprites) EXPECT_FALSE(s->isVisible());
+  for (eng::Sprite* s : screen->hints().routeSprites()) EXPECT_FALSE(s->isVisible());
   screen->clickShowHint();
-  for (eng::Sprite* s : screen->hintSprites) EXPECT_TRUE(s->isVisible());
+  for (eng::Sprite* s : screen->hints().routeSprites()) EXPECT_TRUE(s->isVisible());
   drag(cellCentre(5), cellCentre(9));
   EXPECT_EQ(codes()[9], 12);
-  for (eng::Sprite* s : screen->hintSprites) EXPECT_TRUE(s->isVisible());
+  for (eng::Sprite* s : screen->hints().routeSprites()) EXPECT_TRUE(s->isVisible());
   // A replay locks the hint again.
   screen->replayGame();
-  EXPECT_FALSE(screen->hintUnlocked);
-  EXPECT_EQ(screen->hintCount, 0);
-  EXPECT_TRUE(screen->hintSprites.empty());
+  EXPECT_FALSE(screen->hints().unlocked());
+  EXPECT_EQ(screen->hints().showings(), 0);
+  EXPECT_TRUE(screen->hints().routeSprites().empty());
 }
 
 TEST_F(PlayBoardTest, TheSoundButtonTwiceReturnsToItsStart) {
-  auto* face = dynamic_cast<eng::Sprite*>(screen->soundButton->getFace());
+  auto* face = dynamic_cast<eng::Sprite*>(screen->soundButton()->getFace());
   ASSERT_NE(face, nullptr);
   EXPECT_EQ(face->getTextureRect(), eng::Rect(0, 244, 176, 111));
   screen->settingSound();
@@ -625,14 +625,14 @@ TEST_F(PlayBoardTest, TheSoundButtonTwiceReturnsToItsStart) {
 TEST_F(PlayBoardTest, AMissingRecordBuildsNothing) {
   build(421);
   screen->readData(441);  // page 22 is not stored
-  EXPECT_TRUE(screen->view.empty());
-  EXPECT_EQ(screen->ball, nullptr);
+  EXPECT_TRUE(screen->board().view().empty());
+  EXPECT_EQ(screen->ballRun().ball(), nullptr);
   EXPECT_EQ(eng::Store::instance().getInt("level_dang_choi", 0), 441);
   // Gestures and checks on an empty board do nothing.
   down({500, 500});
   up({500, 500});
   screen->checkFinishGame();
-  EXPECT_TRUE(screen->route.empty());
+  EXPECT_TRUE(screen->route().empty());
 }
 
 class FirstStartTest : public PlayTest {
@@ -644,18 +644,18 @@ TEST_F(FirstStartTest, ThePolicyComesFirstAndItsBackKeyIsIgnored) {
   DialogPolicy* policy = dialogOf<DialogPolicy>();
   ASSERT_NE(policy, nullptr);
   seconds(1);
-  EXPECT_TRUE(screen->view.empty());
+  EXPECT_TRUE(screen->board().view().empty());
   eng::InputEvent up{eng::InputEvent::Kind::KeyUp};
   up.key = eng::KeyCode::Back;
   eng::Director::instance().queueInput(up);
   frames(2);
   EXPECT_EQ(dialogOf<DialogPolicy>(), policy);
-  EXPECT_TRUE(screen->view.empty());
+  EXPECT_TRUE(screen->board().view().empty());
   policy->onAcceptClick();
   frames(1);
   EXPECT_EQ(dialogOf<DialogPolicy>(), nullptr);
-  EXPECT_EQ(screen->level, 1);
-  EXPECT_EQ(screen->state.cellCount(), 16);
+  EXPECT_EQ(screen->level(), 1);
+  EXPECT_EQ(screen->board().state().cellCount(), 16);
   EXPECT_TRUE(eng::Store::instance().getBool("key_policy_x", false));
 }
 
@@ -677,10 +677,10 @@ class TopLevelTest : public PlayTest {
 };
 
 TEST_F(TopLevelTest, ALevelMaxAtTheTopOfIntOpensTheLastStoredPage) {
-  EXPECT_EQ(screen->level, 440);
-  EXPECT_EQ(screen->boardSize, 4);
-  ASSERT_NE(screen->levelLabel, nullptr);
-  EXPECT_EQ(screen->levelLabel->getString(), "LEVEL 440");
+  EXPECT_EQ(screen->level(), 440);
+  EXPECT_EQ(screen->board().size(), 4);
+  ASSERT_NE(screen->levelLabel(), nullptr);
+  EXPECT_EQ(screen->levelLabel()->getString(), "LEVEL 440");
 }
 
 // Page 22 stored with nothing playable: the start takes it for missing.
@@ -695,18 +695,18 @@ class BrokenStoredPageTest : public PlayTest {
 };
 
 TEST_F(BrokenStoredPageTest, TheStartOpensTheLastPlayablePageAndSetsTheBrokenOneAside) {
-  EXPECT_EQ(screen->level, 440);
-  EXPECT_EQ(screen->boardSize, 4);
+  EXPECT_EQ(screen->level(), 440);
+  EXPECT_EQ(screen->board().size(), 4);
   EXPECT_FALSE(std::filesystem::exists(dir + "/page_22.txt"));
   std::ifstream aside(dir + "/page_22.txt.broken-1");
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>()), R"({"list":[]})");
 }
 
 TEST_F(HighLevelTest, WithoutPage21TheGameOpensLevel420) {
-  EXPECT_EQ(screen->level, 420);
-  EXPECT_FALSE(screen->view.empty());
-  ASSERT_NE(screen->levelLabel, nullptr);
-  EXPECT_EQ(screen->levelLabel->getString(), "LEVEL 420");
+  EXPECT_EQ(screen->level(), 420);
+  EXPECT_FALSE(screen->board().view().empty());
+  ASSERT_NE(screen->levelLabel(), nullptr);
+  EXPECT_EQ(screen->levelLabel()->getString(), "LEVEL 420");
 }
 
 class ShortScreenTest : public PlayTest {
@@ -719,9 +719,9 @@ class ShortScreenTest : public PlayTest {
 
 TEST_F(ShortScreenTest, ABoardAreaBelow1047UnitsShrinksTheBoard) {
   // bottom 310, low 546, free 854: the board scales to 854 / 1047.
-  EXPECT_NEAR(screen->board->getScaleX(), 854.0f / 1047, 1e-5);
-  EXPECT_NEAR(screen->board->getPositionY(), 546 + 427, 1e-3);
-  const eng::Rect box = screen->board->getBoundingBox();
+  EXPECT_NEAR(screen->board().node()->getScaleX(), 854.0f / 1047, 1e-5);
+  EXPECT_NEAR(screen->board().node()->getPositionY(), 546 + 427, 1e-3);
+  const eng::Rect box = screen->board().node()->getBoundingBox();
   EXPECT_GE(box.minY(), 546 - 0.01f);
   EXPECT_LE(box.maxY(), 1400 + 0.01f);
 }
@@ -747,12 +747,12 @@ TEST_F(PlayTest, DialogCallsReachThePlayScreenOnlyWhileItIsCurrent) {
   eng::LogSink previous = eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
   play_screen_calls::loadLevel(3, false, true);
   frames(2);
-  EXPECT_EQ(screen->level, 3);
+  EXPECT_EQ(screen->level(), 3);
   app->switchScreen(OtherScreen::create());
   frames(2);
   play_screen_calls::loadLevel(5, false, true);
   frames(2);
-  EXPECT_EQ(screen->level, 3);
+  EXPECT_EQ(screen->level(), 3);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "DialogWinGame: the current screen is not the play screen"),
             lines.end());
   eng::setLogSink(previous);

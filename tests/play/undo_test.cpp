@@ -36,14 +36,14 @@ class UndoTest : public PlayTest {
   std::vector<std::string> records() const override { return {kDragBoard}; }
   void build() {
     screen->readData(421);
-    ASSERT_EQ(screen->state.cellCount(), 16);
+    ASSERT_EQ(screen->board().state().cellCount(), 16);
     // The stars stand before anything is compared.
-    if (screen->starWorker.pending()) screen->placeStars(screen->starWorker.wait());
+    if (screen->starWorker().pending()) screen->placeStars(screen->starWorker().wait());
   }
   std::vector<CellSnapshot> snapshot() const {
     std::vector<CellSnapshot> cells;
-    for (int c = 0; c < screen->state.cellCount(); ++c) {
-      const core::Tile& t = screen->state.tileAt(c);
+    for (int c = 0; c < screen->board().state().cellCount(); ++c) {
+      const core::Tile& t = screen->board().state().tileAt(c);
       const StoneBoxModel* s = tile(c);
       cells.push_back({t.id, t.code, t.star, s, s ? s->type : -1, s ? s->getPosition() : eng::Vec2()});
     }
@@ -60,8 +60,8 @@ class UndoTest : public PlayTest {
     frames(1);
   }
   void pressUndoButton() {
-    ASSERT_NE(screen->menu, nullptr);
-    auto* item = dynamic_cast<eng::MenuItem*>(screen->menu->getChildByName("button_undo"));
+    ASSERT_NE(screen->menu(), nullptr);
+    auto* item = dynamic_cast<eng::MenuItem*>(screen->menu()->getChildByName("button_undo"));
     ASSERT_NE(item, nullptr) << "the bottom bar has its undo button";
     item->activate();
   }
@@ -80,7 +80,7 @@ TEST_F(UndoTest, EveryWayOfTakingBackReturnsTheBoardExactlyMoveByMove) {
   for (const auto& [name, undo] : ways) {
     eng::Store::instance().setInt("level_421", 2);
     build();
-    ASSERT_TRUE(screen->state.tileAt(6).star) << name << ": the moved straight carries a star";
+    ASSERT_TRUE(screen->board().state().tileAt(6).star) << name << ": the moved straight carries a star";
     const std::vector<int> progress = storedProgress();
     std::vector<std::vector<CellSnapshot>> boards{snapshot()};
     const std::vector<std::function<void()>> play = {
@@ -94,11 +94,11 @@ TEST_F(UndoTest, EveryWayOfTakingBackReturnsTheBoardExactlyMoveByMove) {
       boards.push_back(snapshot());
       ASSERT_NE(boards.back(), boards[boards.size() - 2]) << name << ": every step changed the board";
     }
-    ASSERT_EQ(screen->moves.size(), play.size()) << name;
+    ASSERT_EQ(screen->history().moves().size(), play.size()) << name;
     for (int k = static_cast<int>(play.size()) - 1; k >= 0; --k) {
       undo();
       EXPECT_EQ(snapshot(), boards[k]) << name << ": back to the board after " << k << " moves";
-      EXPECT_EQ(screen->moves.size(), static_cast<size_t>(k)) << name;
+      EXPECT_EQ(screen->history().moves().size(), static_cast<size_t>(k)) << name;
     }
     // Nothing left to take back: the start board stays.
     undo();
@@ -106,7 +106,7 @@ TEST_F(UndoTest, EveryWayOfTakingBackReturnsTheBoardExactlyMoveByMove) {
     EXPECT_EQ(storedProgress(), progress) << name << ": undo never writes progress";
     // The board still plays after the take-backs.
     drag(cellCentre(6), cellCentre(2));
-    EXPECT_TRUE(screen->solved) << name;
+    EXPECT_TRUE(screen->solved()) << name;
   }
 }
 
@@ -120,16 +120,16 @@ TEST_F(UndoTest, TheSolvedBoardAndTheBallRunRefuseIt) {
     drag(cellCentre(6), cellCentre(7));
     drag(cellCentre(7), cellCentre(6));
     drag(cellCentre(6), cellCentre(2));
-    ASSERT_TRUE(screen->solved) << p.name;
+    ASSERT_TRUE(screen->solved()) << p.name;
     seconds(p.after);
     const std::vector<CellSnapshot> solvedBoard = snapshot();
-    const size_t moves = screen->moves.size();
+    const size_t moves = screen->history().moves().size();
     key(eng::KeyCode::U);
     key(eng::KeyCode::Undo);
     screen->undoMove();
     EXPECT_EQ(snapshot(), solvedBoard) << p.name;
-    EXPECT_EQ(screen->moves.size(), moves) << p.name;
-    EXPECT_EQ(screen->state.board().codes[2], 12) << p.name;
+    EXPECT_EQ(screen->history().moves().size(), moves) << p.name;
+    EXPECT_EQ(screen->board().state().board().codes[2], 12) << p.name;
   }
 }
 
@@ -138,30 +138,30 @@ TEST_F(UndoTest, AHeldTileKeepsItsBoardUntilItIsLetGo) {
   drag(cellCentre(6), cellCentre(5));
   down(cellCentre(8));
   move(cellCentre(8) + eng::Vec2(0, 60));
-  const std::vector<int> codesHeld = screen->state.board().codes;
+  const std::vector<int> codesHeld = screen->board().state().board().codes;
   key(eng::KeyCode::U);
-  EXPECT_EQ(screen->state.board().codes, codesHeld);
-  EXPECT_EQ(screen->moves.size(), 1u);
+  EXPECT_EQ(screen->board().state().board().codes, codesHeld);
+  EXPECT_EQ(screen->history().moves().size(), 1u);
   up(cellCentre(8) + eng::Vec2(0, 60));
   key(eng::KeyCode::U);
-  EXPECT_EQ(screen->state.board().codes[6], 12) << "let go, the slide is taken back";
-  EXPECT_EQ(screen->state.board().codes[5], 0);
+  EXPECT_EQ(screen->board().state().board().codes[6], 12) << "let go, the slide is taken back";
+  EXPECT_EQ(screen->board().state().board().codes[5], 0);
 }
 
 TEST_F(UndoTest, OtherKeysAndAReplayLeaveNothingToTakeBack) {
   build();
   drag(cellCentre(6), cellCentre(5));
-  const std::vector<int> after = screen->state.board().codes;
+  const std::vector<int> after = screen->board().state().board().codes;
   for (eng::KeyCode other : {eng::KeyCode::Back, eng::KeyCode::Backspace, eng::KeyCode::Other})
     key(other);
-  EXPECT_EQ(screen->state.board().codes, after);
+  EXPECT_EQ(screen->board().state().board().codes, after);
   screen->replayGame();
-  EXPECT_TRUE(screen->moves.empty());
+  EXPECT_TRUE(screen->history().moves().empty());
 }
 
 TEST_F(UndoTest, TheButtonLooksDisabledWheneverThereIsNothingToTakeBack) {
   build();
-  auto* item = dynamic_cast<eng::MenuItemLabel*>(screen->menu->getChildByName("button_undo"));
+  auto* item = dynamic_cast<eng::MenuItemLabel*>(screen->menu()->getChildByName("button_undo"));
   ASSERT_NE(item, nullptr);
   ASSERT_NE(item->getFace(), nullptr);
   struct Step {
@@ -193,7 +193,7 @@ TEST_F(UndoTest, TheButtonLooksDisabledWheneverThereIsNothingToTakeBack) {
 
 TEST_F(UndoTest, TheCounterFollowsTheMovesAndTheDialogSetsThemAgainstTheSolversBest) {
   build();
-  const solver::SolveResult solved = solver::solve(screen->state.board());
+  const solver::SolveResult solved = solver::solve(screen->board().state().board());
   ASSERT_EQ(solved.status, solver::SolveStatus::Solved);
   const std::string best = std::to_string(solved.minMoves);
   struct Case {
@@ -215,24 +215,24 @@ TEST_F(UndoTest, TheCounterFollowsTheMovesAndTheDialogSetsThemAgainstTheSolversB
     if (c.stored != core::kNoFewestMoves) store.setInt("moves_421", c.stored);
     store.setInt("level_421", 1);
     build();
-    ASSERT_NE(screen->moveCountLabel, nullptr);
-    EXPECT_EQ(screen->moveCountLabel->getString(), "Moves: 0");
+    ASSERT_NE(screen->moveCountLabel(), nullptr);
+    EXPECT_EQ(screen->moveCountLabel()->getString(), "Moves: 0");
     if (c.roundabout) {
       drag(cellCentre(6), cellCentre(7));
       drag(cellCentre(7), cellCentre(6));
-      EXPECT_EQ(screen->moveCountLabel->getString(), "Moves: 2");
+      EXPECT_EQ(screen->moveCountLabel()->getString(), "Moves: 2");
       key(eng::KeyCode::U);
-      EXPECT_EQ(screen->moveCountLabel->getString(), "Moves: 1") << "a move taken back is not counted";
+      EXPECT_EQ(screen->moveCountLabel()->getString(), "Moves: 1") << "a move taken back is not counted";
       drag(cellCentre(7), cellCentre(6));
     }
     drag(cellCentre(6), cellCentre(2));
-    ASSERT_TRUE(screen->solved);
-    EXPECT_EQ(screen->moveCountLabel->getString(), std::string("Moves: ") + c.moves);
+    ASSERT_TRUE(screen->solved());
+    EXPECT_EQ(screen->moveCountLabel()->getString(), std::string("Moves: ") + c.moves);
     EXPECT_EQ(std::to_string(store.getInt("moves_421", -99)), c.fewest);
     EXPECT_EQ(store.getInt("best_moves_421", -99), solved.minMoves) << "the solver's best is kept beside it";
     // The stars keep their own key.
-    for (int i = 0; i < 60 * 10 && !screen->onLastBox; ++i) frames(1);
-    ASSERT_TRUE(screen->onLastBox);
+    for (int i = 0; i < 60 * 10 && !screen->ballRun().inFinish(); ++i) frames(1);
+    ASSERT_TRUE(screen->ballRun().inFinish());
     EXPECT_GE(store.getInt("level_421", 0), 1);
     down({490, -300});
     up({490, -300});

@@ -1,12 +1,11 @@
-// The first level's guide: on the very first start a hand shows the one
-// drag that level 1 needs, over and over, until the player makes a move.
-// The store remembers that it was seen, so it never comes back.
+#include "play/guide_hand.h"
+
 #include "eng/platform/store.h"
 #include "eng/render/draw_node.h"
 #include "eng/scene/layer.h"
 #include "eng/time/action.h"
 #include "eng/time/actions.h"
-#include "play/play_screen.h"
+#include "play/play_board.h"
 #include "solver/route_tiles.h"
 #include "solver/solver.h"
 
@@ -31,15 +30,17 @@ eng::DrawNode* drawHand() {
 }
 }  // namespace
 
-void PlayScreen::showGuideHand() {
-  if (level != 1 || !board || !hasLevel() || guideHand) return;
+void GuideHand::show(int level) {
+  eng::Layer* board = board_.node();
+  if (level != 1 || !board || !board_.hasLevel() || hand_) return;
   if (eng::Store::instance().getBool(kKeyGuideSeen, false)) return;
   solver::SolveLimits limits;
   limits.maxStates = solver::kFrameSearchStates;
-  const solver::SolveResult solved = solver::solve(state.board(), limits);
+  const solver::SolveResult solved = solver::solve(board_.state().board(), limits);
   if (solved.status != solver::SolveStatus::Solved || solved.moves.empty()) return;
   const solver::Move first = solved.moves.front();
-  const eng::Vec2 from = view.cellPosition(first.from), to = view.cellPosition(first.to);
+  const float boardScale = board_.scale();
+  const eng::Vec2 from = board_.view().cellPosition(first.from), to = board_.view().cellPosition(first.to);
 
   eng::DrawNode* hand = drawHand();
   hand->setName("guide_hand");
@@ -57,12 +58,12 @@ void PlayScreen::showGuideHand() {
                                   eng::CallFunc::create([hand, from] { hand->setPosition(from); }),
                                   eng::DelayTime::create(0.3f), eng::Show::create());
   hand->runAction(eng::RepeatForever::create(once));
-  guideHand = hand;
+  hand_ = hand;
 }
 
-void PlayScreen::endGuideHand() {
-  if (!guideHand) return;
-  guideHand->removeFromParent();
-  guideHand = nullptr;
+void GuideHand::end() {
+  if (!hand_) return;
+  hand_->removeFromParent();
+  hand_ = nullptr;
   eng::Store::instance().setBool(kKeyGuideSeen, true);
 }

@@ -1,7 +1,5 @@
-// Level pages: the packaged pages are read at once; a later page must be at
-// hand in the page store, which sets aside a stored one that is not playable
-// so that it is fetched again. The next page is fetched quietly ahead of
-// time (page 21 from the last packaged page on).
+#include "play/page_flow.h"
+
 #include <memory>
 
 #include "app/progress.h"
@@ -10,7 +8,6 @@
 #include "dialogs/dialog_download_faile.h"
 #include "eng/base/log.h"
 #include "net/page_store.h"
-#include "play/play_screen.h"
 
 namespace {
 constexpr int kFirstPrefetchLevel = 401;
@@ -22,28 +19,34 @@ void showFailure(const char* text, int mode) {
   if (DialogDownloadFaile* dialog = DialogDownloadFaile::create(text, mode)) dialog->show();
 }
 
-// Completions may arrive after the screen is gone; they only touch it while
-// it is alive.
+// Completions may arrive after the flow is gone; they only reach the flow
+// that asked last, while it is alive.
 struct Alive {
-  PlayScreen* screen = nullptr;
+  PageFlow* flow = nullptr;
 };
-std::shared_ptr<Alive>& aliveScreen() {
+std::shared_ptr<Alive>& aliveFlow() {
   static std::shared_ptr<Alive> alive = std::make_shared<Alive>();
   return alive;
 }
 }  // namespace
 
-void PlayScreen::getLinkData(int newLevel, bool showUi, bool play) {
-  aliveScreen()->screen = this;
+PageFlow::PageFlow(Play play) : play_(std::move(play)) {}
+
+PageFlow::~PageFlow() {
+  if (aliveFlow()->flow == this) aliveFlow()->flow = nullptr;
+}
+
+void PageFlow::getLinkData(int newLevel, bool showUi, bool play) {
+  aliveFlow()->flow = this;
   if (newLevel <= core::kPackagedLevels) {
-    if (play) readData(newLevel);
+    if (play) play_(newLevel);
     if (newLevel >= kFirstPrefetchLevel) getLinkData1(core::kPackagedPages);
     return;
   }
   const int page = core::pageOfLevel(newLevel);
   if (net::PageStore::instance().playable(page)) {
     if (play) {
-      readData(newLevel);
+      play_(newLevel);
       getLinkData1(page + 1);
     }
     return;
@@ -51,34 +54,30 @@ void PlayScreen::getLinkData(int newLevel, bool showUi, bool play) {
   fetchPage(page, showUi, newLevel, play);
 }
 
-void PlayScreen::getLinkData1(int page) {
+void PageFlow::getLinkData1(int page) {
   if (net::PageStore::instance().storedPlayable(page)) return;
   fetchPage(page, false, -1, false);
 }
 
-void PlayScreen::detachPageRequests() {
-  if (aliveScreen()->screen == this) aliveScreen()->screen = nullptr;
-}
-
 // What the page is wanted for stays here; the fetch only reports what became
 // of the page.
-void PlayScreen::fetchPage(int page, bool showUi, int lvl, bool play) {
-  aliveScreen()->screen = this;
-  std::weak_ptr<Alive> alive = aliveScreen();
+void PageFlow::fetchPage(int page, bool showUi, int lvl, bool play) {
+  aliveFlow()->flow = this;
+  std::weak_ptr<Alive> alive = aliveFlow();
   if (showUi) {
     Progress::show(true);
-    if (play && lvl > 0) wantedLevel = lvl;
+    if (play && lvl > 0) wantedLevel_ = lvl;
   }
   // A quiet fetch of the same page may be under way: this one joins it.
   net::PageStore::instance().fetch(page, [alive, showUi, lvl, play](const net::PageFetchResult& result) {
     auto a = alive.lock();
-    if (!a || !a->screen) return;
+    if (!a || !a->flow) return;
     if (result.stored) {
       if (showUi) Progress::hide();
       if (play && lvl > 0) {
-        a->screen->readData(lvl);
+        a->flow->play_(lvl);
         // As when the page was already stored: the next one comes quietly.
-        a->screen->getLinkData1(result.page + 1);
+        a->flow->getLinkData1(result.page + 1);
       }
       return;
     }
@@ -91,6 +90,4 @@ void PlayScreen::fetchPage(int page, bool showUi, int lvl, bool play) {
   });
 }
 
-void PlayScreen::onClickRedownloadData() {
-  getLinkData(wantedLevel > 0 ? wantedLevel : core::levelAfter(level), true, true);
-}
+void PageFlow::retry(int current) { getLinkData(wantedLevel_ > 0 ? wantedLevel_ : core::levelAfter(current), true, true); }

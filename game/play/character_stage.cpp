@@ -1,14 +1,12 @@
-// The two characters on the stands: entrance, idle clips chosen at random,
-// laughs with a talk icon, and the closing scene whose end opens the
-// level-complete dialog.
-#include <string>
+#include "play/character_stage.h"
 
 #include "app/my_app.h"
 #include "eng/anim/skeleton_animation.h"
 #include "eng/base/random.h"
+#include "eng/render/sprite.h"
 #include "eng/time/action.h"
 #include "play/play_art.h"
-#include "play/play_screen.h"
+#include "play/play_timer.h"
 #include "res/util.h"
 
 namespace {
@@ -27,17 +25,19 @@ void randomSound(Snd first, Snd last) {
 }
 }  // namespace
 
-void PlayScreen::createHumanAnim(const std::string& name) { replaceCharacter(true, name); }
+void CharacterStage::setTalkIcons(eng::Sprite* monster, eng::Sprite* human) {
+  talkIcons_[0] = monster;
+  talkIcons_[1] = human;
+}
 
-void PlayScreen::createCenAnim(const std::string& name) { replaceCharacter(false, name); }
-
-void PlayScreen::replaceCharacter(bool human, const std::string& name) {
-  if (!screenFitSprite) return;
-  screenFitSprite->runAction(eng::Sequence::create(eng::DelayTime::create(0.1f), eng::CallFunc::create([this, human, name] {
-    if (human ? humanWon : monsterLost) return;
-    eng::Node* parent = root();
+void CharacterStage::replaceCharacter(bool human, const std::string& name) {
+  eng::Node* delayer = hooks_.delayer ? hooks_.delayer() : nullptr;
+  if (!delayer) return;
+  delayer->runAction(eng::Sequence::create(eng::DelayTime::create(0.1f), eng::CallFunc::create([this, human, name] {
+    if (human ? humanWon_ : monsterLost_) return;
+    eng::Node* parent = hooks_.root ? hooks_.root() : nullptr;
     if (!parent) return;
-    eng::SkeletonAnimation*& slot = human ? humanSkeleton : monsterSkeleton;
+    eng::SkeletonAnimation*& slot = human ? humanSkeleton_ : monsterSkeleton_;
     if (slot) {
       slot->setCompleteListener(nullptr);
       slot->clearTracks();
@@ -56,15 +56,15 @@ void PlayScreen::replaceCharacter(bool human, const std::string& name) {
     parent->addChild(skel);
     skel->setAnimation(0, name, false);
     slot = skel;
-    if (human && name == "win") humanWon = true;
-    if (!human && (name == "thua" || name == "thua2")) monsterLost = true;
+    if (human && name == "win") humanWon_ = true;
+    if (!human && (name == "thua" || name == "thua2")) monsterLost_ = true;
   })));
 }
 
-void PlayScreen::startAni() {
+void CharacterStage::startAni() {
   createHumanAnim(kEntrances[eng::randomInt(0, 3)]);
   createCenAnim(kEntrances[eng::randomInt(0, 2)]);
-  if (eng::Node* r = root()) {
+  if (eng::Node* r = hooks_.root ? hooks_.root() : nullptr) {
     r->runAction(eng::Sequence::create(eng::CallFunc::create([this] {
                                          randomSound(Snd::HumanHello1, Snd::HumanHello4);
                                          showIconTalk(1);
@@ -76,22 +76,22 @@ void PlayScreen::startAni() {
   }
 }
 
-void PlayScreen::finishAni(eng::TrackEntry* entry, bool human) {
+void CharacterStage::finishAni(eng::TrackEntry* entry, bool human) {
   if (!entry || !entry->animation) return;
   const std::string name = entry->animationName();
   if (name == "win") return;
   if (name == "thua" || name == "thua2") {
-    if (humanSkeleton) humanSkeleton->setVisible(false);
-    if (monsterSkeleton) monsterSkeleton->setVisible(false);
-    onShowAds(7, 1, 1);
+    if (humanSkeleton_) humanSkeleton_->setVisible(false);
+    if (monsterSkeleton_) monsterSkeleton_->setVisible(false);
+    if (hooks_.sceneOver) hooks_.sceneOver();
     return;
   }
   runAniWithName(human, 1);
 }
 
-void PlayScreen::runAniWithName(bool human, int idleMode) {
+void CharacterStage::runAniWithName(bool human, int idleMode) {
   if (idleMode == 0) {
-    eng::Node* r = root();
+    eng::Node* r = hooks_.root ? hooks_.root() : nullptr;
     if (!r) return;
     r->runAction(eng::Sequence::create(eng::CallFunc::create([this] {
                                          createHumanAnim("win");
@@ -106,10 +106,10 @@ void PlayScreen::runAniWithName(bool human, int idleMode) {
     return;
   }
   if (human) {
-    const bool longWait = Util::systemCurrentMilisecond() - startTimeMs > kLongIdleAfterMs;
+    const bool longWait = Util::systemCurrentMilisecond() - timer_.startedMs() > kLongIdleAfterMs;
     const int k = longWait ? eng::randomInt(0, 2) : eng::randomInt(0, 1);
     createHumanAnim(kHumanIdles[k]);
-    if (k == 2 && monsterSkeleton && monsterSkeleton->getCurrentAnimationName(0) == "idle5") {
+    if (k == 2 && monsterSkeleton_ && monsterSkeleton_->getCurrentAnimationName(0) == "idle5") {
       randomSound(Snd::MonsterLaugh1, Snd::MonsterLaugh4);
       showIconTalk(0);
     }
@@ -118,11 +118,34 @@ void PlayScreen::runAniWithName(bool human, int idleMode) {
   }
 }
 
-void PlayScreen::showIconTalk(int i) {
-  if (i < 0 || i > 1 || !talkIcons[i]) return;
-  talkIcons[i]->setVisible(true);
-  eng::Node* r = root();
+void CharacterStage::showIconTalk(int i) {
+  if (i < 0 || i > 1 || !talkIcons_[i]) return;
+  talkIcons_[i]->setVisible(true);
+  eng::Node* r = hooks_.root ? hooks_.root() : nullptr;
   if (!r) return;
-  eng::Sprite* icon = talkIcons[i];
+  eng::Sprite* icon = talkIcons_[i];
   r->runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([icon] { icon->setVisible(false); })));
+}
+
+void CharacterStage::onSolved() {
+  if (humanSkeleton_ && humanSkeleton_->getCurrentAnimationName(0) == "idle2") {
+    createHumanAnim("idle");
+    timer_.start();
+  }
+}
+
+void CharacterStage::skip() {
+  humanWon_ = monsterLost_ = true;
+  for (eng::SkeletonAnimation* skel : {humanSkeleton_, monsterSkeleton_}) {
+    if (!skel) continue;
+    skel->setCompleteListener(nullptr);
+    skel->setVisible(false);
+  }
+}
+
+void CharacterStage::reset() { humanWon_ = monsterLost_ = false; }
+
+void CharacterStage::forget() {
+  humanSkeleton_ = monsterSkeleton_ = nullptr;
+  talkIcons_[0] = talkIcons_[1] = nullptr;
 }

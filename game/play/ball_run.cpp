@@ -1,13 +1,11 @@
-// The ball's run on a solved board: the other tiles break away, the ball
-// rolls the route in straight runs and quarter circles, collects the stars
-// it passes and spirals into the finish.
+#include "play/ball_run.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "app/my_app.h"
 #include "core/tile_rules.h"
-#include "eng/anim/skeleton_animation.h"
 #include "eng/particle/particle_system.h"
 #include "eng/platform/store.h"
 #include "eng/scene/layer.h"
@@ -16,7 +14,7 @@
 #include "play/model_move.h"
 #include "play/move_sprite.h"
 #include "play/play_art.h"
-#include "play/play_screen.h"
+#include "play/play_board.h"
 #include "play/stone_box_model.h"
 #include "res/my_sprite.h"
 #include "res/sound.h"
@@ -43,11 +41,34 @@ eng::Action* starFlight(eng::Vec2 from, eng::Vec2 to, float endScale) {
 }
 }  // namespace
 
-eng::Vec2 PlayScreen::getPostionByType(int cell, int side) const {
-  const StoneBoxModel* tile = view.tileAt(cell);
+void BallRun::placeBall() {
+  eng::Layer* node = board_.node();
+  const float scale = board_.scale();
+  eng::Vec2 ballStart(-1000, -1000);
+  if (StoneBoxModel* start = board_.view().tileAt(board_.state().board().startIndex)) ballStart = start->getPosition();
+  ball_ = blankSprite();
+  ball_->setName("ball");
+  ball_->setCascadeOpacityEnabled(true);
+  ball_->setScale(scale);
+  ball_->setPosition(ballStart);
+  node->addChild(ball_, 2);
+  eng::Vec2 mid(ball_->getContentSize().width / 2, ball_->getContentSize().height / 2);
+  eng::Sprite* shell = MySprite::create(Img::BallShell);
+  shell->setScale(0.9f);
+  shell->setPosition(mid);
+  ball_->addChild(shell, 1);
+  eng::Sprite* spin = MySprite::create(Img::BallSpin);
+  spin->setScale(0.9f);
+  spin->setPosition(mid);
+  spin->setTag(kBallSpinTag);
+  ball_->addChild(spin);
+}
+
+eng::Vec2 BallRun::getPostionByType(int cell, int side) const {
+  const StoneBoxModel* tile = board_.view().tileAt(cell);
   if (!tile) return {-1000, -1000};
   const eng::Vec2 p = tile->getPosition();
-  const float h = boardScale * core::kCellPitch * 0.5f;
+  const float h = board_.scale() * core::kCellPitch * 0.5f;
   switch (side) {
     case 0: return {p.x - h, p.y};
     case 1: return {p.x, p.y + h};
@@ -57,11 +78,11 @@ eng::Vec2 PlayScreen::getPostionByType(int cell, int side) const {
   }
 }
 
-eng::Vec2 PlayScreen::getPosCenter(int cell, int entry, int exit) const {
-  const StoneBoxModel* tile = view.tileAt(cell);
+eng::Vec2 BallRun::getPosCenter(int cell, int entry, int exit) const {
+  const StoneBoxModel* tile = board_.view().tileAt(cell);
   if (!tile) return {0, 0};
   const eng::Vec2 p = tile->getPosition();
-  const float c = boardScale * 122;
+  const float c = board_.scale() * 122;
   const int lo = std::min(entry, exit), hi = std::max(entry, exit);
   if (lo == 2 && hi == 3) return {p.x + c, p.y - c};
   if (lo == 0 && hi == 3) return {p.x - c, p.y - c};
@@ -70,7 +91,7 @@ eng::Vec2 PlayScreen::getPosCenter(int cell, int entry, int exit) const {
   return {0, 0};
 }
 
-core::Vec2I PlayScreen::convertCorner(int entry, int exit) {
+core::Vec2I BallRun::convertCorner(int entry, int exit) {
   switch (entry) {
     case 0: return exit == 1 ? core::Vec2I(270, 360) : core::Vec2I(90, 0);
     case 1: return exit == 0 ? core::Vec2I(0, -90) : core::Vec2I(180, 270);
@@ -80,12 +101,20 @@ core::Vec2I PlayScreen::convertCorner(int entry, int exit) {
   }
 }
 
-void PlayScreen::runParticleEndBox() {
-  if (!hasLevel() || !board) return;
+void BallRun::start(const std::vector<int>& route, int level, eng::Node* runnerParent) {
+  if (!board_.hasLevel() || !board_.node()) return;
+  route_ = route;
+  level_ = level;
+  breakAway();
+  roll(runnerParent);
+}
+
+void BallRun::breakAway() {
+  const core::PlayState& state = board_.state();
   eng::Texture* brick = MySprite::getTexttureCacle(Img::BrickBurst);
   for (int i = 0; i < state.cellCount(); ++i) {
-    if (state.tileAt(i).code <= 0 || std::find(route.begin(), route.end(), i) != route.end()) continue;
-    StoneBoxModel* tile = view.tileAt(i);
+    if (state.tileAt(i).code <= 0 || std::find(route_.begin(), route_.end(), i) != route_.end()) continue;
+    StoneBoxModel* tile = board_.view().tileAt(i);
     tile->setVisible(false);
     eng::Rect cut(110, 112, 107, 103);
     if (tile->type >= 2 && tile->type <= 5) cut = eng::Rect(0, 0, 110, 107);
@@ -94,51 +123,52 @@ void PlayScreen::runParticleEndBox() {
                                        : eng::ParticleSystem::create(kBreakParticle);
     if (!burst) continue;
     burst->setPosition(tile->getPosition());
-    board->addChild(burst);
+    board_.node()->addChild(burst);
   }
-  partListMove();
 }
 
-void PlayScreen::partListMove() {
-  if (!hasLevel() || !ball || route.size() < 2 || !root()) return;
-  int d = core::getStartPos(state.tileAt(route[0]).type());
+void BallRun::roll(eng::Node* runnerParent) {
+  if (!board_.hasLevel() || !ball_ || route_.size() < 2 || !runnerParent) return;
+  const core::PlayState& state = board_.state();
+  int d = core::getStartPos(state.tileAt(route_[0]).type());
   std::vector<ModelMove*> segments;
   ModelMove* first = ModelMove::create();
-  first->convertInfoMoveLine(ball->getPosition(), getPostionByType(route[0], d), 0.15f);
+  first->convertInfoMoveLine(ball_->getPosition(), getPostionByType(route_[0], d), 0.15f);
   segments.push_back(first);
-  if (eng::Node* spin = ball->getChildByTag(kBallSpinTag)) {
+  if (eng::Node* spin = ball_->getChildByTag(kBallSpinTag)) {
     spin->runAction(eng::RepeatForever::create(
         eng::Sequence::create(eng::RotateBy::create(0.5f, 180), eng::RotateTo::create(0.5f, 180))));
   }
-  const float radius = boardScale * core::kCellPitch * 0.5f;
-  for (size_t i = 1; i + 1 < route.size(); ++i) {
-    const int type = state.tileAt(route[i]).type();
+  const float radius = board_.scale() * core::kCellPitch * 0.5f;
+  for (size_t i = 1; i + 1 < route_.size(); ++i) {
+    const int type = state.tileAt(route_[i]).type();
     d = core::getPosOut(type, d);
     const int in = core::getPosIn(type, d);
     ModelMove* m = ModelMove::create();
     if ((in + d) % 2 != 0) {
       core::Vec2I angles = convertCorner(in, d);
-      eng::Vec2 c = getPosCenter(route[i], in, d);
+      eng::Vec2 c = getPosCenter(route_[i], in, d);
       m->convertInfoMoveBezier(static_cast<float>(angles.x), static_cast<float>(angles.y), c.x, c.y, radius, 0.3f);
     } else {
-      m->convertInfoMoveLine(getPostionByType(route[i], in), getPostionByType(route[i], d), 0.25f);
+      m->convertInfoMoveLine(getPostionByType(route_[i], in), getPostionByType(route_[i], d), 0.25f);
     }
     segments.push_back(m);
   }
-  runner = MoveSprite::create(
-      ball, segments, [this](int index) { cbAniCenter(index); },
+  runner_ = MoveSprite::create(
+      ball_, segments, [this](int index) { collectStar(index); },
       [this](MoveSprite*) {
-        runner = nullptr;
-        moveLastBox();
+        runner_ = nullptr;
+        enterFinish();
       });
-  root()->addChild(runner);
-  runner->startAni();
-  rollSoundId = static_cast<int>(play_art::playEffect(Snd::BallRoll, true));
+  runnerParent->addChild(runner_);
+  runner_->startAni();
+  rollSoundId_ = static_cast<int>(play_art::playEffect(Snd::BallRoll, true));
 }
 
-void PlayScreen::cbAniCenter(int index) {
-  if (index < 0 || index >= static_cast<int>(route.size()) || !board) return;
-  StoneBoxModel* tile = view.tileAt(route[index]);
+void BallRun::collectStar(int index) {
+  eng::Layer* board = board_.node();
+  if (index < 0 || index >= static_cast<int>(route_.size()) || !board) return;
+  StoneBoxModel* tile = board_.view().tileAt(route_[index]);
   if (!tile || !tile->hasStar || tile->starCollected || !tile->starSprite) return;
   tile->starCollected = true;
   tile->reMoveAni();
@@ -146,7 +176,7 @@ void PlayScreen::cbAniCenter(int index) {
 
   MyApp* app = MyApp::getInstance();
   const float T = app->safeTop, SX = app->bgScaleX, SY = app->bgScaleY;
-  const int k = std::min(starCount, 2);
+  const int k = std::min(starCount_, 2);
   eng::Vec2 screenTarget = k == 0   ? eng::Vec2(540 - 118.4f * SX, 1920 - T - 80 * 0.8f * SY)
                            : k == 1 ? eng::Vec2(540, 1920 - T - 80 * 0.8f * SY)
                                     : eng::Vec2(540 + 118.4f * SX, 1920 - T - 82 * 0.8f * SY);
@@ -162,13 +192,13 @@ void PlayScreen::cbAniCenter(int index) {
   star->setPosition(p);
   board->addChild(star, kStarBoardZ);
 
-  starCount = k + 1;
+  starCount_ = k + 1;
   char key[32];
-  std::snprintf(key, sizeof key, "level_%d", level);
+  std::snprintf(key, sizeof key, "level_%d", level_);
   eng::Store& store = eng::Store::instance();
-  if (store.getInt(key, 0) < starCount) store.setInt(key, starCount);
+  if (store.getInt(key, 0) < starCount_) store.setInt(key, starCount_);
 
-  const float F = boardScale * 0.9f * (k == 1 ? 1.2f : 0.9f);
+  const float F = board_.scale() * 0.9f * (k == 1 ? 1.2f : 0.9f);
   star->setScale(F);
   star->runAction(starFlight(p, target, F));
   tile->starGone = true;
@@ -184,44 +214,66 @@ void PlayScreen::cbAniCenter(int index) {
   }
 }
 
-void PlayScreen::moveLastBox() {
-  spiralStep = 0;
-  onLastBox = true;
-  halfCell = boardScale * core::kCellPitch * kSpiralRadiusFactor;
-  if (rollSoundId > 0) stopSoundEff(static_cast<unsigned>(rollSoundId));
-  rollSoundId = -1;
+void BallRun::enterFinish() {
+  spiralStep_ = 0;
+  inFinish_ = true;
+  spiralRadius_ = board_.scale() * core::kCellPitch * kSpiralRadiusFactor;
+  if (rollSoundId_ > 0) stopSoundEff(static_cast<unsigned>(rollSoundId_));
+  rollSoundId_ = -1;
   play_art::playEffect(Snd::BallArrive);
   // The finish is the last cell of the route and has no middle to pass, so
   // its star goes with the ball as it enters.
-  cbAniCenter(static_cast<int>(route.size()) - 1);
-  // The board takes no moves any more; the one touch left skips the scene.
-  closingSkippable = true;
-  registerTouch();
+  collectStar(static_cast<int>(route_.size()) - 1);
+  if (hooks_.arrived) hooks_.arrived();
 }
 
-void PlayScreen::onUpdate(float) {
-  if (starWorker.pending()) {
-    if (std::optional<std::vector<bool>> stars = starWorker.poll()) placeStars(*stars);
-  }
-  if (nextMoveWorker.pending()) {
-    std::optional<solver::NextMove> next = nextMoveWorker.poll();
-    if (next && nextMoveAsked) showNextMove(*next);
-  }
-  const int finishIndex = state.board().finishIndex;
-  const int finishSide = state.board().finishSide;
-  StoneBoxModel* finish = view.tileAt(finishIndex);
-  if (!onLastBox || !ball || !finish) return;
-  if (halfCell <= 0) {
-    onLastBox = false;
-    runAniWithName(true, 0);
-    creditWideBoard();
-    ball->runAction(eng::Spawn::create(eng::FadeOut::create(1.5f), eng::ScaleBy::create(1.5f, 0)));
+void BallRun::update() {
+  const int finishIndex = board_.state().board().finishIndex;
+  const int finishSide = board_.state().board().finishSide;
+  StoneBoxModel* finish = board_.view().tileAt(finishIndex);
+  if (!inFinish_ || !ball_ || !finish) return;
+  if (spiralRadius_ <= 0) {
+    inFinish_ = false;
+    if (hooks_.spiralled) hooks_.spiralled();
+    ball_->runAction(eng::Spawn::create(eng::FadeOut::create(1.5f), eng::ScaleBy::create(1.5f, 0)));
     return;
   }
   static const float kBase[4] = {180, 90, 0, 270};
   const float base = finishSide >= 0 && finishSide < 4 ? kBase[finishSide] : 0;
-  spiralStep += 3;
-  halfCell = boardScale * core::kCellPitch * kSpiralRadiusFactor - static_cast<float>(spiralStep);
-  const float angle = (base + 2.0f * static_cast<float>(spiralStep)) * kDegToRad;
-  ball->setPosition(finish->getPosition() + eng::Vec2(std::cos(angle), std::sin(angle)) * halfCell);
+  spiralStep_ += 3;
+  spiralRadius_ = board_.scale() * core::kCellPitch * kSpiralRadiusFactor - static_cast<float>(spiralStep_);
+  const float angle = (base + 2.0f * static_cast<float>(spiralStep_)) * kDegToRad;
+  ball_->setPosition(finish->getPosition() + eng::Vec2(std::cos(angle), std::sin(angle)) * spiralRadius_);
+}
+
+bool BallRun::skip() {
+  const bool spiralling = inFinish_;
+  inFinish_ = false;
+  if (ball_) {
+    ball_->stopAllActions();
+    ball_->setVisible(false);
+  }
+  return spiralling;
+}
+
+void BallRun::reset() {
+  inFinish_ = false;
+  starCount_ = 0;
+  spiralStep_ = 0;
+  // A path still running would move a ball that is about to go.
+  if (runner_) {
+    runner_->removeFromParent();
+    runner_ = nullptr;
+  }
+  if (rollSoundId_ > 0) {
+    stopSoundEff(rollSoundId_);
+    rollSoundId_ = -1;
+  }
+  ball_ = nullptr;
+}
+
+void BallRun::forget() {
+  ball_ = nullptr;
+  runner_ = nullptr;
+  inFinish_ = false;
 }
