@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "shared/run_folder.h"
 #include "shared/software_target.h"
 #include "app/my_app.h"
 #include "editor/level_file.h"
@@ -35,7 +36,7 @@ class Stage {
   Stage() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    const std::string dir = (std::filesystem::temp_directory_path() / "pebbleway-editor-bench").string();
+    const std::string dir = folder_.str();
     std::filesystem::create_directories(dir + "/map/1/1");
     eng::Files::instance().setWritablePath(dir);
     eng::Files::instance().setAssetRoots({PEBBLEWAY_BINARY_DIR "/assets", PEBBLEWAY_SOURCE_DIR "/assets"});
@@ -58,6 +59,7 @@ class Stage {
   SetupMapScreen* boardEditor() const { return dynamic_cast<SetupMapScreen*>(app_->getCurrentScreen()); }
 
  private:
+  RunFolder folder_{"pebbleway-editor-bench"};  // the game's writable folder for this run
   SoftwareTarget target_{kOutW, kOutH};
   MyApp* app_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "shared/run_folder.h"
 #include "shared/software_target.h"
 #include "app/my_app.h"
 #include "core/level_pages.h"
@@ -42,8 +43,7 @@ class Stage {
   Stage() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    std::string dir = (std::filesystem::temp_directory_path() / "pebbleway-play-bench").string();
-    std::filesystem::create_directories(dir);
+    const std::string dir = folder_.str();
     eng::Files::instance().setWritablePath(dir);
     eng::Files::instance().setAssetRoots({PEBBLEWAY_BINARY_DIR "/assets", PEBBLEWAY_SOURCE_DIR "/assets"});
     eng::Store::instance().open(dir + "/store.db");
@@ -96,6 +96,7 @@ class Stage {
   const eng::Renderer::Stats& stats() const { return target_.renderer->lastFrameStats(); }
 
  private:
+  RunFolder folder_{"pebbleway-play-bench"};  // the game's writable folder for this run
   SoftwareTarget target_{kOutW, kOutH};
   MyApp* app_ = nullptr;
   PlayScreen* screen_ = nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "shared/run_folder.h"
 #include "eng/base/log.h"
 #include "eng/platform/files.h"
 #include "pack/packer.h"
@@ -33,9 +34,8 @@ pack::Bytes noise(std::size_t n, unsigned seed) {
 
 // The game's own plan over stand-in sources: 31 sounds of 40 KB, texts, and
 // pictures that are plain files (decoding is not part of initRes).
-std::string makeAssets(bool withSounds) {
-  std::string dir = (fs::temp_directory_path() / (withSounds ? "pebbleway-bench-snd" : "pebbleway-bench-nosnd")).string();
-  fs::remove_all(dir);
+std::string makeAssets(const fs::path& root, bool withSounds) {
+  const std::string dir = (root / "assets").string();
   pack::Plan plan;
   std::string error;
   std::string text;
@@ -65,8 +65,9 @@ std::string makeAssets(bool withSounds) {
 
 void BM_InitRes(benchmark::State& state) {
   bool withSounds = state.range(0) != 0;
-  std::string assets = makeAssets(withSounds);
-  std::string writable = (fs::temp_directory_path() / "pebbleway-bench-writable").string();
+  const RunFolder folder("pebbleway-res-bench");
+  const std::string assets = makeAssets(folder.path(), withSounds);
+  const std::string writable = (folder.path() / "writable").string();
   eng::setLogQuiet(true);
   eng::Files::instance().setAssetRoots({assets + "/"});
   eng::Files::instance().setWritablePath(writable);
@@ -82,8 +83,6 @@ void BM_InitRes(benchmark::State& state) {
   }
   state.SetLabel(withSounds ? "sound pack" : "no sound pack");
   eng::Files::instance().setAssetRoots({});
-  fs::remove_all(assets);
-  fs::remove_all(writable);
 }
 // A fixed count: every iteration also waits, untimed, for a full extraction.
 BENCHMARK(BM_InitRes)->Arg(0)->Arg(1)->Iterations(40)->Repetitions(5)->Unit(benchmark::kMicrosecond);
