@@ -28,9 +28,12 @@ package: build
 	cmake --build --preset $(PRESET) --target package
 
 # Every benchmark program on a Release build, then one table of the budgets.
+# The web page's load is measured on the web_page target's build of that
+# tree (where emscripten is installed; its benchmark skips without it).
 bench:
 	cmake --preset release >/dev/null
 	cmake --build --preset release
+	if command -v emcc >/dev/null; then cmake --build --preset release --target web_page; fi
 	bash bench/run_all.sh build/release
 
 # Every fuzz target for a bounded time (FUZZ_SECONDS each, default 60);
@@ -41,10 +44,10 @@ fuzz:
 clean:
 	rm -rf build
 
-# The game for the browser in build/web (scripts/build-web); the content
-# server serves it: build/release/server/pebbleway-server --pages server/pages --web build/web
+# The game for the browser in build/release/web (the web_page target,
+# scripts/build-web); the content server serves it:
+# build/release/server/pebbleway-server --pages server/pages --web build/release/web
 .PHONY: web
 web:
 	cmake --preset release >/dev/null
-	cmake --build --preset release --target packed_assets pebbleway-server
-	bash scripts/build-web --native build/release --out build/web
+	cmake --build --preset release --target web_page pebbleway-server

@@ -26,7 +26,7 @@ std::string run(const std::string& command) {
 void BM_WebLoadOnPhoneLink(benchmark::State& state) {
   const std::string web = std::string(PEBBLEWAY_BINARY_DIR) + "/web";
   if (!std::filesystem::exists(web + "/pebbleway-sw.js")) {
-    state.SkipWithError("no web build in this tree (the browser test makes one)");
+    state.SkipWithError("no web page in this tree (its web_page target makes one)");
     return;
   }
   if (std::system("command -v node >/dev/null && command -v chromium >/dev/null") != 0) {
