@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -26,6 +28,7 @@
 #include "core/level_pages.h"
 #include "core/record_text.h"
 #include "editor_session.h"
+#include "eng/app/script_reader.h"
 #include "game_process.h"
 
 namespace {
@@ -41,6 +44,9 @@ constexpr int kKillsPerWorker = 2;  // the sanitized game is several times slowe
 #else
 constexpr int kKillsPerWorker = 10;
 #endif
+// A session that ends before its kill moment costs a round; the kills still
+// due are tried again, up to this many rounds in all.
+constexpr int kRoundsPerWorker = kKillsPerWorker * 10;
 constexpr int kWorkers = 5;
 constexpr int kEditorWorker = 4;  // the others play
 // Per editor session: new levels, and "Save Data" presses on each of them
@@ -92,6 +98,18 @@ std::vector<std::string> solutionOf(const std::string& solverOutput, int id, int
     return out;
   }
   return {};
+}
+
+// The game time a script takes: the headless game runs its frames as fast as
+// the machine lets it, so its wall time is this over the machine's pace.
+double gameSecondsOf(const std::string& script) {
+  constexpr double kFrame = 1.0 / 60;
+  long long frames = 0;
+  for (const eng::ScriptCommand& c : eng::parseScript(script).commands) {
+    const eng::ScriptPlan plan = eng::planScriptCommand(c, kFrame);
+    frames += static_cast<long long>(plan.frames.size() + plan.padFrames.size()) + plan.idleFrames;
+  }
+  return static_cast<double>(frames) * kFrame;
 }
 
 std::string solverOutputForPage(int page) {
@@ -148,6 +166,7 @@ struct Worker {
   int startLevel = 1;
   int kills = 0;
   int finished = 0;
+  int rounds = 0;
   int highest = 1;
   int pagesChecked = 0;
   // The editor worker's figures.
@@ -299,8 +318,6 @@ TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
   const reliability::MapState wholeMap = reliability::checkEditorMap(probe.dir);
   EXPECT_EQ(wholeMap.levelFiles, kEditorLevels);
   EXPECT_EQ(wholeMap.problems, std::vector<std::string>{});
-  std::mt19937 rng(20240613);
-  std::vector<std::vector<double>> moments(kWorkers);
   for (int i = 0; i < kWorkers; ++i) {
     workers[i].dir = base_ + "/w" + std::to_string(i) + "/writable";
     fs::create_directories(workers[i].dir);
@@ -308,46 +325,47 @@ TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
     workers[i].startLevel = i < 2 ? 401 : 1;
     workers[i].editor = i == kEditorWorker;
     workers[i].highest = workers[i].startLevel;
-    for (int k = 0; k < kKillsPerWorker * 3; ++k) moments[i].push_back(std::uniform_real_distribution<>(0.2, 1.0)(rng));
   }
   std::vector<std::thread> threads;
   for (int i = 0; i < kWorkers; ++i) {
     threads.emplace_back([&, i] {
       Worker& w = workers[i];
-      // Learnt from the first session that ran to its end.
-      double sessionSeconds = w.editor ? wholeRun.seconds : 20;
-      size_t draw = 0;
-      std::mt19937 editorRng(1000 + i);
+      std::mt19937 rng(20240613 + i);
+      // Wall seconds per second of game time, the fastest any session of
+      // this worker ran (at first: the whole editor session; a player's
+      // first session runs to its end to learn it). A kill moment drawn
+      // within that pace lands inside the session however its length and
+      // the machine's load vary; a session that still ends first makes the
+      // pace faster.
+      double pace = w.editor ? wholeRun.seconds / gameSecondsOf(editorScript.text)
+                             : std::numeric_limits<double>::infinity();
       bool missed = false;  // the last targeted editor session ran to its end
-      for (int round = 0; w.kills < kKillsPerWorker && round < kKillsPerWorker * 3; ++round) {
+      for (int round = 0; w.kills < kKillsPerWorker && round < kRoundsPerWorker; ++round) {
+        ++w.rounds;
         const std::string script = w.dir + "/../session.txt";
-        std::vector<std::string> args;
-        if (w.editor) {
-          reliability::writeFile(script, editorScript.text);
-          args = editorArgs(w);
-          args.insert(args.end(), {"--store-set", "key_policy_x=true", "--script", script});
-        } else {
-          reliability::writeFile(script, sessionFrom(w.highest));
-          args = gameArgs(w);
-          args.insert(args.end(), {"--store-set", "key_policy_x=true", "--script", script});
-          if (round == 0 && w.startLevel > 1)
-            args.insert(args.end(), {"--store-set", "level_max=" + std::to_string(w.startLevel)});
-        }
+        const std::string scriptText = w.editor ? editorScript.text : sessionFrom(w.highest);
+        reliability::writeFile(script, scriptText);
+        std::vector<std::string> args = w.editor ? editorArgs(w) : gameArgs(w);
+        args.insert(args.end(), {"--store-set", "key_policy_x=true", "--script", script});
+        if (!w.editor && round == 0 && w.startLevel > 1)
+          args.insert(args.end(), {"--store-set", "level_max=" + std::to_string(w.startLevel)});
         const std::string out = w.dir + "/../run-" + std::to_string(round) + ".txt";
-        const double killAt = moments[i][draw++ % moments[i].size()] * sessionSeconds;
+        const double gameSeconds = gameSecondsOf(scriptText);
+        const double killAt =
+            std::isinf(pace) ? 300 : std::uniform_real_distribution<>(0.2, 0.95)(rng) * pace * gameSeconds;
         const int kind = !w.editor || missed ? kAnywhere : w.kills % kEditorKillKinds;
         const std::string packFolder = w.editor ? packFolderOfNextPack(w.dir) : std::string();
         std::function<bool()> killNow;
         if (kind == kInsideWrite) {
           // Once the save before it is logged, the next temporary is its own.
-          const int save = std::uniform_int_distribution<>(1, editorScript.saves)(editorRng);
+          const int save = std::uniform_int_distribution<>(1, editorScript.saves)(rng);
           killNow = [save, out, packFolder, due = false]() mutable {
             due = due || reliability::savesLogged(reliability::readFile(out)) >= save - 1;
             return due && holdsUnfinishedFile(packFolder);
           };
         } else if (kind == kAfterSave) {
-          const int save = std::uniform_int_distribution<>(1, editorScript.saves - 1)(editorRng);
-          const double delay = std::uniform_real_distribution<>(0, 0.015)(editorRng);
+          const int save = std::uniform_int_distribution<>(1, editorScript.saves - 1)(rng);
+          const double delay = std::uniform_real_distribution<>(0, 0.015)(rng);
           killNow = [save, delay, out, seen = std::chrono::steady_clock::time_point()]() mutable {
             const auto now = std::chrono::steady_clock::now();
             if (seen == std::chrono::steady_clock::time_point()) {
@@ -378,7 +396,7 @@ TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
           if (w.editor && saves != editorScript.saves)
             w.problems.push_back("an editor session saved " + std::to_string(saves) + " times, not " +
                                  std::to_string(editorScript.saves) + ": " + run.output);
-          sessionSeconds = std::max(w.editor ? 0.5 : 2.0, run.seconds);
+          pace = std::min(pace, run.seconds / gameSeconds);
         }
         if (w.editor) checkEditorAfterRestart(w, round);
         checkAfterRestart(w, round);
@@ -394,6 +412,8 @@ TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
     for (const std::string& p : w.problems) ADD_FAILURE() << w.dir << ": " << p;
     std::printf("%s: started at %d, %d kills, %d sessions ran to the end, level_max now %d\n", w.dir.c_str(),
                 w.startLevel, w.kills, w.finished, w.highest);
+    EXPECT_EQ(w.kills, kKillsPerWorker) << w.dir << ": " << w.finished << " of " << w.rounds
+                                        << " sessions ended before their kill moment";
   }
   const Worker& e = workers[kEditorWorker];
   std::printf("%d kills survived, %d stored pages checked whole\n", kills, pages);
@@ -402,7 +422,6 @@ TEST_F(KillTest, FiftyKillsAtRandomMomentsLoseNothing) {
               "files checked whole over the rounds\n",
               e.kills, e.killsOfKind[kInsideWrite], e.killsOfKind[kAfterSave], e.killsOfKind[kAnywhere],
               e.killedSaving, e.killedInWrite, e.leftovers, e.levelFiles);
-  EXPECT_EQ(kills, kWorkers * kKillsPerWorker);
   // The sessions did make progress between the kills, pages were fetched and
   // the editor wrote levels.
   EXPECT_GT(workers[2].highest + workers[3].highest, 2);
