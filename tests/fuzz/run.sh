@@ -11,7 +11,10 @@
 # default BUILD_DIR/runs), --assets DIR (a built asset folder for the packed
 # files, skeletons and particle files; default: the release or debug build's),
 # --fork N (each target runs N worker processes in libFuzzer's fork mode),
-# --parallel M (M targets at a time; default one after the other).
+# --parallel M (M targets at a time; default one after the other),
+# --replay (no fuzzing: each program runs once over every file of its seed
+# corpus, built fresh, and the inputs that once failed; what the test suite
+# runs, so a busy machine gets the same inputs as a quiet one).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 here=$root/tests/fuzz
@@ -23,6 +26,7 @@ assets=
 do_build=1
 fork=
 parallel=1
+replay=0
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -32,6 +36,7 @@ while [ $# -gt 0 ]; do
     --assets) assets=$2; shift 2 ;;
     --fork) fork=$2; shift 2 ;;
     --parallel) parallel=$2; shift 2 ;;
+    --replay) replay=1; shift ;;
     [0-9]*) seconds=$1; shift ;;
     -*) echo "run.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
@@ -110,6 +115,36 @@ dict_for() {
 export UBSAN_OPTIONS="suppressions=$here/ubsan.supp:halt_on_error=1:print_stacktrace=1"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 
+# Runs one target's program once over every file of its corpus; the exit
+# status says whether any failed.
+replay_target() {
+  local target=$1 program=$build/fuzz_$1 dir=$work/$1
+  if [ ! -x "$program" ]; then
+    echo "$target: $program is not built" >&2
+    return 1
+  fi
+  shopt -s nullglob
+  local inputs=("$dir/corpus"/*)
+  shopt -u nullglob
+  if [ ${#inputs[@]} -eq 0 ]; then
+    echo "$target: no inputs to replay (is the asset folder built?)" >&2
+    return 1
+  fi
+  echo "== $target: replaying ${#inputs[@]} inputs"
+  local rc=0
+  # Given files, libFuzzer runs each once and stops; the time limit is per
+  # input and only catches a hang.
+  "$program" -timeout=60 -rss_limit_mb=2048 -artifact_prefix="$dir/crashes/" "${inputs[@]}" >"$dir/replay.txt" 2>&1 \
+    || rc=$?
+  if [ $rc -ne 0 ]; then
+    echo "$target: FAILED (exit $rc), see $dir/replay.txt" >&2
+    grep -E "Running:|ERROR|SUMMARY|fuzz check failed|runtime error" "$dir/replay.txt" | tail -6 >&2 || true
+  else
+    echo "$target: $(grep -c '^Executed ' "$dir/replay.txt") inputs ran clean"
+  fi
+  return $rc
+}
+
 # Runs one target and writes its summary row to WORK/<target>/row.txt; the
 # exit status says whether it failed.
 run_target() {
@@ -154,11 +189,17 @@ run_target() {
 }
 
 for target in "${targets[@]}"; do
+  # A replay's corpus is only the seeds: nothing a random run added.
+  [ $replay -eq 1 ] && rm -rf "$work/$target"
   mkdir -p "$work/$target/corpus" "$work/$target/crashes"
   rm -f "$work/$target/row.txt"
   seed "$target" "$work/$target/corpus"
 done
 status=0
+if [ $replay -eq 1 ]; then
+  for target in "${targets[@]}"; do replay_target "$target" || status=1; done
+  exit $status
+fi
 running=0
 for target in "${targets[@]}"; do
   if [ "$parallel" -le 1 ]; then
