@@ -28,11 +28,10 @@ TEST(DownloadFlow, PagesPast420ArriveFromTheContentServer) {
   fs::create_directories(dir);
   const std::string w = (dir / "writable").string();
   const fs::path pages = fs::path(PEBBLEWAY_SOURCE_DIR) / "server" / "pages";
-  int port = test_server::freePort();
-  ASSERT_GT(port, 0);
-  test_server::Process server({PEBBLEWAY_SERVER_EXE, "--port", std::to_string(port), "--pages", pages.string()}, port,
+  test_server::Process server({PEBBLEWAY_SERVER_EXE, "--port", "0", "--pages", pages.string()},
                               (dir / "server.log").string());
-  ASSERT_TRUE(server.running());
+  ASSERT_TRUE(server.running()) << server.output();
+  const int port = server.port();
   std::ofstream(dir / "script.txt") << "wait 4\n";
   std::ostringstream common;
   common << "--headless --size 270x480 --writable " << w << " --primary-host 127.0.0.1 --fallback-host 127.0.0.1"

@@ -52,14 +52,13 @@ TEST(EndlessFlow, PlaysTheLastCommittedPageThenAGeneratedOne) {
   const std::string w = (dir / "writable").string();
   const fs::path pages = fs::path(PEBBLEWAY_SOURCE_DIR) / "server" / "pages";
   const fs::path cache = dir / "cache";
-  const int port = test_server::freePort();
-  ASSERT_GT(port, 0);
   // A long wait for generation: the test must not depend on how busy the
   // machine is.
-  test_server::Process server({PEBBLEWAY_SERVER_EXE, "--port", std::to_string(port), "--pages", pages.string(), "--cache",
+  test_server::Process server({PEBBLEWAY_SERVER_EXE, "--port", "0", "--pages", pages.string(), "--cache",
                                cache.string(), "--generate-wait", "20"},
-                              port, (dir / "server.log").string());
-  ASSERT_TRUE(server.running());
+                              (dir / "server.log").string());
+  ASSERT_TRUE(server.running()) << server.output();
+  const int port = server.port();
   std::ostringstream common;
   common << "--headless --size 270x480 --seed 5 --writable " << w
          << " --primary-host 127.0.0.1 --fallback-host 127.0.0.1 --content-port " << port;

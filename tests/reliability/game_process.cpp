@@ -1,10 +1,7 @@
 #include "game_process.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,18 +94,6 @@ GameRun runGame(const std::vector<std::string>& args, const std::string& scratch
                 const std::vector<std::string>& env, long long fileSizeLimit) {
   const std::string out = scratch + "/output.txt";
   return waitGame(startGame(args, out, env, fileSizeLimit), out, limitSeconds);
-}
-
-int freeLoopbackPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
 }
 
 std::string readFile(const std::string& path) {

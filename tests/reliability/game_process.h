@@ -37,9 +37,6 @@ GameRun waitGame(pid_t pid, const std::string& outputFile, double limitSeconds,
 GameRun runGame(const std::vector<std::string>& args, const std::string& scratch, double limitSeconds = 120,
                 const std::vector<std::string>& env = {}, long long fileSizeLimit = -1);
 
-// A loopback port that nothing listens on at this moment.
-int freeLoopbackPort();
-
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);
 // A fresh, empty folder under the test temp directory.

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -30,6 +31,7 @@
 #include "editor_session.h"
 #include "eng/app/script_reader.h"
 #include "game_process.h"
+#include "shared/server_process.h"
 
 namespace {
 
@@ -184,27 +186,11 @@ class KillTest : public testing::Test {
     if (!fs::is_directory(kAssets + "/datar")) GTEST_SKIP() << "the build has not made " << kAssets;
     base_ = reliability::freshDir("kills");
     // The content server, for the page the game fetches ahead from level 401 on.
-    port_ = reliability::freeLoopbackPort();
-    serverPid_ = startServer();
-  }
-  void TearDown() override {
-    if (serverPid_ > 0) {
-      kill(serverPid_, SIGKILL);
-      reliability::waitGame(serverPid_, base_ + "/server.txt", 5);
-    }
-  }
-  pid_t startServer() {
-    pid_t pid = fork();
-    if (pid == 0) {
-      FILE* out = std::freopen((base_ + "/server.txt").c_str(), "w", stdout);
-      (void)out;
-      dup2(1, 2);
-      std::string port = std::to_string(port_), pages = kSource + "/server/pages";
-      execl(PEBBLEWAY_SERVER_EXE, PEBBLEWAY_SERVER_EXE, "--port", port.c_str(), "--pages", pages.c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    return pid;
+    server_ = std::make_unique<test_server::Process>(
+        std::vector<std::string>{PEBBLEWAY_SERVER_EXE, "--port", "0", "--pages", kSource + "/server/pages"},
+        base_ + "/server.txt");
+    ASSERT_TRUE(server_->running()) << server_->output();
+    port_ = server_->port();
   }
   // Without the writable folder.
   std::vector<std::string> commonArgs() const {
@@ -226,8 +212,8 @@ class KillTest : public testing::Test {
   void checkAfterRestart(Worker& w, int round);
   void checkEditorAfterRestart(Worker& w, int round);
   std::string base_;
+  std::unique_ptr<test_server::Process> server_;
   int port_ = 0;
-  pid_t serverPid_ = -1;
 };
 
 void KillTest::checkAfterRestart(Worker& w, int round) {
