@@ -69,6 +69,18 @@ TEST_F(InputTest, SwallowingClaimHidesTheTouchFromListenersBelow) {
   EXPECT_EQ(log, expect);
 }
 
+TEST_F(InputTest, SeveralListenersOnOneNodeAskTheOneAddedLastFirst) {
+  eng::Node* n = eng::Node::create();
+  scene->addChild(n);
+  listen(n, "first", true);
+  listen(n, "second", false);
+  listen(n, "third", true);
+  gesture();
+  std::vector<std::string> expect{"third began", "second began", "first began", "third moved",
+                                  "first moved", "third ended", "first ended"};
+  EXPECT_EQ(log, expect);
+}
+
 TEST_F(InputTest, DisabledAndOffSceneListenersAreSkipped) {
   eng::Node* on = eng::Node::create();
   eng::Node* off = eng::Node::create();
