@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "eng/base/log.h"
+#include "eng/base/ref.h"
 #include "eng/platform/files.h"
 #include "eng/render/texture_cache.h"
 #include "fixture.h"
@@ -32,6 +33,9 @@ class MySpriteTest : public ::testing::Test {
   }
   void TearDown() override {
     for (int i : {1, 2, 3}) eng::TextureCache::instance().removeTextureForKey(Res::getImg(i));
+    // The sprites made here and the pictures the cache let go are
+    // autoreleased: a frame would free them, this test has no frames.
+    eng::AutoreleasePool::instance().drain();
     eng::Files::instance().setAssetRoots({});
     eng::setLogSink(previous);
     eng::setLogQuiet(false);
