@@ -24,13 +24,7 @@
 #include "eng/render/sprite.h"
 #include "res/res.h"
 #include "res/sound_output.h"
-
-namespace eng {
-inline void PrintTo(const Rect& r, std::ostream* os) {
-  *os << "(" << r.origin.x << ", " << r.origin.y << ", " << r.size.width << ", " << r.size.height << ")";
-}
-inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
-}  // namespace eng
+#include "shared/geometry_print.h"
 
 namespace dialog_test {
 

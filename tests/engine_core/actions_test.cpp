@@ -92,6 +92,7 @@ struct EndStateCase {
   float x, y, scaleX, rotation;
   int opacity;
 };
+void PrintTo(const EndStateCase& c, std::ostream* os) { *os << c.name; }
 
 class ActionEndState : public EngineTest, public ::testing::WithParamInterface<EndStateCase> {};
 

@@ -90,11 +90,13 @@ TEST_F(NodeTest, ActionsOnANodeOutsideTheSceneWaitForIt) {
 }
 
 struct TransformCase {
+  const char* name;
   Vec2 anchor;
   bool ignoreAnchor;
   float scale, rotation;
   Vec2 local, world;
 };
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
 
 class NodeTransform : public EngineTest, public ::testing::WithParamInterface<TransformCase> {};
 
@@ -123,16 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NodeTransform,
     ::testing::Values(
         // anchor at the origin: local (0,0) sits on the position
-        TransformCase{{0, 0}, false, 1, 0, {0, 0}, {110, 210}},
+        TransformCase{"anchor_at_origin", {0, 0}, false, 1, 0, {0, 0}, {110, 210}},
         // centred anchor: the centre sits on the position
-        TransformCase{{0.5f, 0.5f}, false, 1, 0, {20, 10}, {110, 210}},
+        TransformCase{"centred_anchor", {0.5f, 0.5f}, false, 1, 0, {20, 10}, {110, 210}},
         // ignoring the anchor: the origin sits on the position whatever the anchor
-        TransformCase{{0.5f, 0.5f}, true, 1, 0, {0, 0}, {110, 210}},
+        TransformCase{"anchor_ignored", {0.5f, 0.5f}, true, 1, 0, {0, 0}, {110, 210}},
         // scale 2 about the centre
-        TransformCase{{0.5f, 0.5f}, false, 2, 0, {40, 20}, {150, 230}},
+        TransformCase{"scaled_twice", {0.5f, 0.5f}, false, 2, 0, {40, 20}, {150, 230}},
         // 90 degrees clockwise about the centre: +x of the node points down
-        TransformCase{{0.5f, 0.5f}, false, 1, 90, {40, 10}, {110, 190}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+        TransformCase{"quarter_turn", {0.5f, 0.5f}, false, 1, 90, {40, 10}, {110, 190}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NodeTest, BoundingBoxIsInParentSpace) {
   Node* n = Node::create();

@@ -5,6 +5,7 @@
 
 #include "eng/render/layer_color.h"
 #include "eng/render/sprite.h"
+#include "shared/geometry_print.h"
 
 namespace {
 

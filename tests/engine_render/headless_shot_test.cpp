@@ -39,6 +39,7 @@ struct ShotCase {
   bool sizeGiven;
   int w, h;
 };
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
 
 class HeadlessShot : public ::testing::TestWithParam<ShotCase> {};
 

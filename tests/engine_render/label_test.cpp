@@ -62,6 +62,7 @@ struct WrapCase {
   const char* name;
   float lineWidth;
 };
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 
 class LabelWrap : public LabelDraw, public ::testing::WithParamInterface<WrapCase> {};
 
@@ -139,6 +140,7 @@ struct AlignCase {
   TextHAlignment h;
   TextVAlignment v;
 };
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
 
 class LabelAlign : public LabelDraw, public ::testing::WithParamInterface<AlignCase> {};
 

@@ -76,6 +76,7 @@ struct HitCase {
   Vec2 point;
   bool hit;
 };
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuHits : public MenuTest, public ::testing::WithParamInterface<HitCase> {};
 

@@ -7,6 +7,7 @@
 #include "eng/render/layer_color.h"
 #include "eng/render/nine_slice_sprite.h"
 #include "eng/render/sprite.h"
+#include "shared/geometry_print.h"
 #include "support.h"
 
 using namespace eng;
@@ -70,6 +71,7 @@ struct CornerCase {
   Vec2 position;
   bool flipX, flipY;
 };
+void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
 
 // Where the sprite's local point lands in the design frame, worked out here
 // from the definitions (anchor, scale, then a clockwise rotation, then the

@@ -127,6 +127,7 @@ struct InputRun {
   const char* next;    // answers the level-complete dialog
   const char* midway;  // in the middle of each level
 };
+void PrintTo(const InputRun& c, std::ostream* os) { *os << c.name; }
 
 class KeyFlow : public ::testing::TestWithParam<InputRun> {};
 
