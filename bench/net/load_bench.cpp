@@ -36,7 +36,7 @@ constexpr long kRequestLimitSec = 10;
 constexpr double kRunLimitSec = 120;
 
 struct PageSet {
-  std::unique_ptr<ScratchDir> scratch;
+  std::unique_ptr<TempDir> scratch;
   std::string dir;
   std::map<int, std::string> text;
 };
@@ -50,7 +50,7 @@ PageSet loadPages() {
   if (complete) {
     set.dir = shipped;
   } else {
-    set.scratch = std::make_unique<ScratchDir>("load");
+    set.scratch = std::make_unique<TempDir>("load");
     set.dir = *set.scratch / "pages";
     std::filesystem::create_directories(set.dir);
     for (int p = kFirstPage; p <= kLastPage; ++p)

@@ -50,7 +50,7 @@ int connectTo(int port) {
 }
 
 void BM_WebFileToSlowReaders(benchmark::State& state) {
-  ScratchDir dir("webfile");
+  TempDir dir("webfile");
   std::filesystem::create_directories(dir / "pages");
   std::filesystem::create_directories(dir / "web");
   writeFile(dir / "web/pebbleway.html", "<!doctype html>");

@@ -20,31 +20,13 @@
 #include "eng/scene/scene.h"
 #include "res/sound.h"
 #include "res/sound_output.h"
+#include "shared/temp_dir.h"
 
 namespace bridge_test {
 
 constexpr float kFrame = 1.0f / 60;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pebbleway-bridge-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (char* made = ::mkdtemp(buf.data())) path_ = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
-
- private:
-  std::string path_;
-};
+using test_scratch::TempDir;
 
 class MusicRecorder : public SoundOutput {
  public:

@@ -25,6 +25,8 @@
 #include "res/res.h"
 #include "res/sound_output.h"
 #include "shared/geometry_print.h"
+#include "shared/sound_log.h"
+#include "shared/temp_dir.h"
 
 namespace dialog_test {
 
@@ -33,51 +35,9 @@ constexpr float kFrame = 1.0f / 60;
 // Where the recorded play-screen calls go ("play screen showAdsFull(false, 3, 0)").
 extern std::vector<std::string>* playScreenCalls;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pebbleway-dialogs-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (char* made = ::mkdtemp(buf.data())) path_ = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+using test_scratch::TempDir;
 
- private:
-  std::string path_;
-};
-
-// Effects by the name of their file ("click_button.mp3"), stops by play id.
-class SoundLog : public SoundOutput {
- public:
-  unsigned playEffect(const std::string& file, bool, float, float, float) override {
-    calls.push_back("play " + std::filesystem::path(file).filename().string());
-    return ++lastId;
-  }
-  void stopEffect(unsigned id) override { calls.push_back("stop " + std::to_string(id)); }
-  void stopAllEffects() override { calls.push_back("stop all"); }
-  void playMusic(const std::string&, bool) override {}
-  void pauseMusic() override {}
-  void resumeMusic() override {}
-  void stopMusic() override {}
-  bool isMusicPlaying() override { return false; }
-  void stopAll2d() override {}
-  void play2d(const std::string&, bool, float) override {}
-  int count(const std::string& call) const {
-    int n = 0;
-    for (const std::string& c : calls) n += c == call;
-    return n;
-  }
-  std::vector<std::string> calls;
-  unsigned lastId = 0;
-};
+using test_sound::SoundLog;
 
 // The screen under the dialogs; counts how often the manager switches it.
 class PlainScreen : public BaseScreen {

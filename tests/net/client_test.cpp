@@ -98,7 +98,7 @@ class ContentClient : public ::testing::TestWithParam<BackendFactory> {
     return backend->requestLog().size();
   }
 
-  ScratchDir dir{"client"};
+  TempDir dir{"client"};
   std::string pages = dir / "pages";
   std::unique_ptr<Backend> backend;
   BuildSettings saved;

@@ -39,7 +39,7 @@ class RequestFraming : public ::testing::Test {
     std::string why;
     ASSERT_TRUE(backend->start(pages, "", why)) << why;
   }
-  ScratchDir dir{"framing"};
+  TempDir dir{"framing"};
   std::string pages = dir / "pages";
   std::unique_ptr<Backend> backend = makeEmbeddedServer();
 };

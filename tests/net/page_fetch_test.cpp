@@ -56,7 +56,7 @@ class PageFetchTest : public ::testing::Test {
   }
   std::string page22() const { return dir / "page_22.txt"; }
 
-  net_test::ScratchDir dir{"page_fetch"};
+  net_test::TempDir dir{"page_fetch"};
   net_test::LoopbackContent content{dir.path()};
 };
 

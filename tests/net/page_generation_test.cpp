@@ -79,7 +79,7 @@ class GeneratingServer : public testing::Test {
     }
   }
 
-  ScratchDir dir{"generating"};
+  TempDir dir{"generating"};
   ChildProcess process;
   int port = -1;
   int runs = 0;

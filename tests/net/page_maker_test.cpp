@@ -83,7 +83,7 @@ class PageMakerTest : public testing::Test {
     return log;
   }
 
-  ScratchDir dir{"maker"};
+  TempDir dir{"maker"};
   FakeGenerator fake;
   std::mutex logMutex;
   std::string log;

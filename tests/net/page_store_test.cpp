@@ -72,7 +72,7 @@ class PageStoreTest : public ::testing::Test {
     return entries.at(static_cast<size_t>(id - 1)).data;
   }
 
-  net_test::ScratchDir dir{"page_store"};
+  net_test::TempDir dir{"page_store"};
   net_test::LoopbackContent content{dir.path()};
   net::PageStore& store = net::PageStore::instance();
   std::vector<std::string> lines;

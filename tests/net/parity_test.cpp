@@ -185,7 +185,7 @@ bool alike(const std::vector<Answer>& a, const std::vector<Answer>& b) {
 
 TEST(BothServers, AnswerEveryRequestAlike) {
   if (findNginx().empty()) GTEST_SKIP() << "nginx is not installed; skipped";
-  ScratchDir dir("parity");
+  TempDir dir("parity");
   const std::string pages = dir / "pages";
   const std::string config = dir / "config.json";
   std::filesystem::create_directories(pages + "/page_30.txt");

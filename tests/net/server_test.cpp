@@ -40,7 +40,7 @@ const char* const kEmptyConfig = R"({"link":"","text":"","img":"","linkpr":"","i
 // Pages 0, 21 and 22; a directory where page 30 would be; a secret file
 // beside the pages directory and one in the directory above.
 struct Site {
-  ScratchDir dir{"site"};
+  TempDir dir{"site"};
   std::string pages = dir / "pages";
   std::string config = dir / "config.json";
   Site() {
@@ -136,7 +136,7 @@ TEST(ServerOptions, CommandLine) {
 // An install as GNUInstallDirs lays it out: the programs' folder and the
 // pages under the data folder of the same prefix.
 TEST(ServerOptions, WithoutPagesTakesThePagesInstalledBesideTheProgram) {
-  ScratchDir prefix("prefix");
+  TempDir prefix("prefix");
   const std::string bin = prefix / PEBBLEWAY_INSTALL_BINDIR;
   const std::string pages = prefix / PEBBLEWAY_INSTALL_DATADIR "/pebbleway/pages";
   std::filesystem::create_directories(bin);
@@ -533,7 +533,7 @@ TEST(NginxSite, ShippedSiteServesTheEndpoints) {
   const std::string nginx = findNginx();
   if (nginx.empty()) GTEST_SKIP() << "nginx is not installed; skipped";
   Site site;
-  ScratchDir conf("nginx-site");
+  TempDir conf("nginx-site");
   std::filesystem::create_directories(conf / "snippets");
   std::filesystem::create_directories(conf / "tmp");
   std::filesystem::copy_file(endpointsConfPath(), conf / "snippets/pebbleway-endpoints.conf");

@@ -139,7 +139,7 @@ class SlowClients : public ::testing::Test {
     return n;
   }
 
-  ScratchDir dir{"slow"};
+  TempDir dir{"slow"};
   std::string pages = dir / "pages";
   ServerThread server;
 };

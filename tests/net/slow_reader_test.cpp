@@ -109,7 +109,7 @@ class SlowReaders : public ::testing::Test {
     return line;
   }
 
-  ScratchDir dir{"slow_reader"};
+  TempDir dir{"slow_reader"};
   const std::string data = dataBytes();
   ServerThread server;
 };

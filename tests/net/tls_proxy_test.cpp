@@ -94,7 +94,7 @@ class TlsProxy : public ::testing::Test {
     return c;
   }
 
-  ScratchDir dir{"tls_proxy"};
+  TempDir dir{"tls_proxy"};
   ServerThread server;
   ChildProcess nginx;
   int tlsPort = -1;

@@ -70,7 +70,7 @@ std::vector<Row> rows() {
 TEST(BothServers, ServeTheBrowserBuildAlike) {
   if (findNginx().empty()) GTEST_SKIP() << "nginx is not installed; skipped";
   if (brotliStaticModule().empty()) GTEST_SKIP() << "nginx's brotli_static module is not installed (scripts/setup); skipped";
-  ScratchDir dir("web_parity");
+  TempDir dir("web_parity");
   const std::string web = dir / "web";
   std::filesystem::create_directories(dir / "pages");
   std::filesystem::create_directories(web);

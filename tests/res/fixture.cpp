@@ -8,7 +8,9 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "temp_dir.h"
+#include "shared/temp_dir.h"
+
+using test_scratch::TempDir;
 
 namespace fixture {
 

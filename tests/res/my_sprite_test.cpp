@@ -13,7 +13,9 @@
 #include "res/my_sprite.h"
 #include "res/res.h"
 #include "res/res_default.h"
-#include "temp_dir.h"
+#include "shared/temp_dir.h"
+
+using test_scratch::TempDir;
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include "fixture.h"
 #include "pack/packer.h"
 #include "res/text_pack.h"
-#include "temp_dir.h"
+#include "shared/temp_dir.h"
+
+using test_scratch::TempDir;
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include "fixture.h"
 #include "res/res.h"
 #include "res/res_default.h"
-#include "temp_dir.h"
+#include "shared/temp_dir.h"
+
+using test_scratch::TempDir;
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include "pack/pack_format.h"
 #include "res/sound_extractor.h"
 #include "res/sound_pack.h"
-#include "temp_dir.h"
+#include "shared/temp_dir.h"
+
+using test_scratch::TempDir;
 
 namespace {
 

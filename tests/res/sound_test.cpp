@@ -4,7 +4,9 @@
 #include "eng/platform/store.h"
 #include "res/sound.h"
 #include "res/sound_output.h"
-#include "temp_dir.h"
+#include "shared/temp_dir.h"
+
+using test_scratch::TempDir;
 
 namespace {
 

@@ -13,7 +13,9 @@
 #include "res/sound_extractor.h"
 #include "res/sound_pack.h"
 #include "res/text_pack.h"
-#include "temp_dir.h"
+#include "shared/temp_dir.h"
+
+using test_scratch::TempDir;
 
 namespace {
 

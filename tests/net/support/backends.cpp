@@ -76,7 +76,7 @@ class NginxSite : public Backend {
       why = "nginx is not installed";
       return false;
     }
-    dir_ = std::make_unique<ScratchDir>("nginx");
+    dir_ = std::make_unique<TempDir>("nginx");
     std::filesystem::create_directories(*dir_ / "tmp");
     const std::string config = configFile.empty() ? *dir_ / "no-config.json" : configFile;
     // The port is picked, released and then taken by nginx; another process
@@ -140,7 +140,7 @@ class NginxSite : public Backend {
     return conf;
   }
 
-  std::unique_ptr<ScratchDir> dir_;
+  std::unique_ptr<TempDir> dir_;
   ChildProcess process_;
   int port_ = -1;
 };

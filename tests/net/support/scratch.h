@@ -2,21 +2,12 @@
 // Scratch directories and files for the network tests and the load test.
 #include <string>
 
+#include "shared/temp_dir.h"
+
 namespace net_test {
 
-// A fresh directory under the build tree, removed with everything in it.
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& label = "net");
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+// The tests' scratch folders.
+using test_scratch::TempDir;
 
 bool writeFile(const std::string& path, const std::string& data);
 std::string readFile(const std::string& path);
