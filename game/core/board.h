@@ -1,7 +1,7 @@
 #pragma once
 // The board as a plain value: N and the code matrix, with the start and the
-// finish found the way a level is built. The board state keeps one in step;
-// the level tools work on it directly.
+// finish found the way a level is built. The board state makes one from its
+// tiles when asked; the solver and the level tools work on it directly.
 #include <vector>
 
 #include "core/board_geometry.h"

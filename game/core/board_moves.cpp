@@ -1,5 +1,7 @@
 #include "core/board_moves.h"
 
+#include <cmath>
+
 #include "core/tile_rules.h"
 
 namespace core {
@@ -10,6 +12,11 @@ namespace {
 constexpr int kScan[4][2] = {{+1, 0}, {-1, 0}, {0, -1}, {0, +1}};
 
 }  // namespace
+
+int dragAxisFor(PointF offset) {
+  if (std::sqrt(offset.x * offset.x + offset.y * offset.y) < kDragDeadZone) return kAxisNone;
+  return std::fabs(offset.x) > std::fabs(offset.y) ? kAxisHorizontal : kAxisVertical;
+}
 
 bool isPickable(const Board& board, int index) {
   return board.isCell(index) && isPickableCode(board.codes[index]);

@@ -1,7 +1,7 @@
 #pragma once
 // The two ways the player changes a board: sliding a movable tile along a row
 // or column through empty cells, and tapping a movable turnable straight.
-// These work on the code matrix; the board state keeps its tiles in step.
+// These work on the code matrix; the board state asks them on its codes.
 #include <vector>
 
 #include "core/board.h"
@@ -11,6 +11,14 @@
 namespace core {
 
 enum DragAxis : int { kAxisNone = -1, kAxisVertical = 0, kAxisHorizontal = 1 };
+
+// A finger travels this far before a drag picks its axis; a release inside
+// it is a tap.
+inline constexpr float kDragDeadZone = 20;
+
+// The axis of a finger offset: none inside the dead zone, else the larger
+// component (a tie is vertical).
+int dragAxisFor(PointF offset);
 
 struct SlideBounds {
   // Farthest reachable cells on the lower side (down or left) and the upper

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/board_moves.h"
-#include "core/play_state.h"
 
 namespace core {
 

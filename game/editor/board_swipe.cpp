@@ -30,7 +30,7 @@ core::Move BoardSwipe::slide(const core::PlayState& state) const {
   const int n = state.size();
   std::vector<int> fixed;
   for (int i = 0; i < state.cellCount(); ++i) fixed.push_back(state.tileAt(i).fixed() ? 1 : 0);
-  if (!canSwipe(n, state.board().codes, fixed, cell, direction)) return {};
+  if (!canSwipe(n, state.codes(), fixed, cell, direction)) return {};
   const int from = cell.x * n + cell.y;
   const int to = (cell.x + core::rowStep(direction)) * n + cell.y + core::colStep(direction);
   return core::Move::slide(state.tileAt(from).id, from, to);

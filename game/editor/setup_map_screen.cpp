@@ -123,8 +123,7 @@ void SetupMapScreen::takeUpLateTiles() {
     MySprite::setTextureWithRect(box, Img::ToolTiles, SetupBoxModel::getRectImg(box->paletteIndex));
   for (int i = 0; i < state.cellCount(); ++i) {
     StoneBoxModel* tile = view.tileAt(i);
-    if (tile && !tile->getTexture())
-      MySprite::setTextureWithRect(tile, Img::ToolTiles, StoneBoxModel::getRectImg(tile->type, tile->fixed));
+    if (tile && !tile->getTexture()) tile->showOnToolTiles(state.tileAt(i));
   }
   eng::log("board editor: the tile sheet arrived and is drawn");
 }
@@ -349,18 +348,12 @@ void SetupMapScreen::onTouchEnded(eng::Touch*, eng::Event*) {
   const int cell = editor::paletteDropCell(centres, {at.x, at.y});
   if (cell >= 0) {
     box->setPosition(box->homePosition);
-    const int code = box->code;
-    const int type = code / 2;
-    const int fixed = core::fixedOfCode(code);
+    state.setTile(cell, box->code);
+    // The picture follows the code, the fixed flag too: the author must see
+    // whether the box can move.
     StoneBoxModel* target = view.tileAt(cell);
-    const bool sameType = target->type == type;
-    target->fixed = fixed;
-    target->changeTypeBox(type, fixed);
-    // Retyping keeps the picture when only the fixed flag changes; the
-    // author must still see whether the box can move.
-    if (sameType) MySprite::setTextureWithRect(target, Img::ToolTiles, StoneBoxModel::getRectImg(type, fixed));
+    target->showOnToolTiles(state.tileAt(cell));
     target->setVisible(true);
-    state.setTile(cell, code);
   } else {
     box->runAction(eng::MoveTo::create(0.3f, box->homePosition));
   }
@@ -389,8 +382,10 @@ void SetupMapScreen::delBox() {
   if (state.tileAt(touchedCellIndex).code < 1) return;
   StoneBoxModel* box = view.tileAt(touchedCellIndex);
   box->setVisible(false);
-  box->changeTypeBox(0, 0);
+  // A box showing a tile takes the empty picture; one showing none keeps it.
+  const bool pictured = state.tileAt(touchedCellIndex).type() != 0;
   state.setTile(touchedCellIndex, 0);
+  if (pictured) box->showOnToolTiles(state.tileAt(touchedCellIndex));
   touchedCellIndex = -1;
 }
 
@@ -447,7 +442,7 @@ void SetupMapScreen::saveHint() {
 }
 
 void SetupMapScreen::saveData() {
-  const std::string text = editor::levelFileText(levelId, boardSize, state.board().codes, hintText);
+  const std::string text = editor::levelFileText(levelId, boardSize, state.codes(), hintText);
   lastSaveWritten = editor::writeLevelFile(levelPath, text);
   eng::Store& store = eng::Store::instance();
   store.setString(kStoreKey, text);
@@ -459,13 +454,13 @@ void SetupMapScreen::saveData() {
     Toast::show(MyApp::getInstance(), "Lưu dữ liệu thất bại!!!", 1.5f);
   }
   // The search may take a while on a dense board: the editor keeps drawing.
-  solveCheck.start(boardSize, state.board().codes);
+  solveCheck.start(boardSize, state.codes());
   if (solvingMark) solvingMark->setVisible(true);
 }
 
 void SetupMapScreen::playThisLevel() {
   if (hintSaved && state.hasBoard()) {
-    const std::string record = editor::levelFileText(levelId, boardSize, state.board().codes, hintText);
+    const std::string record = editor::levelFileText(levelId, boardSize, state.codes(), hintText);
     playedLayout = state.board();
     MyApp::getInstance()->switchScreen(TestPlayScreen::create(record));
   } else {

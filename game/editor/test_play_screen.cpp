@@ -268,8 +268,8 @@ void TestPlayScreen::runActionFinishGame() {
     } else {
       steps.push_back(eng::MoveTo::create(0.5f, getPostionByType(r[i], a)));
     }
-    if (box->hasStar && box->starSprite && box->starSprite->getParent() == box) {
-      eng::Sprite* star = box->starSprite;
+    eng::Sprite* star = box->star();
+    if (state.tileAt(r[i]).star && star && star->getParent() == box) {
       const eng::Vec2 q = board->convertToNodeSpace(box->convertToWorldSpace(star->getPosition()));
       star->retain();
       star->removeFromParentAndCleanup(false);

@@ -105,6 +105,7 @@ void BallRun::start(const std::vector<int>& route, int level, eng::Node* runnerP
   if (!board_.hasLevel() || !board_.node()) return;
   route_ = route;
   level_ = level;
+  collected_.clear();
   breakAway();
   roll(runnerParent);
 }
@@ -113,12 +114,13 @@ void BallRun::breakAway() {
   const core::PlayState& state = board_.state();
   eng::Texture* brick = MySprite::getTexttureCacle(Img::BrickBurst);
   for (int i = 0; i < state.cellCount(); ++i) {
-    if (state.tileAt(i).code <= 0 || std::find(route_.begin(), route_.end(), i) != route_.end()) continue;
+    const core::Tile& t = state.tileAt(i);
+    if (t.code <= 0 || std::find(route_.begin(), route_.end(), i) != route_.end()) continue;
     StoneBoxModel* tile = board_.view().tileAt(i);
     tile->setVisible(false);
     eng::Rect cut(110, 112, 107, 103);
-    if (tile->type >= 2 && tile->type <= 5) cut = eng::Rect(0, 0, 110, 107);
-    else if (tile->fixed == 1) cut = eng::Rect(0, 115, 104, 115);
+    if (t.type() >= 2 && t.type() <= 5) cut = eng::Rect(0, 0, 110, 107);
+    else if (t.fixed()) cut = eng::Rect(0, 115, 104, 115);
     eng::ParticleSystem* burst = brick ? eng::ParticleSystem::createWithTexture(kBreakParticle, brick, cut)
                                        : eng::ParticleSystem::create(kBreakParticle);
     if (!burst) continue;
@@ -168,10 +170,13 @@ void BallRun::roll(eng::Node* runnerParent) {
 void BallRun::collectStar(int index) {
   eng::Layer* board = board_.node();
   if (index < 0 || index >= static_cast<int>(route_.size()) || !board) return;
+  // The board says which tile carries a star; a tile the route passes twice
+  // gives its star once.
+  const core::Tile& carrier = board_.state().tileAt(route_[index]);
   StoneBoxModel* tile = board_.view().tileAt(route_[index]);
-  if (!tile || !tile->hasStar || tile->starCollected || !tile->starSprite) return;
-  tile->starCollected = true;
-  tile->reMoveAni();
+  if (!tile || !carrier.star || collected(carrier.id) || !tile->star()) return;
+  collected_.push_back(carrier.id);
+  eng::Sprite* star = tile->takeStar();
   play_art::playEffect(Snd::Star);
 
   MyApp* app = MyApp::getInstance();
@@ -182,7 +187,6 @@ void BallRun::collectStar(int index) {
                                     : eng::Vec2(540 + 118.4f * SX, 1920 - T - 82 * 0.8f * SY);
   eng::Vec2 target = board->convertToNodeSpace(screenTarget);
 
-  eng::Sprite* star = tile->starSprite;
   eng::Vec2 p = board->convertToNodeSpace(star->convertToWorldSpaceAR({0, 0}));
   eng::RefPtr<eng::Sprite> keep(star);
   star->removeFromParentAndCleanup(false);
@@ -201,7 +205,6 @@ void BallRun::collectStar(int index) {
   const float F = board_.scale() * 0.9f * (k == 1 ? 1.2f : 0.9f);
   star->setScale(F);
   star->runAction(starFlight(p, target, F));
-  tile->starGone = true;
 
   eng::Texture* glow = MySprite::getTexttureCacle(Img::WinSheet);
   eng::ParticleSystem* trail = glow ? eng::ParticleSystem::createWithTexture(kStarParticle, glow, {0, 120, 150, 159})
@@ -228,8 +231,9 @@ void BallRun::enterFinish() {
 }
 
 void BallRun::update() {
-  const int finishIndex = board_.state().board().finishIndex;
-  const int finishSide = board_.state().board().finishSide;
+  const core::Board b = board_.state().board();
+  const int finishIndex = b.finishIndex;
+  const int finishSide = b.finishSide;
   StoneBoxModel* finish = board_.view().tileAt(finishIndex);
   if (!inFinish_ || !ball_ || !finish) return;
   if (spiralRadius_ <= 0) {
@@ -256,9 +260,14 @@ bool BallRun::skip() {
   return spiralling;
 }
 
+bool BallRun::collected(int tileId) const {
+  return std::find(collected_.begin(), collected_.end(), tileId) != collected_.end();
+}
+
 void BallRun::reset() {
   inFinish_ = false;
   starCount_ = 0;
+  collected_.clear();
   spiralStep_ = 0;
   // A path still running would move a ball that is about to go.
   if (runner_) {

@@ -62,6 +62,7 @@ class BallRun {
   void breakAway();
   void roll(eng::Node* runnerParent);
   void collectStar(int index);
+  bool collected(int tileId) const;
 
   PlayBoard& board_;
   Hooks hooks_;
@@ -75,4 +76,6 @@ class BallRun {
   int spiralStep_ = 0;
   float spiralRadius_ = 0;
   int starCount_ = 0;
+  // The ids of the tiles whose stars this run has taken.
+  std::vector<int> collected_;
 };

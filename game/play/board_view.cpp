@@ -13,7 +13,7 @@ void BoardView::build(eng::Node* parent, const core::PlayState& state, Style sty
   for (int cell = 0; cell < state.cellCount(); ++cell) {
     const core::Tile& t = state.tileAt(cell);
     if (t.id < 0 || t.id >= static_cast<int>(sprites_.size())) continue;
-    auto* sprite = StoneBoxModel::create(t.type(), t.fixed() ? 1 : 0, t.star);
+    auto* sprite = StoneBoxModel::create(t);
     sprite->setScale(style_.tileScale);
     sprite->setPosition(cellPosition(cell));
     parent->addChild(sprite, style_.z);
@@ -59,10 +59,10 @@ void BoardView::placeAt(StoneBoxModel* tile, int cell) const {
   tile->runAction(eng::MoveTo::create(style_.slideSeconds, cellPosition(cell)));
 }
 
-void BoardView::followDrag() {
-  if (!state_ || !state_->drag().holding()) return;
-  if (StoneBoxModel* held = sprite(state_->drag().tile)) {
-    const core::PointF at = state_->drag().tileAt;
+void BoardView::followDrag(const DragState& drag) {
+  if (!state_ || !drag.holding()) return;
+  if (StoneBoxModel* held = sprite(drag.tile)) {
+    const core::PointF at = drag.tileAt;
     held->setPosition(at.x, at.y);
   }
 }
@@ -78,7 +78,7 @@ void BoardView::show(const core::Move& move) {
     case core::Move::Kind::Refused: placeAt(tile, move.from); break;
     case core::Move::Kind::Turn: {
       const int cell = state_->cellOf(move.tile);
-      if (tile && cell >= 0 && tile->type != state_->tileAt(cell).type()) tile->changeDirection(tile->type);
+      if (tile && cell >= 0) tile->showTile(state_->tileAt(cell));
       break;
     }
     case core::Move::Kind::None: break;

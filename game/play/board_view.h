@@ -7,6 +7,7 @@
 
 #include "core/play_state.h"
 #include "eng/base/geometry.h"
+#include "play/board_drag.h"
 
 namespace eng {
 class Node;
@@ -38,8 +39,8 @@ class BoardView {
   StoneBoxModel* tileAt(int cell) const;
   eng::Vec2 cellPosition(int cell) const;
 
-  // Puts the held tile where the state's drag has it.
-  void followDrag();
+  // Puts the held tile where the drag has it.
+  void followDrag(const DragState& drag);
   // Shows a move the state has just applied (or refused): a slid tile goes
   // to its new cell and the empty tile to the old one, a refused tile back
   // to its cell, a turned tile takes its new picture.

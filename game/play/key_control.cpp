@@ -23,8 +23,9 @@ void KeyControl::reset(const core::PlayState& state) {
   heldMove_ = -1;
   shown_ = false;
   cell_ = 0;
+  const core::Board board = state.board();
   for (int c = 0; c < state.cellCount(); ++c) {
-    if (core::isPickable(state.board(), c)) {
+    if (core::isPickable(board, c)) {
       cell_ = c;
       break;
     }
@@ -59,9 +60,10 @@ void KeyControl::step(KeyStep step, const core::PlayState& state) {
 
 void KeyControl::cycle(int delta, const core::PlayState& state) {
   const int cells = state.cellCount();
+  const core::Board board = state.board();
   for (int i = 1; i <= cells; ++i) {
     const int c = ((cell_ + delta * i) % cells + cells) % cells;
-    if (core::isPickable(state.board(), c)) {
+    if (core::isPickable(board, c)) {
       cell_ = c;
       return;
     }

@@ -6,6 +6,7 @@ void PlayBoard::build(const core::Board& board, float scale) {
   size_ = board.n;
   scale_ = scale;
   state_ = core::PlayState::fromBoard(board);
+  drag_.reset();
   draw();
 }
 
@@ -13,6 +14,7 @@ void PlayBoard::placeStars(const std::vector<bool>& stars) {
   const core::Board b = state_.board();
   view_.clear();
   state_ = core::PlayState::fromBoard(b, stars);
+  drag_.reset();
   draw();
 }
 
@@ -25,6 +27,7 @@ void PlayBoard::draw() {
 void PlayBoard::forget() {
   view_.forget();
   state_ = core::PlayState();
+  drag_.reset();
   size_ = 0;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The board of the level in play as the play screen's parts share it: the
-// board node they draw on, the state the moves change, the tile sprites that
-// follow it, and the tile scale of its size. The screen changes it; the ball
+// board node they draw on, the state the moves change, the finger's drag of
+// a tile, the tile sprites that follow them, and the tile scale of its size. The screen changes it; the ball
 // run, the hints, the guide hand and the key ring read it.
 #include "core/board_geometry.h"
 #include "core/play_state.h"
 #include "eng/base/geometry.h"
+#include "play/board_drag.h"
 #include "play/board_view.h"
 
 namespace eng {
@@ -21,6 +22,8 @@ class PlayBoard {
 
   const core::PlayState& state() const { return state_; }
   core::PlayState& state() { return state_; }
+  const BoardDrag& drag() const { return drag_; }
+  BoardDrag& drag() { return drag_; }
   const BoardView& view() const { return view_; }
   BoardView& view() { return view_; }
   // Cells per side of the level built, 0 when none is.
@@ -46,6 +49,7 @@ class PlayBoard {
 
   eng::Layer* node_ = nullptr;
   core::PlayState state_;
+  BoardDrag drag_;
   BoardView view_;
   int size_ = 0;
   float scale_ = 1.0f;

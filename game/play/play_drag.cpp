@@ -1,5 +1,5 @@
-// Gestures on the board: the state turns each touch into a move and applies
-// it, the view follows, and every release runs the route check.
+// Gestures on the board: the drag turns each touch into a move, the state
+// applies it, the view follows, and every release runs the route check.
 #include "core/flick.h"
 #include "app/menu_item_label_ex.h"
 #include "core/play_state.h"
@@ -27,30 +27,31 @@ void stopNudge(StoneBoxModel* tile) {
 }
 }  // namespace
 
-void PlayScreen::handleGesture(core::Gesture::Kind kind, eng::Touch* touch) {
+void PlayScreen::handleGesture(DragGesture::Kind kind, eng::Touch* touch) {
   core::PlayState& state = board_.state();
+  BoardDrag& drag = board_.drag();
   BoardView& view = board_.view();
   const eng::Vec2 p = board_.node()->convertToNodeSpace(touch->getLocation());
-  const core::DragState before = state.drag();
-  if (kind == core::Gesture::Kind::Down) {
+  const DragState before = drag.held();
+  if (kind == DragGesture::Kind::Down) {
     touchFrom_ = {p.x, p.y};
     touchAt_ = eng::engineTime();
     nudged_ = false;
   }
-  core::Move move = state.interpret({kind, {p.x, p.y}});
+  core::Move move = drag.interpret(state, {kind, {p.x, p.y}});
   if (move.kind == core::Move::Kind::None) {
     // Until an axis is chosen the held tile stays where it stands, so a
     // lean may run on; once it follows the finger, the finger leads.
-    const core::DragState& held = state.drag();
+    const DragState& held = drag.held();
     if (held.holding() && held.axis != core::kAxisNone) {
       stopNudge(view.tileAt(state.cellOf(held.tile)));
-      view.followDrag();
+      view.followDrag(held);
     }
     return;
   }
   // The view puts the tile down where the move says; a lean still running
   // would shift it by what was left of the lean.
-  if (move.changesBoard() || kind == core::Gesture::Kind::Up) stopNudge(view.tileAt(state.cellOf(move.tile)));
+  if (move.changesBoard() || kind == DragGesture::Kind::Up) stopNudge(view.tileAt(state.cellOf(move.tile)));
   if (!state.apply(move)) {
     if (move.kind == core::Move::Kind::Slide) move.kind = core::Move::Kind::Refused;
   } else if (move.changesBoard()) {
@@ -60,13 +61,13 @@ void PlayScreen::handleGesture(core::Gesture::Kind kind, eng::Touch* touch) {
   // tile in its own cell, where it already stands: the player is shown that
   // the way is shut, and the lean is left to run.
   const core::PointF push{p.x - before.down.x, p.y - before.down.y};
-  if (kind == core::Gesture::Kind::Move && move.kind == core::Move::Kind::Slide && move.from == move.to) {
+  if (kind == DragGesture::Kind::Move && move.kind == core::Move::Kind::Slide && move.from == move.to) {
     nudgeRefused(move.tile, push);
     return;
   }
   showMove(move);
   if (move.kind == core::Move::Kind::Refused) nudgeRefused(move.tile, push);
-  if (kind == core::Gesture::Kind::Up && before.holding()) flickOn(before.tile, {p.x - touchFrom_.x, p.y - touchFrom_.y});
+  if (kind == DragGesture::Kind::Up && before.holding()) flickOn(before.tile, {p.x - touchFrom_.x, p.y - touchFrom_.y});
 }
 
 void PlayScreen::flickOn(int tileId, core::PointF travel) {
@@ -87,7 +88,7 @@ bool PlayScreen::undoAvailable() const {
 }
 
 // A held tile is between cells: it is let go before a move is taken back.
-bool PlayScreen::canUndo() const { return undoAvailable() && !board_.state().drag().holding(); }
+bool PlayScreen::canUndo() const { return undoAvailable() && !board_.drag().holding(); }
 
 void PlayScreen::refreshUndoButton() {
   if (!undoButton_) return;
@@ -169,18 +170,18 @@ bool PlayScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
   // A quick hand can beat a long search: the stars must stand before the
   // first move lands, so this one touch waits for them.
   if (starWorker_.pending()) placeStars(starWorker_.wait());
-  handleGesture(core::Gesture::Kind::Down, touch);
-  return board_.state().drag().holding();
+  handleGesture(DragGesture::Kind::Down, touch);
+  return board_.drag().holding();
 }
 
 void PlayScreen::onTouchMoved(eng::Touch* touch, eng::Event*) {
-  if (!hasLevel() || !board_.node() || !board_.state().drag().holding()) return;
-  handleGesture(core::Gesture::Kind::Move, touch);
+  if (!hasLevel() || !board_.node() || !board_.drag().holding()) return;
+  handleGesture(DragGesture::Kind::Move, touch);
 }
 
 void PlayScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
-  if (!hasLevel() || !board_.node() || !board_.state().drag().holding()) return;
-  handleGesture(core::Gesture::Kind::Up, touch);
+  if (!hasLevel() || !board_.node() || !board_.drag().holding()) return;
+  handleGesture(DragGesture::Kind::Up, touch);
   checkFinishGame();
 }
 

@@ -159,7 +159,7 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   void prefetchNextMove();
 
   // Gestures (play_drag.cpp).
-  void handleGesture(core::Gesture::Kind kind, eng::Touch* touch);
+  void handleGesture(DragGesture::Kind kind, eng::Touch* touch);
   void showMove(const core::Move& move);
   // A quick flick after the release takes the tile to the end of its run.
   void flickOn(int tileId, core::PointF travel);

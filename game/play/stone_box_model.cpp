@@ -1,5 +1,7 @@
 #include "play/stone_box_model.h"
 
+#include <utility>
+
 #include "core/tile_rules.h"
 #include "eng/anim/skeleton_animation.h"
 #include "eng/base/random.h"
@@ -21,14 +23,11 @@ constexpr const char* kStarAtlas = "spine/star/star_2.atlas";
 const eng::Rect kStarPageInTiles(0, 992, 256, 156);
 }  // namespace
 
-StoneBoxModel* StoneBoxModel::create(int type, int fixed, bool hasStar) {
+StoneBoxModel* StoneBoxModel::create(const core::Tile& tile) {
   auto* box = new StoneBoxModel();
   box->init();
-  box->type = type;
-  box->fixed = fixed;
-  box->hasStar = hasStar;
   box->autorelease();
-  box->initBox();
+  box->initBox(tile);
   return box;
 }
 
@@ -42,25 +41,26 @@ eng::Vec2 StoneBoxModel::getPosStar(int type) {
   return {p.x, p.y};
 }
 
-void StoneBoxModel::initBox() {
+void StoneBoxModel::initBox(const core::Tile& tile) {
+  const int type = tile.type();
   if (type == 0) {
     // The empty cell's picture is fully transparent: keep its size, draw nothing.
     setTexture(static_cast<eng::Texture*>(nullptr));
-    setTextureRect(getRectImg(type, fixed));
+    setTextureRect(getRectImg(tile));
   } else {
-    MySprite::setTextureWithRect(this, Img::Tiles, getRectImg(type, fixed));
+    MySprite::setTextureWithRect(this, Img::Tiles, getRectImg(tile));
   }
-  if (hasStar) {
-    starSprite = play_art::blankSprite();
-    starSprite->setPosition(getPosStar(type));
-    starSprite->setScale(0.9f);
-    addChild(starSprite, kStarZ);
+  if (tile.star) {
+    starSprite_ = play_art::blankSprite();
+    starSprite_->setPosition(getPosStar(type));
+    starSprite_->setScale(0.9f);
+    addChild(starSprite_, kStarZ);
     createStarAnimation("animation");
   }
-  if (type >= 2 && type <= 5) addSpriteFrame();
+  if (type >= 2 && type <= 5) addSpriteFrame(type);
 }
 
-void StoneBoxModel::addSpriteFrame() {
+void StoneBoxModel::addSpriteFrame(int type) {
   static const float kRotation[4] = {0, -180, -90, 90};
   eng::Sprite* belt = play_art::blankSprite();
   belt->setPosition(getContentSize().width / 2, getContentSize().height / 2);
@@ -77,54 +77,52 @@ void StoneBoxModel::addSpriteFrame() {
 }
 
 void StoneBoxModel::dropSkeleton() {
-  if (!starSkeleton) return;
-  starSkeleton->setCompleteListener(nullptr);
-  starSkeleton->clearTracks();
-  starSkeleton->stopAllActions();
-  starSkeleton->removeFromParent();
-  starSkeleton = nullptr;
+  if (!starSkeleton_) return;
+  starSkeleton_->setCompleteListener(nullptr);
+  starSkeleton_->clearTracks();
+  starSkeleton_->stopAllActions();
+  starSkeleton_->removeFromParent();
+  starSkeleton_ = nullptr;
 }
 
 void StoneBoxModel::createStarAnimation(const std::string& name) {
   runAction(eng::Sequence::create(eng::DelayTime::create(0.1f), eng::CallFunc::create([this, name] {
-    if (starGone || !starSprite) return;
+    if (!starSprite_) return;
     dropSkeleton();
-    starSkeleton = eng::SkeletonAnimation::createWithJsonFile(kStarJson, kStarAtlas, 1.0f);
+    starSkeleton_ = eng::SkeletonAnimation::createWithJsonFile(kStarJson, kStarAtlas, 1.0f);
     // An older tile atlas without the copy keeps the page's own picture.
     eng::Texture* tiles = MySprite::getTexttureCacle(Img::Tiles);
-    if (starSkeleton->hasSkeleton() && tiles && tiles->getPixelsHigh() >= kStarPageInTiles.maxY())
-      starSkeleton->setPageTexture(0, tiles, kStarPageInTiles);
-    eng::Size s = starSprite->getContentSize();
-    starSkeleton->setPosition(s.width / 2, s.height / 2 - 40);
-    starSkeleton->setCompleteListener([this](eng::TrackEntry* e) { finishAniStar(e); });
-    starSprite->addChild(starSkeleton);
-    starSkeleton->setAnimation(0, name, true);
+    if (starSkeleton_->hasSkeleton() && tiles && tiles->getPixelsHigh() >= kStarPageInTiles.maxY())
+      starSkeleton_->setPageTexture(0, tiles, kStarPageInTiles);
+    eng::Size s = starSprite_->getContentSize();
+    starSkeleton_->setPosition(s.width / 2, s.height / 2 - 40);
+    starSkeleton_->setCompleteListener([this](eng::TrackEntry* e) { finishAniStar(e); });
+    starSprite_->addChild(starSkeleton_);
+    starSkeleton_->setAnimation(0, name, true);
   })));
 }
 
 void StoneBoxModel::finishAniStar(eng::TrackEntry*) {
   int rest = eng::randomInt(2, 4);
   runAction(eng::Sequence::create(eng::CallFunc::create([this] {
-                                    if (starSkeleton) starSkeleton->pause();
+                                    if (starSkeleton_) starSkeleton_->pause();
                                   }),
                                   eng::DelayTime::create(static_cast<float>(rest)), eng::CallFunc::create([this] {
-                                    if (!starGone) createStarAnimation("animation");
+                                    if (starSprite_) createStarAnimation("animation");
                                   })));
 }
 
-void StoneBoxModel::reMoveAni() { dropSkeleton(); }
-
-void StoneBoxModel::changeDirection(int newType) {
-  (void)newType;  // the turn follows from the current type
-  int turned = core::changeDirection(type);
-  if (turned == type) return;
-  type = turned;
-  MySprite::setTextureWithRect(this, Img::Tiles, getRectImg(type, fixed));
+eng::Sprite* StoneBoxModel::takeStar() {
+  dropSkeleton();
+  return std::exchange(starSprite_, nullptr);
 }
 
-void StoneBoxModel::changeTypeBox(int newType, int newFixed) {
-  if (newType == type) return;
-  type = newType;
-  MySprite::setTextureWithRect(this, Img::ToolTiles, getRectImg(newType, newFixed));
+void StoneBoxModel::showTile(const core::Tile& tile) {
+  const eng::Rect picture = getRectImg(tile);
+  if (getTextureRect() == picture) return;
+  MySprite::setTextureWithRect(this, Img::Tiles, picture);
 }
 
+void StoneBoxModel::showOnToolTiles(const core::Tile& tile) {
+  MySprite::setTextureWithRect(this, Img::ToolTiles, getRectImg(tile));
+}

@@ -190,8 +190,8 @@ TEST_F(BoardEditor, DroppingOnAnOccupiedCellRetypesItAndAFixedBoxRefusesSwipes) 
   drop(kSlotStraight, 5);
   drop(kSlotFixedStraight, 5);
   EXPECT_EQ(screen->state.board().codes[5], 13);
-  EXPECT_EQ(screen->view.tileAt(5)->fixed, 1);
-  EXPECT_EQ(screen->view.tileAt(5)->type, 6);
+  EXPECT_TRUE(screen->state.tileAt(5).fixed());
+  EXPECT_EQ(screen->state.tileAt(5).type(), 6);
   // The picture shows the fixed box, although the type did not change.
   EXPECT_EQ(screen->view.tileAt(5)->getTextureRect(), StoneBoxModel::getRectImg(6, 1));
   swipe(5, {100, 0});

@@ -44,18 +44,20 @@ TEST_F(TestPlay, BuildsTheStoredBoardWithTheBallOnTheStart) {
   EXPECT_EQ(screen->ball->getPosition(), screen->view.tileAt(0)->getPosition());
   // Candidates after the start's code: 60 and 72; fewer than four, so both
   // are picks, and 60 is not on the board as it stands: only the finish shines.
-  EXPECT_FALSE(screen->view.tileAt(1)->hasStar);
-  EXPECT_TRUE(screen->view.tileAt(2)->hasStar);
+  EXPECT_FALSE(screen->state.tileAt(1).star);
+  EXPECT_TRUE(screen->state.tileAt(2).star);
+  EXPECT_EQ(screen->view.tileAt(1)->star(), nullptr);
+  EXPECT_NE(screen->view.tileAt(2)->star(), nullptr);
 }
 
 TEST_F(TestPlay, AQuickTapDoesNotTurnButATapWithASmallMoveDoes) {
   open(kTapLevel);
   tap(at(1));
-  EXPECT_EQ(screen->view.tileAt(1)->type, 31);
+  EXPECT_EQ(screen->view.tileAt(1)->getTextureRect(), StoneBoxModel::getRectImg(31, 0));
   down(at(1));
   move(at(1) + eng::Vec2(5, -5));
   up(at(1) + eng::Vec2(5, -5));
-  EXPECT_EQ(screen->view.tileAt(1)->type, 30);
+  EXPECT_EQ(screen->view.tileAt(1)->getTextureRect(), StoneBoxModel::getRectImg(30, 0));
   EXPECT_EQ(screen->state.board().codes[1], 60);
   EXPECT_EQ(screen->route, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(screen->solvedCount, 1);
@@ -67,7 +69,7 @@ TEST_F(TestPlay, AFixedTurnableStraightDoesNotTurn) {
   down(at(1));
   move(at(1) + eng::Vec2(5, -5));
   up(at(1) + eng::Vec2(5, -5));
-  EXPECT_EQ(screen->view.tileAt(1)->type, 31);
+  EXPECT_EQ(screen->view.tileAt(1)->getTextureRect(), StoneBoxModel::getRectImg(31, 0));
   EXPECT_EQ(screen->state.board().codes[1], 63);
   EXPECT_TRUE(screen->route.empty());
   EXPECT_EQ(screen->solvedCount, 0);
@@ -78,7 +80,7 @@ TEST_F(TestPlay, AMoveBeyondTwentyIsASwipeNotATap) {
   down(at(1));
   move(at(1) + eng::Vec2(0, -30));
   up(at(1) + eng::Vec2(0, -30));
-  EXPECT_EQ(screen->view.tileAt(1)->type, 31);
+  EXPECT_EQ(screen->view.tileAt(1)->getTextureRect(), StoneBoxModel::getRectImg(31, 0));
   // A swipe of the fixed block is refused.
   drag(at(4), at(4) + eng::Vec2(0, -100));
   EXPECT_EQ(screen->state.board().codes[4], 3);
@@ -137,7 +139,7 @@ TEST_F(TestPlay, ASwipeFromNearEveryEdgeOfACellMovesItsTile) {
 TEST_F(TestPlay, SolvingRunsTheBallAndRestartsFiveAndAHalfSecondsLater) {
   open(kSwipeLevel);
   StoneBoxModel* straight = screen->view.tileAt(5);
-  const int straightType = straight->type;
+  const eng::Rect straightPicture = straight->getTextureRect();
   drag(at(5), at(5) + eng::Vec2(0, 100));
   EXPECT_EQ(screen->state.board().codes[1], 12);
   EXPECT_EQ(screen->state.board().codes[5], 0);
@@ -158,8 +160,8 @@ TEST_F(TestPlay, SolvingRunsTheBallAndRestartsFiveAndAHalfSecondsLater) {
   EXPECT_EQ(screen->state.board().codes[4], 0);
   // The drawn tiles follow the rebuilt board (not the old sprites: a freed
   // sprite's address may be taken again by a new one).
-  EXPECT_EQ(screen->view.tileAt(5)->type, straightType);
-  EXPECT_EQ(screen->view.tileAt(1)->type, 0);
+  EXPECT_EQ(screen->view.tileAt(5)->getTextureRect(), straightPicture);
+  EXPECT_EQ(screen->view.tileAt(1)->getTextureRect(), StoneBoxModel::getRectImg(0, 0));
   EXPECT_EQ(screen->ball->getPosition(), screen->view.tileAt(0)->getPosition());
 }
 
@@ -208,7 +210,10 @@ TEST_F(TestPlay, AMalformedStoreValueBuildsNothingAndShowsNoHint) {
 TEST_F(TestPlay, ARecordWithoutRouteCodesPlaysWithoutStars) {
   open("{\"id\":1,\"data\":\";4;68,0,72,0,0,12,0,0,0,0,0,0,0,0,0,0;0,1,2;2,5,0\"}");
   ASSERT_EQ(screen->state.cellCount(), 16);
-  for (int cell = 0; cell < 16; ++cell) EXPECT_FALSE(screen->view.tileAt(cell)->hasStar) << cell;
+  for (int cell = 0; cell < 16; ++cell) {
+    EXPECT_FALSE(screen->state.tileAt(cell).star) << cell;
+    EXPECT_EQ(screen->view.tileAt(cell)->star(), nullptr) << cell;
+  }
   drag(at(5), at(5) + eng::Vec2(0, 100));
   EXPECT_EQ(screen->solvedCount, 1);
 }

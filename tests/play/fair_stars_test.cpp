@@ -150,7 +150,7 @@ TEST_F(FairStarsTest, StarsFromTheWorkerMatchAndStandBeforeTheFirstMove) {
     EXPECT_FALSE(screen->starWorker().pending());
     EXPECT_EQ(starFlags(screen->board().state()), quick) << "stars placed between frames";
     for (int cell = 0; cell < screen->board().state().cellCount(); ++cell)
-      EXPECT_EQ(tile(cell)->hasStar, static_cast<bool>(quick[cell])) << "drawn star of cell " << cell;
+      EXPECT_EQ(tile(cell)->star() != nullptr, static_cast<bool>(quick[cell])) << "drawn star of cell " << cell;
 
     eng::seedSharedRandom(5);
     screen->readData(level);

@@ -113,7 +113,15 @@ class PlayTest : public ::testing::Test {
     return nullptr;
   }
   StoneBoxModel* tile(int index) const { return screen->board().view().tileAt(index); }
-  const std::vector<int>& codes() const { return screen->board().state().board().codes; }
+  std::vector<int> codes() const { return screen->board().state().codes(); }
+  // The tile picture a sprite shows for a type (and fixed flag).
+  static eng::Rect picture(int type, int fixed = 0) { return StoneBoxModel::getRectImg(type, fixed); }
+  // The resting animation of a star, if one runs on it.
+  static bool resting(const eng::Node* star) {
+    for (const eng::Node* child : star->getChildren())
+      if (std::string(child->kind()) == "SkeletonAnimation") return true;
+    return false;
+  }
 
   std::string dir;
   SoundLog sound;

@@ -95,8 +95,8 @@ TEST_F(PlayBoardTest, AMoveInsideTheDeadZoneIsATap) {
   const eng::Vec2 c6 = cellCentre(6);
   down(c6);
   move(c6 + eng::Vec2(19, 0));
-  EXPECT_EQ(screen->board().state().drag().axis, -1);
-  EXPECT_TRUE(screen->board().state().drag().tap);
+  EXPECT_EQ(screen->board().drag().held().axis, -1);
+  EXPECT_TRUE(screen->board().drag().held().tap);
   up(c6 + eng::Vec2(19, 0));
   EXPECT_EQ(tile(6)->getPosition(), c6);
   EXPECT_EQ(codes()[6], 12);
@@ -106,7 +106,7 @@ TEST_F(PlayBoardTest, AMoveInsideTheDeadZoneIsATap) {
   down(c8);
   move(c8 + eng::Vec2(0, 19));
   up(c8 + eng::Vec2(0, 19));
-  EXPECT_EQ(tile(8)->type, 31);
+  EXPECT_EQ(tile(8)->getTextureRect(), picture(31));
   EXPECT_EQ(codes()[8], 62);
 }
 
@@ -121,7 +121,7 @@ TEST_F(PlayBoardTest, TheDragAxisFollowsTheLargerOffsetAndATieIsVertical) {
     build(421);
     down(cellCentre(6));
     move(cellCentre(6) + c.offset);
-    EXPECT_EQ(screen->board().state().drag().axis, c.axis) << c.offset.x << "," << c.offset.y;
+    EXPECT_EQ(screen->board().drag().held().axis, c.axis) << c.offset.x << "," << c.offset.y;
     EXPECT_EQ(core::dragAxisFor({c.offset.x, c.offset.y}), c.axis);
     up(cellCentre(6) + c.offset);
   }
@@ -145,7 +145,7 @@ TEST_F(PlayBoardTest, ReleasedTilesLandInTheCellUnderTheirCentre) {
     EXPECT_EQ(codes()[c.cell], 12) << c.dx;
     if (c.cell != 6) {
       EXPECT_EQ(codes()[6], 0) << c.dx;
-      EXPECT_EQ(tile(6)->type, 0) << "the empty tile took the old cell";
+      EXPECT_EQ(tile(6)->getTextureRect(), picture(0)) << "the empty tile took the old cell";
     }
     EXPECT_EQ(swaps(), c.cell == 6 ? 0 : 1) << c.dx;
   }
@@ -198,7 +198,7 @@ TEST_F(PlayBoardTest, OnlyMovableNonEmptyTilesAreClaimed) {
     drag(p, p + eng::Vec2(0, 130));
   }
   EXPECT_EQ(codes(), before);
-  EXPECT_EQ(tile(10)->type, 30) << "a fixed turnable straight cannot be turned";
+  EXPECT_EQ(tile(10)->getTextureRect(), picture(30, 1)) << "a fixed turnable straight cannot be turned";
   EXPECT_EQ(swaps(), 0);
 }
 
@@ -210,7 +210,7 @@ TEST_F(PlayBoardTest, ATapTurnsOnlyAMovableTurnableStraight) {
   for (const Case& c : cases) {
     down(cellCentre(c.cell));
     up(cellCentre(c.cell));
-    EXPECT_EQ(tile(c.cell)->type, c.typeAfter) << c.cell;
+    EXPECT_EQ(tile(c.cell)->getTextureRect(), picture(c.typeAfter, c.cell == 10 ? 1 : 0)) << c.cell;
   }
   EXPECT_EQ(codes()[8], 60);
 }
@@ -227,7 +227,7 @@ TEST_F(PlayBoardTest, ASolvedBoardLocksTheControls) {
   // No gesture reaches the board any more.
   down(cellCentre(8));
   up(cellCentre(8));
-  EXPECT_EQ(tile(8)->type, 30);
+  EXPECT_EQ(tile(8)->getTextureRect(), picture(30));
   // Half a second later the other tiles break away and the ball sets off.
   seconds(0.4f);
   EXPECT_TRUE(tile(8)->isVisible());
@@ -241,9 +241,12 @@ TEST_F(PlayBoardTest, ASolvedBoardLocksTheControls) {
 
 TEST_F(PlayBoardTest, ThreeStarsFlyToTheirPlacesAndTheMiddleOneIsLarger) {
   build(422);
-  ASSERT_TRUE(tile(1)->hasStar && tile(2)->hasStar && tile(6)->hasStar);
-  EXPECT_FALSE(tile(10)->hasStar || tile(9)->hasStar);
-  eng::Sprite* stars[3] = {tile(1)->starSprite, tile(2)->starSprite, tile(6)->starSprite};
+  const core::PlayState& state = screen->board().state();
+  ASSERT_TRUE(state.tileAt(1).star && state.tileAt(2).star && state.tileAt(6).star);
+  EXPECT_FALSE(state.tileAt(10).star || state.tileAt(9).star);
+  ASSERT_TRUE(tile(1)->star() && tile(2)->star() && tile(6)->star());
+  EXPECT_FALSE(tile(10)->star() || tile(9)->star());
+  eng::Sprite* stars[3] = {tile(1)->star(), tile(2)->star(), tile(6)->star()};
   down(cellCentre(1));  // a tap runs the route check
   up(cellCentre(1));
   ASSERT_TRUE(screen->controlsLocked());
@@ -261,12 +264,12 @@ TEST_F(PlayBoardTest, ThreeStarsFlyToTheirPlacesAndTheMiddleOneIsLarger) {
     EXPECT_EQ(stars[k]->getParent(), screen->board().node());
     EXPECT_EQ(stars[k]->getLocalZOrder(), 9);
   }
-  EXPECT_TRUE(tile(1)->starGone && tile(1)->starCollected);
-  EXPECT_EQ(tile(1)->starSkeleton, nullptr);
+  EXPECT_EQ(tile(1)->star(), nullptr) << "the tile shows no star once its star flew";
+  EXPECT_FALSE(resting(stars[0]));
   EXPECT_EQ(eng::Store::instance().getInt("level_422", 0), 3);
   // Resting stars never come back to life on a collected tile.
   seconds(5);
-  EXPECT_EQ(tile(1)->starSkeleton, nullptr);
+  for (eng::Sprite* star : stars) EXPECT_FALSE(resting(star));
 }
 
 TEST_F(PlayBoardTest, TheBestStarCountIsNeverLowered) {

@@ -26,7 +26,7 @@ struct CellSnapshot {
   int id, code;
   bool star;
   const StoneBoxModel* sprite;
-  int spriteType;
+  eng::Rect picture;
   eng::Vec2 at;
   bool operator==(const CellSnapshot&) const = default;
 };
@@ -45,7 +45,7 @@ class UndoTest : public PlayTest {
     for (int c = 0; c < screen->board().state().cellCount(); ++c) {
       const core::Tile& t = screen->board().state().tileAt(c);
       const StoneBoxModel* s = tile(c);
-      cells.push_back({t.id, t.code, t.star, s, s ? s->type : -1, s ? s->getPosition() : eng::Vec2()});
+      cells.push_back({t.id, t.code, t.star, s, s ? s->getTextureRect() : eng::Rect(), s ? s->getPosition() : eng::Vec2()});
     }
     return cells;
   }
