@@ -1,5 +1,6 @@
 #include "core/board_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/direction.h"
@@ -21,6 +22,29 @@ int truncToInt(double v) {
 PointF BoardGeometry::convertIdxToPos(Vec2I cell) const {
   const float s = scale();
   return {s * (cell.y * kCellPitch + 122.0f), s * ((n - cell.x) * kCellPitch - 123.0f)};
+}
+
+PointF BoardGeometry::sidePoint(int index, int side) const {
+  const PointF p = convertIdxToPos(cellOf(index));
+  const float h = halfCell();
+  switch (side) {
+    case kLeft: return {p.x - h, p.y};
+    case kUp: return {p.x, p.y + h};
+    case kRight: return {p.x + h, p.y};
+    case kDown: return {p.x, p.y - h};
+    default: return {-1000, -1000};
+  }
+}
+
+PointF BoardGeometry::cornerCentre(int index, int sideA, int sideB) const {
+  const PointF p = convertIdxToPos(cellOf(index));
+  const float c = scale() * 122;
+  const int lo = std::min(sideA, sideB), hi = std::max(sideA, sideB);
+  if (lo == kRight && hi == kDown) return {p.x + c, p.y - c};
+  if (lo == kLeft && hi == kDown) return {p.x - c, p.y - c};
+  if (lo == kUp && hi == kRight) return {p.x + c, p.y + c};
+  if (lo == kLeft && hi == kUp) return {p.x - c, p.y + c};
+  return {0, 0};
 }
 
 Vec2I BoardGeometry::point2Idx(PointF p) const {

@@ -21,6 +21,13 @@ struct BoardGeometry {
   float halfCell() const { return scale() * kCellPitch * 0.5f; }
   // Centre of a cell.
   PointF convertIdxToPos(Vec2I cell) const;
+  // The middle of a cell's side (0 left, 1 top, 2 right, 3 bottom), where
+  // the ball passes from one tile to the next; (-1000, -1000) for no side.
+  PointF sidePoint(int index, int side) const;
+  // The centre of the quarter circle a corner's track rolls along between
+  // two sides: towards the corner they share, 122 units (scaled) each way
+  // from the cell's centre; (0, 0) when the sides make no corner.
+  PointF cornerCentre(int index, int sideA, int sideB) const;
   // Cell under a point; may lie off the board, check with isInMatrix.
   Vec2I point2Idx(PointF p) const;
   bool isInMatrix(int row, int col) const { return row >= 0 && row < n && col >= 0 && col < n; }

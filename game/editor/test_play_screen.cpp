@@ -30,6 +30,9 @@ constexpr const char* kReadFail = "=-=-=-=-=-=-=- read data fail =-==-=-=-=-=-=-
 // The board layer's side in its own units.
 constexpr float kBoardSide = 980;
 constexpr float kSlideSeconds = 0.2f;
+// Where collected stars fly, on the design area: the top of the screen,
+// which has no title board.
+constexpr eng::Vec2 kStarTarget(540, 1720);
 
 }  // namespace
 
@@ -197,79 +200,51 @@ void TestPlayScreen::showSlide(const core::Move& move) {
 
 // ------------------------------------------------------------ route check
 
-core::Vec2I TestPlayScreen::getIdxCheckByDirect(int cell, int direction) const {
-  return core::getIdxCheckByDirect(boardSize, cell, direction);
-}
-
-bool TestPlayScreen::checkMove(int cell, int direction) {
-  // The test screen, like the editor, takes any arrival at the finish cell.
-  return core::checkMove(state.board(), cell, direction, route, core::FinishRule::AnySide);
-}
-
 void TestPlayScreen::checkFinishGame() {
   route.clear();
-  const int startIndex = state.board().startIndex, startSide = state.board().startSide;
-  const int finishIndex = state.board().finishIndex;
-  if (!isCell(startIndex) || !board) return;
-  route.push_back(startIndex);
-  const core::Vec2I first = getIdxCheckByDirect(startIndex, startSide);
-  if (!core::isInMatrix(boardSize, first.x, first.y) || !checkMove(first.x * boardSize + first.y, startSide)) {
-    route.clear();
-    return;
-  }
-  route.push_back(finishIndex);
+  if (!isCell(state.board().startIndex) || !board) return;
+  // The test screen, like the editor, takes any arrival at the finish cell.
+  core::RouteCheck check = core::checkFinishGame(state.board(), core::FinishRule::AnySide);
+  if (!check.solved) return;
+  route = std::move(check.steps);
   ++solvedCount;
   board->runAction(eng::Sequence::create(eng::DelayTime::create(0.5f),
                                          eng::CallFunc::create([this] { runActionFinishGame(); }),
                                          eng::DelayTime::create(5.0f), eng::CallFunc::create([this] { readData(0); })));
 }
 
-// ---------------------------------------------------------------- ball run
-
-eng::Vec2 TestPlayScreen::getPostionByType(int cell, int side) const {
-  if (!isCell(cell)) return {-1000, -1000};
-  const eng::Vec2 p = view.tileAt(cell)->getPosition();
-  const float h = 122.5f * boardScale;
-  switch (side) {
-    case 0: return {p.x - h, p.y};
-    case 1: return {p.x, p.y + h};
-    case 2: return {p.x + h, p.y};
-    case 3: return {p.x, p.y - h};
-    default: return {-1000, -1000};
-  }
+std::vector<int> TestPlayScreen::routeCells() const {
+  std::vector<int> cells;
+  for (const core::RouteStep& step : route) cells.push_back(step.cell);
+  return cells;
 }
 
+// ---------------------------------------------------------------- ball run
+
 void TestPlayScreen::runActionFinishGame() {
-  const std::vector<int> r = route;
+  const std::vector<core::RouteStep> r = route;
   if (r.size() < 3 || !ball || !board) return;
-  for (int cell : r)
-    if (!isCell(cell)) return;
+  for (const core::RouteStep& step : r)
+    if (!isCell(step.cell)) return;
+  const core::BoardGeometry g = state.geometry();
+  const auto side = [&g](int cell, int s) {
+    const core::PointF p = g.sidePoint(cell, s);
+    return eng::Vec2(p.x, p.y);
+  };
   std::vector<eng::Action*> steps;
-  auto rules = [this](int cell) { return core::StoneBox::fromCode(state.tileAt(cell).code); };
-  int a = rules(r[0]).getStartPos();
-  if (rules(r[1]).checkIn(a)) {
-    steps.push_back(eng::MoveTo::create(0.3f, getPostionByType(r[0], a)));
-  } else {
-    eng::log("check-in 1 = fail");
-  }
-  const eng::Vec2 starTarget = board->convertToNodeSpace(eng::Vec2(540, 1720));
+  steps.push_back(eng::MoveTo::create(0.3f, side(r[0].cell, r[0].out)));
+  const eng::Vec2 starTarget = board->convertToNodeSpace(kStarTarget);
   for (size_t i = 1; i + 1 < r.size(); ++i) {
-    StoneBoxModel* box = view.tileAt(r[i]);
-    const core::StoneBox tile = rules(r[i]);
-    if (!tile.checkIn(a)) {
-      eng::log("check-in %d = fail", static_cast<int>(i) - 1);
-      continue;
-    }
-    a = tile.getPosOut(a);
-    const int p = tile.getPosIn(a);
-    if ((a + p) % 2 != 0) {
-      eng::BezierConfig curve{getPostionByType(r[i], p), box->getPosition(), getPostionByType(r[i], a)};
+    const core::RouteStep& step = r[i];
+    StoneBoxModel* box = view.tileAt(step.cell);
+    if ((step.in + step.out) % 2 != 0) {
+      eng::BezierConfig curve{side(step.cell, step.in), cellCentre(step.cell), side(step.cell, step.out)};
       steps.push_back(eng::BezierTo::create(0.42f, curve));
     } else {
-      steps.push_back(eng::MoveTo::create(0.5f, getPostionByType(r[i], a)));
+      steps.push_back(eng::MoveTo::create(0.5f, side(step.cell, step.out)));
     }
     eng::Sprite* star = box->star();
-    if (state.tileAt(r[i]).star && star && star->getParent() == box) {
+    if (state.tileAt(step.cell).star && star && star->getParent() == box) {
       const eng::Vec2 q = board->convertToNodeSpace(box->convertToWorldSpace(star->getPosition()));
       star->retain();
       star->removeFromParentAndCleanup(false);
@@ -283,13 +258,12 @@ void TestPlayScreen::runActionFinishGame() {
                                             eng::BezierTo::create(1.0f, flight)));
     }
   }
-  StoneBoxModel* finish = view.tileAt(r.back());
-  if (rules(r.back()).checkIn(a)) {
-    steps.push_back(eng::MoveTo::create(0.3f, finish->getPosition()));
-  } else {
-    eng::log("check-in last = fail");
-  }
-  if (!steps.empty()) ball->runAction(eng::Sequence::create(steps));
+  // Any arrival at the finish solves here; the ball rolls into it only
+  // through its opening.
+  const core::RouteStep& finish = r.back();
+  if (core::getFinishPos(state.tileAt(finish.cell).type()) == finish.in)
+    steps.push_back(eng::MoveTo::create(0.3f, cellCentre(finish.cell)));
+  ball->runAction(eng::Sequence::create(steps));
 }
 
 // ---------------------------------------------------------------- hint

@@ -7,6 +7,7 @@
 
 #include "app/base_screen.h"
 #include "core/play_state.h"
+#include "core/route_walk.h"
 #include "core/vec2i.h"
 #include "editor/board_swipe.h"
 #include "eng/base/geometry.h"
@@ -34,12 +35,10 @@ class TestPlayScreen : public BaseScreen {
   void readData(int unused = 0);
   void showHint(int unused = 1);
   void checkFinishGame();
-  bool checkMove(int cell, int direction);
-  core::Vec2I getIdxCheckByDirect(int cell, int direction) const;
   // Shows a slide the state has taken and runs the route check.
   void showSlide(const core::Move& move);
+  // The ball rolls the route as the route check walked it.
   void runActionFinishGame();
-  eng::Vec2 getPostionByType(int cell, int side) const;
   static eng::Rect getRectHint(int shape);
   eng::Vec2 cellCentre(int index) const;
 
@@ -52,7 +51,9 @@ class TestPlayScreen : public BaseScreen {
   // The board with its tiles; the view draws it.
   core::PlayState state;
   BoardView view;
-  std::vector<int> route;
+  // The route of the last solve, each cell with its way in and out.
+  std::vector<core::RouteStep> route;
+  std::vector<int> routeCells() const;
   editor::BoardSwipe swipe;
   int touchedIndex = -1;
   std::vector<int> hintRoute, hintShapes;

@@ -16,6 +16,7 @@
 #include "play/play_art.h"
 #include "play/play_board.h"
 #include "play/stone_box_model.h"
+#include "res/layouts.h"
 #include "res/my_sprite.h"
 #include "res/sound.h"
 
@@ -41,11 +42,26 @@ eng::Action* starFlight(eng::Vec2 from, eng::Vec2 to, float endScale) {
 }
 }  // namespace
 
+eng::Vec2 BallRun::titleStarSlot(int k) {
+  // The title board hangs from the safe top at its table's place, scaled by
+  // its table's scale and the background's fit.
+  MyApp* app = MyApp::getInstance();
+  const layout::Part* title = layouts::findPart(layouts::kPlayScene, "title_board");
+  const eng::Vec2 top = layout::placeOf(title->position, {app->safeTop, app->safeBottom, 0, 0}, {}, {});
+  const eng::Vec2 slot = layouts::kTitleStarSlots[k];
+  return {top.x + slot.x * title->scale * app->bgScaleX, top.y - slot.y * title->scale * app->bgScaleY};
+}
+
 void BallRun::placeBall() {
   eng::Layer* node = board_.node();
   const float scale = board_.scale();
   eng::Vec2 ballStart(-1000, -1000);
-  if (StoneBoxModel* start = board_.view().tileAt(board_.state().board().startIndex)) ballStart = start->getPosition();
+  const core::PlayState& state = board_.state();
+  if (const int start = state.board().startIndex; state.isCell(start) && board_.view().tileAt(start)) {
+    const core::BoardGeometry g = state.geometry();
+    const core::PointF p = g.convertIdxToPos(g.cellOf(start));
+    ballStart = {p.x, p.y};
+  }
   ball_ = blankSprite();
   ball_->setName("ball");
   ball_->setCascadeOpacityEnabled(true);
@@ -64,33 +80,8 @@ void BallRun::placeBall() {
   ball_->addChild(spin);
 }
 
-eng::Vec2 BallRun::getPostionByType(int cell, int side) const {
-  const StoneBoxModel* tile = board_.view().tileAt(cell);
-  if (!tile) return {-1000, -1000};
-  const eng::Vec2 p = tile->getPosition();
-  const float h = board_.scale() * core::kCellPitch * 0.5f;
-  switch (side) {
-    case 0: return {p.x - h, p.y};
-    case 1: return {p.x, p.y + h};
-    case 2: return {p.x + h, p.y};
-    case 3: return {p.x, p.y - h};
-    default: return {-1000, -1000};
-  }
-}
-
-eng::Vec2 BallRun::getPosCenter(int cell, int entry, int exit) const {
-  const StoneBoxModel* tile = board_.view().tileAt(cell);
-  if (!tile) return {0, 0};
-  const eng::Vec2 p = tile->getPosition();
-  const float c = board_.scale() * 122;
-  const int lo = std::min(entry, exit), hi = std::max(entry, exit);
-  if (lo == 2 && hi == 3) return {p.x + c, p.y - c};
-  if (lo == 0 && hi == 3) return {p.x - c, p.y - c};
-  if (lo == 1 && hi == 2) return {p.x + c, p.y + c};
-  if (lo == 0 && hi == 1) return {p.x - c, p.y + c};
-  return {0, 0};
-}
-
+// The arc's start and end angles, in degrees, of a corner entered by side
+// `entry` and left by `exit`.
 core::Vec2I BallRun::convertCorner(int entry, int exit) {
   switch (entry) {
     case 0: return exit == 1 ? core::Vec2I(270, 360) : core::Vec2I(90, 0);
@@ -101,7 +92,7 @@ core::Vec2I BallRun::convertCorner(int entry, int exit) {
   }
 }
 
-void BallRun::start(const std::vector<int>& route, int level, eng::Node* runnerParent) {
+void BallRun::start(const std::vector<core::RouteStep>& route, int level, eng::Node* runnerParent) {
   if (!board_.hasLevel() || !board_.node()) return;
   route_ = route;
   level_ = level;
@@ -115,7 +106,8 @@ void BallRun::breakAway() {
   eng::Texture* brick = MySprite::getTexttureCacle(Img::BrickBurst);
   for (int i = 0; i < state.cellCount(); ++i) {
     const core::Tile& t = state.tileAt(i);
-    if (t.code <= 0 || std::find(route_.begin(), route_.end(), i) != route_.end()) continue;
+    const bool onRoute = std::any_of(route_.begin(), route_.end(), [i](const core::RouteStep& s) { return s.cell == i; });
+    if (t.code <= 0 || onRoute) continue;
     StoneBoxModel* tile = board_.view().tileAt(i);
     tile->setVisible(false);
     eng::Rect cut(110, 112, 107, 103);
@@ -131,28 +123,28 @@ void BallRun::breakAway() {
 
 void BallRun::roll(eng::Node* runnerParent) {
   if (!board_.hasLevel() || !ball_ || route_.size() < 2 || !runnerParent) return;
-  const core::PlayState& state = board_.state();
-  int d = core::getStartPos(state.tileAt(route_[0]).type());
+  // The walk that found the route gave each cell's way in and out; the
+  // ball's path is drawn from them and the board's geometry.
+  const core::BoardGeometry g = board_.state().geometry();
+  const auto at = [](core::PointF p) { return eng::Vec2(p.x, p.y); };
   std::vector<ModelMove*> segments;
   ModelMove* first = ModelMove::create();
-  first->convertInfoMoveLine(ball_->getPosition(), getPostionByType(route_[0], d), 0.15f);
+  first->convertInfoMoveLine(ball_->getPosition(), at(g.sidePoint(route_[0].cell, route_[0].out)), 0.15f);
   segments.push_back(first);
   if (eng::Node* spin = ball_->getChildByTag(kBallSpinTag)) {
     spin->runAction(eng::RepeatForever::create(
         eng::Sequence::create(eng::RotateBy::create(0.5f, 180), eng::RotateTo::create(0.5f, 180))));
   }
-  const float radius = board_.scale() * core::kCellPitch * 0.5f;
+  const float radius = g.halfCell();
   for (size_t i = 1; i + 1 < route_.size(); ++i) {
-    const int type = state.tileAt(route_[i]).type();
-    d = core::getPosOut(type, d);
-    const int in = core::getPosIn(type, d);
+    const core::RouteStep& step = route_[i];
     ModelMove* m = ModelMove::create();
-    if ((in + d) % 2 != 0) {
-      core::Vec2I angles = convertCorner(in, d);
-      eng::Vec2 c = getPosCenter(route_[i], in, d);
+    if ((step.in + step.out) % 2 != 0) {
+      core::Vec2I angles = convertCorner(step.in, step.out);
+      eng::Vec2 c = at(g.cornerCentre(step.cell, step.in, step.out));
       m->convertInfoMoveBezier(static_cast<float>(angles.x), static_cast<float>(angles.y), c.x, c.y, radius, 0.3f);
     } else {
-      m->convertInfoMoveLine(getPostionByType(route_[i], in), getPostionByType(route_[i], d), 0.25f);
+      m->convertInfoMoveLine(at(g.sidePoint(step.cell, step.in)), at(g.sidePoint(step.cell, step.out)), 0.25f);
     }
     segments.push_back(m);
   }
@@ -172,20 +164,16 @@ void BallRun::collectStar(int index) {
   if (index < 0 || index >= static_cast<int>(route_.size()) || !board) return;
   // The board says which tile carries a star; a tile the route passes twice
   // gives its star once.
-  const core::Tile& carrier = board_.state().tileAt(route_[index]);
-  StoneBoxModel* tile = board_.view().tileAt(route_[index]);
+  const int cell = route_[index].cell;
+  const core::Tile& carrier = board_.state().tileAt(cell);
+  StoneBoxModel* tile = board_.view().tileAt(cell);
   if (!tile || !carrier.star || collected(carrier.id) || !tile->star()) return;
   collected_.push_back(carrier.id);
   eng::Sprite* star = tile->takeStar();
   play_art::playEffect(Snd::Star);
 
-  MyApp* app = MyApp::getInstance();
-  const float T = app->safeTop, SX = app->bgScaleX, SY = app->bgScaleY;
   const int k = std::min(starCount_, 2);
-  eng::Vec2 screenTarget = k == 0   ? eng::Vec2(540 - 118.4f * SX, 1920 - T - 80 * 0.8f * SY)
-                           : k == 1 ? eng::Vec2(540, 1920 - T - 80 * 0.8f * SY)
-                                    : eng::Vec2(540 + 118.4f * SX, 1920 - T - 82 * 0.8f * SY);
-  eng::Vec2 target = board->convertToNodeSpace(screenTarget);
+  eng::Vec2 target = board->convertToNodeSpace(titleStarSlot(k));
 
   eng::Vec2 p = board->convertToNodeSpace(star->convertToWorldSpaceAR({0, 0}));
   eng::RefPtr<eng::Sprite> keep(star);

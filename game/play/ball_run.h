@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/route_walk.h"
 #include "core/vec2i.h"
 #include "eng/base/geometry.h"
 
@@ -33,7 +34,7 @@ class BallRun {
   // The tiles off the route break away and the ball starts to roll;
   // `runnerParent` holds the path runner. The stars collected count for
   // `level`.
-  void start(const std::vector<int>& route, int level, eng::Node* runnerParent);
+  void start(const std::vector<core::RouteStep>& route, int level, eng::Node* runnerParent);
   // The ball enters the finish (the runner's end).
   void enterFinish();
   // One frame of the spiral into the finish.
@@ -54,11 +55,10 @@ class BallRun {
   // The layer went with the ball and the runner.
   void forget();
 
-  eng::Vec2 getPostionByType(int cell, int side) const;
-  eng::Vec2 getPosCenter(int cell, int entry, int exit) const;
-  static core::Vec2I convertCorner(int entry, int exit);
-
  private:
+  static core::Vec2I convertCorner(int entry, int exit);
+  // Where the k-th star collected comes to rest, on the design area.
+  static eng::Vec2 titleStarSlot(int k);
   void breakAway();
   void roll(eng::Node* runnerParent);
   void collectStar(int index);
@@ -66,7 +66,7 @@ class BallRun {
 
   PlayBoard& board_;
   Hooks hooks_;
-  std::vector<int> route_;
+  std::vector<core::RouteStep> route_;
   int level_ = 0;
   eng::Sprite* ball_ = nullptr;
   // The ball's path runner while it runs (a child of the screen's layer).

@@ -15,7 +15,7 @@
 void PlayScreen::checkFinishGame() {
   if (!hasLevel()) return;
   core::RouteCheck check = core::checkFinishGame(board_.state().board());
-  route_ = check.route;
+  route_ = check.steps;
   if (!check.solved) return;
   solved_ = true;
   refreshUndoButton();
@@ -39,6 +39,12 @@ void PlayScreen::checkFinishGame() {
   hints_.removeRoute();
   hints_.clearNextMove();
   hints_.stopSearch();
+}
+
+std::vector<int> PlayScreen::route() const {
+  std::vector<int> cells;
+  for (const core::RouteStep& step : route_) cells.push_back(step.cell);
+  return cells;
 }
 
 void PlayScreen::onBallArrived() {

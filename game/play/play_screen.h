@@ -13,6 +13,7 @@
 #include "app/base_screen.h"
 #include "bridge/adv_gift_delegate.h"
 #include "core/play_state.h"
+#include "core/route_walk.h"
 #include "eng/base/geometry.h"
 #include "play/adv_delegate.h"
 #include "play/ball_run.h"
@@ -123,9 +124,9 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   PlayTimer& timer() { return timer_; }
   const GuideHand& guide() const { return guide_; }
   PageFlow& pages() { return pages_; }
-  // The cells of the track from the start as the last route check found
-  // them; the whole route once solved.
-  const std::vector<int>& route() const { return route_; }
+  // The cells of the route the last route check found, start to finish;
+  // empty while the board is not solved.
+  std::vector<int> route() const;
   bool solved() const { return solved_; }
   bool controlsLocked() const { return controlsLocked_; }
   eng::Label* levelLabel() const { return levelLabel_; }
@@ -190,7 +191,7 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   CharacterStage characters_{timer_};
   GuideHand guide_{board_};
   PageFlow pages_;
-  std::vector<int> route_;
+  std::vector<core::RouteStep> route_;
   // The route check found the level solved; the board stays as it is.
   bool solved_ = false;
   // Where and when (engine seconds) the touch went down, for the flick, and

@@ -19,6 +19,11 @@ extern const layout::Table kPlayScene;
 // between the rivets 38 units in from each end (6 in radius), 4 to spare.
 inline constexpr float kLevelPlaqueTextRoom = 238 - 2 * (38 + 6 + 4);
 extern const layout::Table kPlayButtons;
+// Where the stars a solved board's ball collects come to rest on the title
+// board ("title_board" of kPlayScene), first to third: from the middle of
+// its top edge, x to the right and y down, in its own units before its
+// scale and the fit.
+inline constexpr eng::Vec2 kTitleStarSlots[3] = {{-148, 80}, {0, 80}, {148, 82}};
 
 // The dialogs, each in its own frame. The message prompts (watch a video,
 // download failed) share one small panel.

@@ -29,7 +29,7 @@ RouteTiles tilesOnSolvedRoute(const core::Board& board, const SolveLimits& limit
     out.status = SolveStatus::BadBoard;
     return out;
   }
-  for (size_t k = 1; k < check.route.size(); ++k) out.tiles.push_back(tileIn[check.route[k]]);
+  for (size_t k = 1; k < check.steps.size(); ++k) out.tiles.push_back(tileIn[check.steps[k].cell]);
   out.minMoves = solved.minMoves;
   return out;
 }

@@ -78,5 +78,30 @@ TEST(BoardGeometry, NeighbourByDirection) {
   EXPECT_EQ(getIdxCheckByDirect(4, 5, 4), kNoCell);
 }
 
+// The ball's way through a cell: the middles of its sides, and the centres
+// of the quarter circles of its corners, around cell 5 (centre 367, 612) of
+// a 4 x 4 board and cell 6 of a 5 x 5 one.
+TEST(BallWay, SidesAndCornersOfACell) {
+  const BoardGeometry four{4};
+  struct Case {
+    int a, b;
+    PointF side, corner;
+  } cases[] = {{0, 1, {244.5f, 612}, {245, 734}},
+               {1, 2, {367, 734.5f}, {489, 734}},
+               {2, 3, {489.5f, 612}, {489, 490}},
+               {3, 0, {367, 489.5f}, {245, 490}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(four.sidePoint(5, c.a), c.side) << c.a;
+    EXPECT_EQ(four.cornerCentre(5, c.a, c.b), c.corner) << c.a << c.b;
+    EXPECT_EQ(four.cornerCentre(5, c.b, c.a), c.corner) << "either order";
+  }
+  EXPECT_EQ(four.cornerCentre(5, 0, 2), (PointF{0, 0})) << "a straight has no corner";
+  EXPECT_EQ(four.sidePoint(5, 4), (PointF{-1000, -1000}));
+  const BoardGeometry five{5};
+  const PointF c6 = five.convertIdxToPos(five.cellOf(6));
+  EXPECT_EQ(five.sidePoint(6, 2), (PointF{c6.x + 0.8f * kCellPitch * 0.5f, c6.y}));
+  EXPECT_EQ(five.cornerCentre(6, 1, 0), (PointF{c6.x - 0.8f * 122, c6.y + 0.8f * 122}));
+}
+
 }  // namespace
 }  // namespace core

@@ -30,7 +30,37 @@ TEST_P(RouteWalk, Walks) {
   const WalkCase& c = GetParam();
   RouteCheck check = checkFinishGame(Board::fromCodes(c.n, c.codes));
   EXPECT_EQ(check.solved, c.solved);
-  EXPECT_EQ(check.route, c.route);
+  EXPECT_EQ(check.cells(), c.route);
+  if (!check.solved) return;
+  // Each step is entered by the side facing the one the step before left by,
+  // and leaves towards the next step's cell.
+  const BoardGeometry g{c.n};
+  for (size_t k = 1; k < check.steps.size(); ++k) {
+    const RouteStep& before = check.steps[k - 1];
+    EXPECT_EQ(check.steps[k].in, (before.out + 2) % 4) << k;
+    EXPECT_EQ(g.getIdxCheckByDirect(before.cell, before.out), g.cellOf(check.steps[k].cell)) << k;
+  }
+  EXPECT_EQ(check.steps.front().in, -1);
+  EXPECT_EQ(check.steps.back().out, -1);
+}
+
+TEST(RouteSteps, EveryCellWithTheSidesTheBallPassesBy) {
+  // Start (1,0) right; the double corner at (1,1) is passed twice: in from
+  // the left and out at the top, later in from the right and out at the
+  // bottom, towards the finish below it.
+  const RouteCheck twice = checkFinishGame(Board::fromCodes(4, {0, 22, 18, 0, 68, 24, 16, 0, 0, 74, 0, 0, 0, 0, 0, 0}));
+  ASSERT_TRUE(twice.solved);
+  EXPECT_EQ(twice.steps, (std::vector<RouteStep>{{4, -1, 2}, {5, 0, 1}, {1, 3, 2}, {2, 0, 3}, {6, 1, 0}, {5, 2, 3},
+                                                 {9, 1, -1}}));
+  const RouteCheck row = checkFinishGame(Board::fromCodes(4, kRow));
+  EXPECT_EQ(row.steps, (std::vector<RouteStep>{{0, -1, 2}, {1, 0, 2}, {2, 0, 2}, {3, 0, -1}}));
+  // The steps walk and the cells walk are one walk.
+  std::vector<RouteStep> steps;
+  std::vector<int> cells;
+  EXPECT_TRUE(checkMove(Board::fromCodes(4, kRow), 1, 2, steps));
+  EXPECT_TRUE(checkMove(Board::fromCodes(4, kRow), 1, 2, cells));
+  EXPECT_EQ(steps, (std::vector<RouteStep>{{1, 0, 2}, {2, 0, 2}}));
+  EXPECT_EQ(cells, (Route{1, 2}));
 }
 
 std::vector<int> with(std::vector<int> codes, std::initializer_list<std::pair<int, int>> changes) {

@@ -59,7 +59,7 @@ TEST_F(TestPlay, AQuickTapDoesNotTurnButATapWithASmallMoveDoes) {
   up(at(1) + eng::Vec2(5, -5));
   EXPECT_EQ(screen->view.tileAt(1)->getTextureRect(), StoneBoxModel::getRectImg(30, 0));
   EXPECT_EQ(screen->state.board().codes[1], 60);
-  EXPECT_EQ(screen->route, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(screen->routeCells(), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(screen->solvedCount, 1);
 }
 
@@ -144,7 +144,7 @@ TEST_F(TestPlay, SolvingRunsTheBallAndRestartsFiveAndAHalfSecondsLater) {
   EXPECT_EQ(screen->state.board().codes[1], 12);
   EXPECT_EQ(screen->state.board().codes[5], 0);
   EXPECT_EQ(screen->view.tileAt(1), straight);
-  EXPECT_EQ(screen->route, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(screen->routeCells(), (std::vector<int>{0, 1, 2}));
   const eng::Vec2 start = screen->ball->getPosition();
   wait(1.0f);
   EXPECT_NE(screen->ball->getPosition(), start);  // the ball is on its way

@@ -50,7 +50,7 @@ PEBBLEWAY_FUZZ_TARGET(level_record) {
   }
 
   core::RouteCheck check = core::checkFinishGame(board);
-  for (int cell : check.route) PEBBLEWAY_FUZZ_CHECK(board.isCell(cell));
+  for (const core::RouteStep& step : check.steps) PEBBLEWAY_FUZZ_CHECK(board.isCell(step.cell));
   if (auto hint = core::recordHint(board)) {
     for (int cell : hint->routeCells) PEBBLEWAY_FUZZ_CHECK(board.isCell(cell));
     PEBBLEWAY_FUZZ_CHECK(hint->routeCodes.size() == hint->routeCells.size());

@@ -113,7 +113,7 @@ TEST(SolvedLayouts, AreSolvedAndRecordTheirRoute) {
     EXPECT_LE(middles, p.maxMiddles);
     core::RouteCheck check = core::checkFinishGame(layout->board);
     ASSERT_TRUE(check.solved) << seed;
-    EXPECT_EQ(check.route, layout->route);
+    EXPECT_EQ(check.cells(), layout->route);
     auto hint = core::recordHint(layout->board);
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->routeCells, layout->route);

@@ -29,8 +29,9 @@ struct Spot {
 };
 
 bool passesAll(const core::RouteCheck& check, const std::vector<int>& stars) {
+  const std::vector<int> route = check.cells();
   for (int s : stars)
-    if (std::find(check.route.begin() + 1, check.route.end(), s) == check.route.end()) return false;
+    if (std::find(route.begin() + 1, route.end(), s) == route.end()) return false;
   return true;
 }
 

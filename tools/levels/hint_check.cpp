@@ -43,8 +43,8 @@ bool checkHint(const core::LevelRecord& r, std::string& why) {
     why = "walking the hint tiles from the start does not reach the finish through its opening";
     return false;
   }
-  if (walk.route != r.route) {
-    why = "walk passes " + core::joinInts(walk.route) + ", hint says " + core::joinInts(r.route);
+  if (const std::vector<int> passed = walk.cells(); passed != r.route) {
+    why = "walk passes " + core::joinInts(passed) + ", hint says " + core::joinInts(r.route);
     return false;
   }
   if (core::routeShapes(solved, r.route) != r.shapes) {

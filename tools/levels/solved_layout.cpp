@@ -257,7 +257,7 @@ std::optional<SolvedLayout> buildSolvedLayout(const LayoutParams& p, LevelRng& r
   for (const Pass& pass : search.passes()) layout.route.push_back(pass.cell);
   layout.route.push_back(search.finish());
   core::RouteCheck check = core::checkFinishGame(layout.board);
-  if (!check.solved || check.route != layout.route) return std::nullopt;
+  if (!check.solved || check.cells() != layout.route) return std::nullopt;
   return layout;
 }
 
