@@ -32,10 +32,11 @@ void BaseDialog::disableControl() {
   setKeypadEnabled(false);
 }
 
-// A key the dialog took goes no further: the screen under it must not act
-// on it as well.
+// No key goes past the top dialog: the screen under it must not act on one
+// as well, whether the focus took it or not.
 void BaseDialog::onKeyPressed(eng::KeyCode key, eng::Event* event) {
-  if (focus.onKey(key) && event) event->stopPropagation();
+  focus.onKey(key);
+  if (event) event->stopPropagation();
 }
 
 void BaseDialog::show() { ApplicationManager::current()->addDialog(this); }
@@ -45,6 +46,7 @@ void BaseDialog::registerTouch() {
   if (touchListener) return;
   touchListener = eng::EventListenerTouchOneByOne::create();
   touchListener->retain();
+  touchListener->setSwallowTouches(true);
   touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
   touchListener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
   touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };

@@ -62,7 +62,15 @@ void BaseScreen::onDestroy() {
   releaseAni();
 }
 
+bool BaseScreen::coveredByDialog() const {
+  const ApplicationManager* manager = ApplicationManager::current();
+  return manager && manager->getCurrentScreen() == this && !manager->getDialogs().empty();
+}
+
 void BaseScreen::enableControl() {
+  // A level built under an open dialog must not wake the board under it;
+  // the last dialog to close enables the screen again.
+  if (coveredByDialog()) return;
   if (!layer) {
     pendingControl = 1;
     return;
@@ -112,14 +120,30 @@ void BaseScreen::registerTouch() {
   if (touchListener || !layer) return;
   touchListener = eng::EventListenerTouchOneByOne::create();
   touchListener->retain();
-  touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+  touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
+    if (heldTouch_ >= 0) return false;
+    if (!onTouchBegan(t, e)) return false;
+    heldTouch_ = t->getId();
+    return true;
+  };
   touchListener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
-  touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
-  touchListener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
+  touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) {
+    touchDone(t);
+    onTouchEnded(t, e);
+  };
+  touchListener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) {
+    touchDone(t);
+    onTouchCancelled(t, e);
+  };
   dispatcher().addEventListenerWithSceneGraphPriority(touchListener, layer);
 }
 
+void BaseScreen::touchDone(eng::Touch* touch) {
+  if (touch->getId() == heldTouch_) heldTouch_ = -1;
+}
+
 void BaseScreen::unRegisterTouch() {
+  heldTouch_ = -1;
   if (!touchListener) return;
   dispatcher().removeEventListener(touchListener);
   touchListener->release();

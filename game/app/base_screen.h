@@ -21,6 +21,9 @@ class BaseScreen : public eng::Ref {
   virtual void onDesTroyLayer();
   virtual void onDestroy();
   virtual void onBannerShowHide(int) {}
+  // One finger at a time: while the screen holds a touch, a second one is
+  // not offered to it until the first lifts (a touchscreen laptop gives
+  // every finger its own touch).
   virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event) { return true; }
   virtual void onTouchMoved(eng::Touch* touch, eng::Event* event) {}
   virtual void onTouchEnded(eng::Touch* touch, eng::Event* event) {}
@@ -35,6 +38,9 @@ class BaseScreen : public eng::Ref {
   void setKeyPadEnable(bool enable);
   void registerTouch();
   void unRegisterTouch();
+  // A dialog of the running application covers this screen, which then
+  // takes no touch or key until the last dialog closes.
+  bool coveredByDialog() const;
   void createAni();
   void onStartAniShow(int type);
   void finish();
@@ -57,4 +63,7 @@ class BaseScreen : public eng::Ref {
  private:
   void releaseAni();
   void removeKeyListener();
+  void touchDone(eng::Touch* touch);
+
+  int heldTouch_ = -1;  // id of the touch the screen holds, -1 when none
 };

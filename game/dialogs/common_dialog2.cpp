@@ -90,9 +90,11 @@ bool CommonDialog2::outside(eng::Touch* touch) const {
   return p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height;
 }
 
+// Every touch is the prompt's; only one that starts and ends outside the
+// panel closes it.
 bool CommonDialog2::onTouchBegan(eng::Touch* touch, eng::Event*) {
   outsideTouch_ = iscancel && outside(touch);
-  return outsideTouch_;
+  return true;
 }
 
 void CommonDialog2::onTouchEnded(eng::Touch* touch, eng::Event*) {

@@ -106,6 +106,7 @@ void PlayScreen::undoMove() {
              int(controlsLocked_));
     return;
   }
+  playEffect(Snd::Click);
   core::PlayState& state = board_.state();
   const core::Move back = history_.lastReversed();
   const int cell = state.cellOf(back.tile);

@@ -86,6 +86,11 @@ void PlayScreen::onKeyPressed(eng::KeyCode key, eng::Event*) {
     case eng::KeyCode::Replay: return replayGame();
     case eng::KeyCode::Levels: return showListLevel();
     case eng::KeyCode::Sound: return settingSound();
+    // On the way down, while the modifier is surely still held: Ctrl+Z read
+    // at the key's release missed whenever Ctrl came up first. A held key
+    // takes back one move; the system's repeats are not passed on.
+    case eng::KeyCode::Undo:
+    case eng::KeyCode::U: return undoMove();
     default: break;
   }
   if (controlsLocked_ || !hasLevel() || !board_.node()) return;

@@ -107,6 +107,7 @@ void PlayScreen::onDesTroyLayer() {
 }
 
 void PlayScreen::enableControl() {
+  if (coveredByDialog()) return;
   BaseScreen::enableControl();
   controlsLocked_ = false;
   refreshUndoButton();
@@ -118,11 +119,8 @@ void PlayScreen::disableControl() {
   refreshUndoButton();
 }
 
-// The player stays on the board: the back key has no meaning here. The
-// take-back chord and U take back a move, as the undo button does.
-void PlayScreen::onKeyReleased(eng::KeyCode key, eng::Event*) {
-  if (key == eng::KeyCode::Undo || key == eng::KeyCode::U) undoMove();
-}
+// The player stays on the board: the back key has no meaning here.
+void PlayScreen::onKeyReleased(eng::KeyCode, eng::Event*) {}
 
 void PlayScreen::onShowAds(int kind, int, int flag) {
   if (kind != kContinueKind) return;

@@ -53,11 +53,14 @@ class UndoTest : public PlayTest {
     down(cellCentre(cell));
     up(cellCentre(cell));
   }
+  // A press and its release, as a keyboard sends them.
   void key(eng::KeyCode code) {
-    eng::InputEvent e{eng::InputEvent::Kind::KeyUp};
-    e.key = code;
-    eng::Director::instance().queueInput(e);
-    frames(1);
+    for (auto kind : {eng::InputEvent::Kind::KeyDown, eng::InputEvent::Kind::KeyUp}) {
+      eng::InputEvent e{kind};
+      e.key = code;
+      eng::Director::instance().queueInput(e);
+      frames(1);
+    }
   }
   void pressUndoButton() {
     ASSERT_NE(screen->menu(), nullptr);
