@@ -25,9 +25,14 @@ const eng::Rect DialogWinGame::kWordPlain{0, 280, 403, 167};
 const eng::Rect DialogWinGame::kStarFull{150, 121, 133, 139};
 const eng::Rect DialogWinGame::kStarEmpty{0, 120, 150, 159};
 
-eng::Rect DialogWinGame::ratingWordRect(int stars, float playTime) {
-  if (playTime < 12000) return stars == 3 ? kWordTop : kWordMiddle;
-  if (playTime < 20000 && stars >= 2) return kWordMiddle;
+// The word judges the play, never the clock: three stars in par (no more
+// moves than the fewest the level takes) are the top word; three stars, or
+// two in par, the middle one; anything else the plain one. A par not known
+// (below 0) is never met.
+eng::Rect DialogWinGame::ratingWordRect(int stars, int moves, int par) {
+  const bool inPar = par >= 0 && moves >= 0 && moves <= par;
+  if (stars >= 3 && inPar) return kWordTop;
+  if (stars >= 3 || (stars == 2 && inPar)) return kWordMiddle;
   return kWordPlain;
 }
 
@@ -59,7 +64,7 @@ void DialogWinGame::build() {
     starSprites[k] = picture(Img::WinSheet, stars > k ? kStarFull : kStarEmpty);
     given["star_" + std::to_string(k + 1)] = starSprites[k];
   }
-  ratingWord = picture(Img::WinSheet, ratingWordRect(stars, playTime));
+  ratingWord = picture(Img::WinSheet, ratingWordRect(stars, -1, -1));
   given["rating_word"] = ratingWord;
   movesLine = text("", kFontTitle, 40);
   given["moves_line"] = movesLine;
@@ -79,11 +84,12 @@ void DialogWinGame::build() {
   GameHelper::logFIREventSelectContent("Level", std::to_string(level));
 }
 
-void DialogWinGame::showMoves(int moves, int best) {
+void DialogWinGame::showMoves(int moves, int par) {
+  setPicture(ratingWord, Img::WinSheet, ratingWordRect(stars, moves, par));
   if (!movesLine) return;
-  const int text = best >= 0 ? kTextMovesLine : kTextMovesOnly;
+  const int text = par >= 0 ? kTextMovesLine : kTextMovesOnly;
   std::string line = StringUtil::replaceAll(Res::getString(text), "{moves}", std::to_string(moves));
-  movesLine->setString(StringUtil::replaceAll(line, "{best}", std::to_string(best)));
+  movesLine->setString(StringUtil::replaceAll(line, "{par}", std::to_string(par)));
 }
 
 void DialogWinGame::onEnter() {

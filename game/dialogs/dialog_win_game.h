@@ -1,7 +1,7 @@
 #pragma once
 // The level-complete popup: the level number, the stars of the run, a
-// rating word from the stars and the time taken, and the next-level and
-// replay buttons.
+// rating word from the stars and the moves against the level's par, and the
+// next-level and replay buttons.
 #include <functional>
 
 #include "app/base_dialog.h"
@@ -22,12 +22,13 @@ class DialogWinGame : public BaseDialog {
   static DialogWinGame* create(int level, int stars, float playTime, bool lastOfPage, LoadLevel load = {});
   const char* kind() const override { return "DialogWinGame"; }
 
-  // The rating word's rectangle in the completion picture.
-  static eng::Rect ratingWordRect(int stars, float playTime);
-  // "Moves: n (best m)" under the rating word: this play's moves and the
+  // The rating word's rectangle in the completion picture, from the stars
+  // and this play's moves against par (below 0: not known).
+  static eng::Rect ratingWordRect(int stars, int moves, int par);
+  // "Moves: n (par m)" under the rating word: this play's moves and the
   // fewest the level can be solved in; "Moves: n" when that is not known
-  // (best below 0).
-  void showMoves(int moves, int best);
+  // (par below 0). The rating word follows them.
+  void showMoves(int moves, int par);
   static constexpr int kTextMovesOnly = 13;
   static constexpr int kTextMovesLine = 14;
   static const eng::Rect kWordTop, kWordMiddle, kWordPlain, kStarFull, kStarEmpty;
@@ -42,7 +43,7 @@ class DialogWinGame : public BaseDialog {
 
   int level = 1;
   int stars = 0;
-  float playTime = 0;
+  float playTime = 0;  // the play's time in ms (the rating word does not depend on it)
   bool lastOfPage = false;
   unsigned winSound = 0;
 

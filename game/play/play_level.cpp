@@ -36,6 +36,8 @@ void PlayScreen::resetGame() {
 void PlayScreen::placeStars(const std::vector<bool>& stars) {
   if (!hasLevel() || !board_.node()) return;
   board_.placeStars(stars);
+  // The same search found the par: the counter shows it from now on.
+  showMoveCount();
   // The tiles are new sprites: a next-move hint pulses on the new one.
   hints_.pulseNextMoveTile();
 }

@@ -84,8 +84,7 @@ void PlayScreen::showDialogWin() {
   store.flush();
   if (DialogWinGame* d = DialogWinGame::create(level_, ballRun_.starCount(), static_cast<float>(timer_.playedMs()),
                                                core::isLastLevelOfPage(level_))) {
-    const int best = starWorker_.minMoves();
-    d->showMoves(static_cast<int>(history_.size()), best >= 0 ? best : store.getInt(core::bestMovesKey(level_), -1));
+    d->showMoves(static_cast<int>(history_.size()), par());
     d->show();
   }
 }

@@ -8,10 +8,12 @@
 #include "app/layout_build.h"
 #include "app/menu_item_label_ex.h"
 #include "app/my_app.h"
+#include "core/progress_rules.h"
 #include "eng/base/log.h"
 #include "eng/platform/store.h"
 #include "eng/render/animation.h"
 #include "eng/render/label.h"
+#include "eng/render/layer_color.h"
 #include "eng/scene/layer.h"
 #include "eng/time/action.h"
 #include "eng/ui/menu.h"
@@ -31,6 +33,11 @@ namespace {
 constexpr int kFireFrames = 23;
 const eng::Rect kSoundOnRect(0, 244, 176, 111);
 const eng::Rect kSoundOffRect(175, 244, 177, 111);
+// The move counter's plate: a light rim round a near-black face.
+constexpr eng::Color4B kCounterTextColor{245, 225, 175, 255};
+constexpr eng::Color4B kCounterFaceColor{34, 21, 12, 255};
+constexpr eng::Color4B kCounterRimColor{128, 92, 54, 255};
+constexpr float kCounterPadX = 22, kCounterPadY = 4, kCounterRim = 4;
 
 eng::Animation* fireAnimation() {
   eng::Animation* a = eng::Animation::create();
@@ -57,10 +64,27 @@ void PlayScreen::showLevelNumber(int number) {
   levelLabel_->setScale(width > room ? room / width : 1.0f);
 }
 
+int PlayScreen::par() const {
+  if (const int fewest = starWorker_.minMoves(); fewest >= 0) return fewest;
+  return eng::Store::instance().getInt(core::bestMovesKey(level_), -1);
+}
+
 void PlayScreen::showMoveCount() {
   if (!moveCountLabel_) return;
   const std::string moves = std::to_string(history_.size());
-  moveCountLabel_->setString(StringUtil::replaceAll(Res::getString(kTextMoveCount), "{moves}", moves));
+  const int fewest = par();
+  std::string line = Res::getString(fewest >= 0 ? kTextMovesAndPar : kTextMoveCount);
+  line = StringUtil::replaceAll(line, "{moves}", moves);
+  moveCountLabel_->setString(StringUtil::replaceAll(line, "{par}", std::to_string(fewest)));
+  // The plate keeps a margin round the text, whatever its length.
+  const eng::Size text = moveCountLabel_->getContentSize();
+  const eng::Size face{text.width + 2 * kCounterPadX, text.height + 2 * kCounterPadY};
+  if (moveCountFace_) {
+    moveCountFace_->setContentSize(face);
+    moveCountFace_->setPosition(kCounterRim, kCounterRim);
+  }
+  if (moveCountRim_) moveCountRim_->setContentSize({face.width + 2 * kCounterRim, face.height + 2 * kCounterRim});
+  moveCountLabel_->setPosition(face.width / 2, face.height / 2);
   // Whatever changed the count may have given undo something, or taken it.
   refreshUndoButton();
 }
@@ -71,10 +95,20 @@ void PlayScreen::drawDisplay(BaseLayer* root) {
 
   levelLabel_ = eng::Label::createWithTTF("", "fonts/SAF.otf", 38);
   if (levelLabel_) levelLabel_->setTextColor({181, 164, 200, 255});
-  moveCountLabel_ = eng::Label::createWithTTF("", "fonts/SAF.otf", 30);
-  if (moveCountLabel_) moveCountLabel_->setTextColor({245, 225, 175, 255});
+  // The counter is as tall as the level plaque's text, light on a dark
+  // plate of its own so it reads against any wood behind it.
+  moveCountLabel_ = eng::Label::createWithTTF("", "fonts/SAF.otf", 38);
+  moveCountRim_ = eng::LayerColor::create(kCounterRimColor, 0, 0);
+  moveCountFace_ = eng::LayerColor::create(kCounterFaceColor, 0, 0);
+  moveCountRim_->setIgnoreAnchorPointForPosition(false);
+  moveCountRim_->addChild(moveCountFace_);
+  if (moveCountLabel_) {
+    moveCountLabel_->setTextColor(kCounterTextColor);
+    moveCountLabel_->setAnchorPoint({0.5f, 0.5f});
+    moveCountFace_->addChild(moveCountLabel_);
+  }
   const layout::Built scene = layout::build(layouts::kPlayScene, root, layout::currentScreen(),
-                                            {{"level_number", levelLabel_}, {"move_count", moveCountLabel_}});
+                                            {{"level_number", levelLabel_}, {"move_count", moveCountRim_}});
 
   // The rope reaches from the top edge down to the beam.
   if (eng::Node* rope = scene.node("rope")) rope->setContentSize({rope->getContentSize().width, (432 - T) / SY});

@@ -99,6 +99,8 @@ void PlayScreen::onDesTroyLayer() {
   guide_.forget();
   levelLabel_ = nullptr;
   moveCountLabel_ = nullptr;
+  moveCountRim_ = nullptr;
+  moveCountFace_ = nullptr;
   soundButton_ = nullptr;
   undoButton_ = nullptr;
   screenFitSprite_ = nullptr;

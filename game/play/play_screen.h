@@ -30,6 +30,7 @@
 
 namespace eng {
 class Label;
+class LayerColor;
 class Menu;
 class Node;
 class Sprite;
@@ -89,6 +90,10 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   // asks for the next move from the board as it stands.
   void requestNextMove();
   static constexpr int kTextMoveCount = 13;
+  static constexpr int kTextMovesAndPar = 14;
+  // The fewest moves the level can be solved in (its par): the star
+  // search's answer, or what an earlier solve kept; -1 while not known.
+  int par() const;
 
   // The policy dialog's close callback.
   void closePlc();
@@ -148,7 +153,8 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   void drawDisplay(BaseLayer* root);
   void drawGameplay(BaseLayer* root);
   void createMenuLayer(BaseLayer* root);
-  // "Moves: n" on the bottom panel, n the moves standing on the board.
+  // "Moves: n (par m)" on its plate over the bottom panel's top edge, n the
+  // moves standing on the board ("Moves: n" while the par is not known).
   void showMoveCount();
   // Greys and disables the undo button while undoAvailable() is false.
   void refreshUndoButton();
@@ -205,6 +211,9 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
 
   eng::Label* levelLabel_ = nullptr;
   eng::Label* moveCountLabel_ = nullptr;
+  // The dark plate the counter stands on, sized to it (its rim, then its face).
+  eng::LayerColor* moveCountRim_ = nullptr;
+  eng::LayerColor* moveCountFace_ = nullptr;
   MenuItemLabelEx* soundButton_ = nullptr;
   MenuItemLabelEx* undoButton_ = nullptr;
   eng::Menu* menu_ = nullptr;

@@ -63,8 +63,9 @@ constexpr Part kSceneParts[] = {
     {.id = "bottom_panel", .picture = Img::PlaySheet, .rect = eng::Rect{0, 97, 1026, 236},
      .position = {.x = 540, .y = 10, .edge = Edge::SafeBottom, .perSizeY = 0.5f}, .parent = "background",
      .fit = true},
-    // The move counter, on the panel's top edge over the undo button.
-    {.id = "move_count", .kind = Kind::Given, .position = {.perParentX = 0.5f, .perParentY = 0.82f},
+    // The move counter's plate, astride the panel's top edge over the undo
+    // button.
+    {.id = "move_count", .kind = Kind::Given, .position = {.perParentX = 0.5f, .perParentY = 0.97f},
      .z = 1, .parent = "bottom_panel"},
     // The torches hold the fire animation, which reaches past the side edges.
     {.id = "torch_left", .kind = Kind::Blank,

@@ -12,7 +12,7 @@ namespace ResDefault {
 
 inline constexpr int kImageCount = int(std::size(asset_list::kImages));
 inline constexpr int kSoundCount = int(std::size(asset_list::kSounds));
-inline constexpr int kStringCount = 16;
+inline constexpr int kStringCount = 19;
 
 extern const char* const R_Img[kImageCount];
 extern const char* const R_Sound[kSoundCount];

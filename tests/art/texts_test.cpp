@@ -1,4 +1,4 @@
-// The text table files: 16 texts in each language, and a policy body whose
+// The text table files: 19 texts in each language, and a policy body whose
 // two link-coloured ranges (code points 48-61 and 76-88, counted from 0) fall
 // exactly on the two link phrases.
 #include <gtest/gtest.h>
@@ -57,10 +57,10 @@ const Language kLanguages[] = {
     {"vn.txt", "Quyền riêng tư", "Quy định chơi"},
 };
 
-TEST(Texts, SixteenTextsInEachLanguageAllValidUtf8) {
+TEST(Texts, NineteenTextsInEachLanguageAllValidUtf8) {
   for (const Language& l : kLanguages) {
     const auto t = lines(l.file);
-    ASSERT_EQ(t.size(), 16u) << l.file;
+    ASSERT_EQ(t.size(), 19u) << l.file;
     for (size_t i = 0; i < t.size(); ++i) {
       std::u32string cps;
       EXPECT_TRUE(decode(t[i], cps)) << l.file << " text " << i;

@@ -27,23 +27,30 @@ class WinGameTest : public DialogTest {
   }
 };
 
-TEST_F(WinGameTest, RatingWordFollowsStarsAndTime) {
+TEST_F(WinGameTest, RatingWordFollowsTheStarsAndTheMovesAgainstParNeverTheTime) {
+  const eng::Rect top = DialogWinGame::kWordTop, middle = DialogWinGame::kWordMiddle,
+                  plain = DialogWinGame::kWordPlain;
   struct Case {
-    int stars;
-    float ms;
+    int stars, moves, par;
     eng::Rect word;
   } cases[] = {
-      {3, 11999, DialogWinGame::kWordTop},     {3, 12000, DialogWinGame::kWordMiddle},
-      {1, 5000, DialogWinGame::kWordMiddle},   {0, 0, DialogWinGame::kWordMiddle},
-      {1, 15000, DialogWinGame::kWordPlain},   {2, 19999, DialogWinGame::kWordMiddle},
-      {2, 20000, DialogWinGame::kWordPlain},   {3, 19999, DialogWinGame::kWordMiddle},
-      {3, 20000, DialogWinGame::kWordPlain},   {1, 12000, DialogWinGame::kWordPlain},
-      {0, 100000, DialogWinGame::kWordPlain},
+      {3, 1, 1, top},      // three stars in par
+      {3, 4, 4, top},      {3, 5, 4, middle},  // three stars over par
+      {2, 4, 4, middle},   // two stars in par
+      {2, 5, 4, plain},    {1, 1, 1, plain},   {0, 1, 1, plain},
+      {3, 3, -1, middle},  // par not known: never in par
+      {2, 3, -1, plain},   {1, 9, 2, plain},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DialogWinGame::ratingWordRect(c.stars, c.ms), c.word) << c.stars << " stars in " << c.ms << " ms";
-    DialogWinGame* d = DialogWinGame::create(3, c.stars, c.ms, false);
-    EXPECT_EQ(rectOf(d->ratingWord), c.word) << c.stars << " stars in " << c.ms << " ms";
+    const std::string what = std::to_string(c.stars) + " stars, " + std::to_string(c.moves) + " moves, par " +
+                             std::to_string(c.par);
+    EXPECT_EQ(DialogWinGame::ratingWordRect(c.stars, c.moves, c.par), c.word) << what;
+    // However long the play took, the dialog shows the same word.
+    for (float ms : {500.0f, 11999.0f, 12000.0f, 20000.0f, 600000.0f}) {
+      DialogWinGame* d = DialogWinGame::create(3, c.stars, ms, false);
+      d->showMoves(c.moves, c.par);
+      EXPECT_EQ(rectOf(d->ratingWord), c.word) << what << " in " << ms << " ms";
+    }
   }
 }
 

@@ -199,6 +199,8 @@ TEST_F(UndoTest, TheCounterFollowsTheMovesAndTheDialogSetsThemAgainstTheSolversB
   const solver::SolveResult solved = solver::solve(screen->board().state().board());
   ASSERT_EQ(solved.status, solver::SolveStatus::Solved);
   const std::string best = std::to_string(solved.minMoves);
+  // The board's counter carries the par once the star search has found it.
+  auto counter = [&best](const std::string& moves) { return "Moves: " + moves + " (par " + best + ")"; };
   struct Case {
     int stored;  // kNoFewestMoves: a store from before the key
     bool roundabout;  // three moves, one of them taken back, before the solving one
@@ -219,18 +221,18 @@ TEST_F(UndoTest, TheCounterFollowsTheMovesAndTheDialogSetsThemAgainstTheSolversB
     store.setInt("level_421", 1);
     build();
     ASSERT_NE(screen->moveCountLabel(), nullptr);
-    EXPECT_EQ(screen->moveCountLabel()->getString(), "Moves: 0");
+    EXPECT_EQ(screen->moveCountLabel()->getString(), counter("0"));
     if (c.roundabout) {
       drag(cellCentre(6), cellCentre(7));
       drag(cellCentre(7), cellCentre(6));
-      EXPECT_EQ(screen->moveCountLabel()->getString(), "Moves: 2");
+      EXPECT_EQ(screen->moveCountLabel()->getString(), counter("2"));
       key(eng::KeyCode::U);
-      EXPECT_EQ(screen->moveCountLabel()->getString(), "Moves: 1") << "a move taken back is not counted";
+      EXPECT_EQ(screen->moveCountLabel()->getString(), counter("1")) << "a move taken back is not counted";
       drag(cellCentre(7), cellCentre(6));
     }
     drag(cellCentre(6), cellCentre(2));
     ASSERT_TRUE(screen->solved());
-    EXPECT_EQ(screen->moveCountLabel()->getString(), std::string("Moves: ") + c.moves);
+    EXPECT_EQ(screen->moveCountLabel()->getString(), counter(c.moves));
     EXPECT_EQ(std::to_string(store.getInt("moves_421", -99)), c.fewest);
     EXPECT_EQ(store.getInt("best_moves_421", -99), solved.minMoves) << "the solver's best is kept beside it";
     // The stars keep their own key.
@@ -242,8 +244,8 @@ TEST_F(UndoTest, TheCounterFollowsTheMovesAndTheDialogSetsThemAgainstTheSolversB
     auto* dialog = dialogOf<DialogWinGame>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->movesLine, nullptr);
-    EXPECT_EQ(dialog->movesLine->getString(), std::string("Moves: ") + c.moves + " (best " + best + ")")
-        << "best is the solver's fewest, not the player's";
+    EXPECT_EQ(dialog->movesLine->getString(), std::string("Moves: ") + c.moves + " (par " + best + ")")
+        << "par is the solver's fewest, not the player's";
     dialog->dismiss();
   }
 }
@@ -252,7 +254,7 @@ TEST_F(UndoTest, TheDialogLineLeavesOutABestNotKnown) {
   struct Case {
     int best;
     const char* want;
-  } cases[] = {{4, "Moves: 9 (best 4)"}, {0, "Moves: 9 (best 0)"}, {-1, "Moves: 9"}};
+  } cases[] = {{4, "Moves: 9 (par 4)"}, {0, "Moves: 9 (par 0)"}, {-1, "Moves: 9"}};
   for (const Case& c : cases) {
     eng::RefPtr<DialogWinGame> dialog(DialogWinGame::create(421, 0, 0, false, [](int, bool, bool) {}));
     ASSERT_NE(dialog.get(), nullptr);
