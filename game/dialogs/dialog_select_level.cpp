@@ -1,5 +1,6 @@
 #include "dialogs/dialog_select_level.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -16,6 +17,8 @@
 #include "eng/ui/menu.h"
 #include "net/page_store.h"
 #include "res/layouts.h"
+#include "res/res.h"
+#include "res/string_util.h"
 #include "res/util.h"
 
 using namespace dialog_kit;
@@ -28,12 +31,41 @@ const eng::Rect kCellDone{1148, 491, 188, 192};
 const eng::Rect kCellLocked{960, 491, 186, 190};
 const eng::Rect kStarFull{1336, 488, 45, 45};
 const eng::Rect kStarEmpty{1379, 488, 45, 45};
+const eng::Rect kSealMark{284, 0, 68, 68};
+constexpr eng::Color3B kHeadingColor{245, 225, 175};
 
 bool pageStored(int p) { return net::PageStore::instance().hasFile(p); }
 
 int levelMax() { return eng::Store::instance().getInt("level_max", 1); }
 
 std::string number(int n) { return std::to_string(n); }
+
+// An icon and a text side by side, centred together on the row's place.
+eng::Node* iconRow(eng::Sprite* icon, eng::Label* label) {
+  eng::Node* row = eng::Node::create();
+  row->setAnchorPoint({0.5f, 0.5f});
+  icon->setAnchorPoint({0, 0.5f});
+  row->addChild(icon, 0, 0);
+  if (label) {
+    label->setAnchorPoint({0, 0.5f});
+    row->addChild(label, 0, 1);
+  }
+  return row;
+}
+
+// Sizes a row made by iconRow to its icon and text.
+void layOutRow(eng::Node* row) {
+  if (!row) return;
+  constexpr float kGap = 14;
+  eng::Node* icon = row->getChildByTag(0);
+  eng::Node* label = row->getChildByTag(1);
+  const eng::Size iconSize = icon ? icon->getContentSize() : eng::Size{};
+  const eng::Size textSize = label ? label->getContentSize() : eng::Size{};
+  const float height = std::max(iconSize.height, textSize.height);
+  row->setContentSize({iconSize.width + kGap + textSize.width, height});
+  if (icon) icon->setPosition(0, height / 2);
+  if (label) label->setPosition(iconSize.width + kGap, height / 2);
+}
 
 }  // namespace
 
@@ -63,7 +95,22 @@ void DialogSelectLevel::build() {
   pageLimit = page + 1;
 
   auto* backdrop = eng::LayerColor::create(eng::Color4B{1, 2, 3, 255}, table.frame.width, table.frame.height);
-  const layout::Built parts = layout::build(table, this, layout::currentScreen(), {{"backdrop", backdrop}});
+  title = text("", kFontTitle, 64, kHeadingColor);
+  pageLine = text("", kFontTitle, 40, kHeadingColor);
+  starTotalRow = iconRow(picture(Img::PopupSheet, kStarFull), starLine = text("", kFontTitle, 44, kHeadingColor));
+  eng::Label* legendText = text(Res::getString(kTextSealLegend), kFontBody, 32, kHeadingColor);
+  if (legendText) legendText->setMaxLineWidth(820);
+  sealLegend = iconRow(picture(Img::HelpMarks, kSealMark), legendText);
+  const layout::Built parts = layout::build(table, this, layout::currentScreen(),
+                                            {{"backdrop", backdrop},
+                                             {"title", title},
+                                             {"page_line", pageLine},
+                                             {"star_total", starTotalRow},
+                                             {"seal_legend", sealLegend}});
+  const auto [got, possible] = starTotal();
+  if (starLine) starLine->setString(number(got) + " / " + number(possible));
+  layOutRow(starTotalRow);
+  layOutRow(sealLegend);
 
   auto* cellMenu = parts.get<eng::Menu>("cell_menu");
   for (int r = 0; r < 5; ++r) {
@@ -78,7 +125,6 @@ void DialogSelectLevel::build() {
       cells.push_back(cell);
     }
   }
-  refillCells();
 
   if (eng::Node* footer = parts.node("footer")) footer->setOpacity(100);
   backButton = parts.get<eng::MenuItemLabel>("button_back");
@@ -88,16 +134,24 @@ void DialogSelectLevel::build() {
   backShade = parts.get<eng::Sprite>("shade_back");
   nextShade = parts.get<eng::Sprite>("shade_next");
 
+  closeButton = parts.get<eng::MenuItemLabel>("button_close");
+  setUpButton(closeButton, "X", 110, 2, [this](eng::Ref*) {
+    playClick();
+    hideDialog();
+  });
+
   backButton->setVisible(page >= 1);
   nextButton->setVisible(checkPageNext(page + 1));
+  refillCells();
 
   std::vector<eng::MenuItem*> order(cells.begin(), cells.end());
   order.push_back(backButton);
   order.push_back(nextButton);
+  if (closeButton) order.push_back(closeButton);
   focus.setButtons(this, order, static_cast<size_t>((playing - 1) % kLevelsPerPage));
 }
 
-void DialogSelectLevel::fillCell(eng::MenuItemLabel* cell, int n) {
+bool DialogSelectLevel::fillCell(eng::MenuItemLabel* cell, int n) {
   int m = levelMax();
   const eng::Rect& rect = n == m ? kCellCurrent : (n < m ? kCellDone : kCellLocked);
   auto* face = static_cast<eng::Sprite*>(cell->getChildByTag(kCellTag));
@@ -110,7 +164,7 @@ void DialogSelectLevel::fillCell(eng::MenuItemLabel* cell, int n) {
     label->setString(number(n));
     label->setPosition(size.width / 2, size.height / 2 + (n < m ? 30 : 0));
   }
-  if (n >= m) return;
+  if (n >= m) return false;
 
   char key[32];
   std::snprintf(key, sizeof key, "level_%d", n);
@@ -125,13 +179,45 @@ void DialogSelectLevel::fillCell(eng::MenuItemLabel* cell, int n) {
   }
   cell->addChild(stars, 2, kStarsTag);
   eng::Store& store = eng::Store::instance();
-  if (core::matchedBest(store.getInt(core::fewestMovesKey(n), core::kNoFewestMoves),
-                        store.getInt(core::bestMovesKey(n), -1)))
-    layout::build(layouts::kLevelCell, cell);
+  if (!core::matchedBest(store.getInt(core::fewestMovesKey(n), core::kNoFewestMoves),
+                         store.getInt(core::bestMovesKey(n), -1)))
+    return false;
+  layout::build(layouts::kLevelCell, cell);
+  return true;
 }
 
 void DialogSelectLevel::refillCells() {
-  for (size_t i = 0; i < cells.size(); ++i) fillCell(cells[i], kLevelsPerPage * page + static_cast<int>(i) + 1);
+  bool sealShown = false;
+  for (size_t i = 0; i < cells.size(); ++i)
+    sealShown = fillCell(cells[i], kLevelsPerPage * page + static_cast<int>(i) + 1) || sealShown;
+  showPageTexts(sealShown);
+}
+
+void DialogSelectLevel::showPageTexts(bool sealShown) {
+  const int first = kLevelsPerPage * page + 1;
+  if (title) {
+    std::string line = StringUtil::replaceAll(Res::getString(kTextTitle), "{first}", number(first));
+    title->setString(StringUtil::replaceAll(line, "{last}", number(first + kLevelsPerPage - 1)));
+  }
+  if (pageLine) {
+    std::string line = StringUtil::replaceAll(Res::getString(kTextPageLine), "{page}", number(page + 1));
+    pageLine->setString(StringUtil::replaceAll(line, "{pages}", number(std::max(page, lastReachablePage()) + 1)));
+  }
+  if (sealLegend) sealLegend->setVisible(sealShown);
+}
+
+int DialogSelectLevel::lastReachablePage() const {
+  int last = 0;
+  while (checkPageNext(last + 1)) ++last;
+  return last;
+}
+
+std::pair<int, int> DialogSelectLevel::starTotal() {
+  eng::Store& store = eng::Store::instance();
+  const int played = std::clamp(levelMax() - 1, 0, kStarTotalLevels);
+  int got = 0;
+  for (int n = 1; n <= played; ++n) got += std::clamp(store.getInt("level_" + number(n), 0), 0, 3);
+  return {got, 3 * played};
 }
 
 bool DialogSelectLevel::checkPageNext(int p) const {

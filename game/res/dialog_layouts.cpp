@@ -103,6 +103,16 @@ constexpr Part kSelectParts[] = {
      .position = {.x = 225, .y = 150}, .z = 5},
     {.id = "shade_next", .picture = Img::Buttons, .rect = eng::Rect{1075, 0, 268, 120},
      .position = {.x = 775, .y = 150}, .z = 5},
+    // Above the cells: the title with the page's levels, the player's stars
+    // out of those possible so far, and the close button at the right.
+    {.id = "title", .kind = Kind::Given, .position = {.x = 500, .y = 1640}, .z = 10},
+    {.id = "star_total", .kind = Kind::Given, .position = {.x = 500, .y = 1550}, .z = 10},
+    {.id = "button_close", .kind = Kind::Button, .picture = Img::Buttons, .rect = kNoFace,
+     .position = {.x = 915, .y = 1630}, .parent = "paging_menu", .scale = 0.55f},
+    // Between the page buttons: which page of how many.
+    {.id = "page_line", .kind = Kind::Given, .position = {.x = 500, .y = 150}, .z = 10},
+    // Under the footer, on a page where a seal shows: what the seal means.
+    {.id = "seal_legend", .kind = Kind::Given, .position = {.x = 500, .y = -50}, .z = 10},
 };
 
 // What a level list cell may carry over its face (a done cell, 188 x 192):

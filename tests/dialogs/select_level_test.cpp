@@ -236,6 +236,80 @@ TEST_F(SelectLevelTest, TapsAboveOrBelowThePanelCloseItTapsBesideDoNot) {
   EXPECT_TRUE(events.empty());
 }
 
+TEST_F(SelectLevelTest, TheTitleNamesThePagesLevelsAndThePageLineCountsTheReachablePages) {
+  struct Case {
+    int levelMax, playing;
+    int pagesForward;  // next-button presses after opening
+    const char* title;
+    const char* pageLine;
+  } cases[] = {
+      {1, 1, 0, "Levels 1\u201320", "Page 1 of 2"},
+      {30, 5, 0, "Levels 1\u201320", "Page 1 of 2"},
+      {30, 5, 1, "Levels 21\u201340", "Page 2 of 2"},
+      {30, 25, 0, "Levels 21\u201340", "Page 2 of 3"},
+      {500, 421, 0, "Levels 421\u2013440", "Page 22 of 22"},  // page 22 is not stored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.levelMax) + "/" + std::to_string(c.playing) + " +" + std::to_string(c.pagesForward));
+    progress(c.levelMax, c.playing);
+    DialogSelectLevel* d = open();
+    eng::RefPtr<DialogSelectLevel> keep(d);
+    for (int i = 0; i < c.pagesForward; ++i) tapOn(d->nextButton);
+    ASSERT_NE(d->title, nullptr);
+    ASSERT_NE(d->pageLine, nullptr);
+    EXPECT_EQ(d->title->getString(), c.title);
+    EXPECT_EQ(d->pageLine->getString(), c.pageLine);
+    d->dismiss();
+  }
+}
+
+TEST_F(SelectLevelTest, TheStarTotalCountsTheStarsOfTheLevelsPlayedSoFar) {
+  progress(5, 5);
+  stars(1, 3);
+  stars(2, 1);
+  stars(3, 7);  // a damaged value counts as three
+  stars(6, 3);  // past level_max: not played yet
+  DialogSelectLevel* d = open();
+  eng::RefPtr<DialogSelectLevel> keep(d);
+  ASSERT_NE(d->starLine, nullptr);
+  EXPECT_EQ(d->starLine->getString(), "7 / 12");
+  EXPECT_EQ(DialogSelectLevel::starTotal(), std::make_pair(7, 12));
+  d->dismiss();
+  progress(1, 1);
+  EXPECT_EQ(DialogSelectLevel::starTotal(), std::make_pair(0, 0)) << "nothing played, nothing possible";
+}
+
+TEST_F(SelectLevelTest, TheCloseButtonSlidesTheListOutAndStartsNothing) {
+  DialogSelectLevel* d = open();
+  eng::RefPtr<DialogSelectLevel> keep(d);
+  ASSERT_NE(d->closeButton, nullptr);
+  EXPECT_GT(d->closeButton->convertToWorldSpace({0, 0}).y, d->convertToWorldSpace({0, 1500}).y)
+      << "above the cells";
+  tapOn(d->closeButton);
+  seconds(0.3f);
+  EXPECT_FALSE(shown(d));
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(sound.count("play click_button.mp3"), 1);
+}
+
+TEST_F(SelectLevelTest, TheSealsLegendShowsOnAPageWhereASealShows) {
+  progress(30, 5);
+  eng::Store& store = eng::Store::instance();
+  store.setInt("moves_22", 4);
+  store.setInt("best_moves_22", 4);  // level 22 solved in par: a seal on page 1
+  store.setInt("moves_3", 5);
+  store.setInt("best_moves_3", 4);   // over par: no seal
+  DialogSelectLevel* d = open();
+  eng::RefPtr<DialogSelectLevel> keep(d);
+  ASSERT_NE(d->sealLegend, nullptr);
+  EXPECT_FALSE(d->sealLegend->isVisible()) << "no seal on page 0";
+  tapOn(d->nextButton);
+  EXPECT_NE(d->cells[1]->getChildByName("best_mark"), nullptr);
+  EXPECT_TRUE(d->sealLegend->isVisible());
+  tapOn(d->backButton);
+  EXPECT_FALSE(d->sealLegend->isVisible());
+}
+
 TEST_F(SelectLevelTest, BackKeySlidesOutOnce) {
   DialogSelectLevel* d = open();
   eng::RefPtr<DialogSelectLevel> keep(d);
