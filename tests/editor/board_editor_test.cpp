@@ -213,6 +213,35 @@ TEST_F(BoardEditor, DroppingOnAnOccupiedCellRetypesItAndAFixedBoxRefusesSwipes) 
   EXPECT_EQ(screen->state.board().codes[6], 14);
 }
 
+TEST_F(BoardEditor, ASecondFingerIsIgnoredWhileABoxIsHeld) {
+  open();
+  auto touch = [](eng::InputEvent::Kind kind, int id, eng::Vec2 p) {
+    eng::Director::instance().queueInput({kind, id, p});
+  };
+  using K = eng::InputEvent::Kind;
+  // The first finger lifts a palette box; a second one swipes on the board.
+  touch(K::TouchDown, 1, home(kSlotStraight));
+  frames(1);
+  const eng::Vec2 target{centre(0).x, centre(0).y - 300};
+  for (int i = 1; i <= 10; ++i) {
+    touch(K::TouchMove, 1, home(kSlotStraight) + (target - home(kSlotStraight)) * (i / 20.0f));
+    frames(1);
+  }
+  touch(K::TouchDown, 2, centre(5));
+  frames(1);
+  touch(K::TouchMove, 2, centre(5) + eng::Vec2{100, 0});
+  touch(K::TouchUp, 2, centre(5) + eng::Vec2{100, 0});
+  frames(1);
+  // The first finger still carries its box and drops it where it meant.
+  for (int i = 11; i <= 20; ++i) {
+    touch(K::TouchMove, 1, home(kSlotStraight) + (target - home(kSlotStraight)) * (i / 20.0f));
+    frames(1);
+  }
+  touch(K::TouchUp, 1, target);
+  frames(1);
+  EXPECT_EQ(screen->state.board().codes, (std::vector<int>{12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(BoardEditor, DeleteActsOnCellZeroFirstAndOnlyOncePerTouch) {
   open();
   drop(kSlotStraight, 0);

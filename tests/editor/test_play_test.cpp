@@ -63,6 +63,26 @@ TEST_F(TestPlay, AQuickTapDoesNotTurnButATapWithASmallMoveDoes) {
   EXPECT_EQ(screen->solvedCount, 1);
 }
 
+TEST_F(TestPlay, ASecondFingerIsIgnoredWhileATileIsHeld) {
+  open(kSwipeLevel);
+  using K = eng::InputEvent::Kind;
+  auto touch = [this](K kind, int id, eng::Vec2 p) {
+    eng::Director::instance().queueInput({kind, id, p});
+    frames(1);
+  };
+  touch(K::TouchDown, 1, at(5));
+  // A second finger swipes the straight of cell 8 towards the empty 9.
+  touch(K::TouchDown, 2, at(8));
+  touch(K::TouchMove, 2, at(8) + eng::Vec2(100, 0));
+  touch(K::TouchUp, 2, at(8) + eng::Vec2(100, 0));
+  EXPECT_EQ(screen->state.board().codes[8], 14) << "the second finger moved nothing";
+  // The first finger's swipe up still takes its own tile into cell 1.
+  touch(K::TouchMove, 1, at(5) + eng::Vec2(0, 100));
+  touch(K::TouchUp, 1, at(5) + eng::Vec2(0, 100));
+  EXPECT_EQ(screen->state.board().codes[1], 12);
+  EXPECT_EQ(screen->state.board().codes[5], 0);
+}
+
 TEST_F(TestPlay, AFixedTurnableStraightDoesNotTurn) {
   // The tap level with its straight at 1 fixed: turning it would solve the board.
   open("{\"id\":1,\"data\":\";4;68,63,72,0,3,12,0,0,0,0,0,0,0,0,0,0;0,1,2;2,5,0;68,60,72\"}");
