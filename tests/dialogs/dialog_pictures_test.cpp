@@ -98,6 +98,7 @@ TEST_F(DialogPictures, LevelSelectionOnPageZero) {
 
 TEST_F(DialogPictures, LevelComplete) {
   DialogWinGame* d = DialogWinGame::create(12, 2, 15000, false);
+  d->showMoves(4, 4);  // two stars in par: the middle word
   d->show();
   seconds(1.6f);  // the rating word has settled
   save("level_complete.png");
