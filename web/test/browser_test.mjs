@@ -3,8 +3,8 @@
 // with a touch, level 1 is solved with touch drags (one shortest solution
 // from the level tools), the level-complete dialog must appear, and after a
 // reload of the page "level_max" must still be 2 (the store lives on
-// IndexedDB), and the phone turned to landscape and back still takes its
-// touches. Before that, a download that breaks shows the page's own
+// IndexedDB), and the phone turned to landscape shows the page's drawn
+// "turn your phone" screen, and turned back still takes its touches. Before that, a download that breaks shows the page's own
 // message and its retry button loads the game. The editor's "Share Pack"
 // refuses an empty pack and has the browser download a pack with a level,
 // and the board editor shows the tiles that came after the first frame.
@@ -512,19 +512,25 @@ async function pixelAt(page, png, fx, fy) {
     })()`);
 }
 
-// The phone turned on its side and back: each time the canvas re-fits
-// the whole screen, the game's drawing size follows it, and a touch still
-// lands on what it points at (the design now shown in the middle of the
-// wide screen): the level button opens the level selection.
+// The phone turned on its side and back. Each time the canvas re-fits the
+// whole screen and the game's drawing size follows it. On its side (a
+// small phone's 720 x 405 and a large one's 844 x 390) the page shows its
+// drawn "turn your phone" screen over the game, in the game's colours, and
+// a touch on the level button does not reach the game. Upright again that
+// screen is gone and a touch lands on what it points at: the level button
+// opens the level selection.
 async function turnAndTouch(page, game, o) {
   const upright = await page.evaluate('[Module.canvas.width, Module.canvas.getBoundingClientRect().width]');
   const density = upright[0] / upright[1];
+  const landscape = { screenOrientation: { type: 'landscapePrimary', angle: 90 } };
   const turns = [
-    ['landscape', { ...PHONE, width: PHONE.height, height: PHONE.width, screenOrientation: { type: 'landscapePrimary', angle: 90 } }],
+    ['landscape', { ...PHONE, width: PHONE.height, height: PHONE.width, ...landscape }],
+    ['landscape', { ...PHONE, width: 844, height: 390, ...landscape }],
     ['portrait', { ...PHONE, screenOrientation: { type: 'portraitPrimary', angle: 0 } }],
   ];
   const seen = [];
   for (const [name, metrics] of turns) {
+    const size = `${metrics.width}x${metrics.height}`;
     await page.send('Emulation.setDeviceMetricsOverride', metrics);
     const fit = await page.waitFor(`(() => {
         const r = Module.canvas.getBoundingClientRect();
@@ -535,7 +541,32 @@ async function turnAndTouch(page, game, o) {
     if (!fit[0].startsWith(name)) throw new Error(`the screen reads as ${fit[0]}, not ${name}`);
     await sleep(300);
     game.rect = null;
+    const turnScreen = await page.evaluate(`(() => {
+        const t = document.getElementById('turn');
+        const r = t.getBoundingClientRect();
+        return !t.hidden && getComputedStyle(t).display !== 'none' && r.width >= innerWidth && r.height >= innerHeight &&
+          document.getElementById('turn-text').textContent;
+      })()`);
     const levels = await game.waitForNode((n) => n.name === 'button_levels', 'the level button');
+    if (name === 'landscape') {
+      if (!turnScreen) throw new Error(`the ${size} screen on its side shows no "turn your phone" screen`);
+      const shot = await page.screenshot();
+      writeFileSync(join(o.out, `turned-landscape-${size}.png`), shot);
+      // The drawn screen, not the game's black or the board: its own colour
+      // at the edge and the phone drawn in the middle.
+      const edge = await pixelAt(page, shot, 0.04, 0.5);
+      if (Math.abs(edge[0] - 45) > 8 || Math.abs(edge[1] - 32) > 8 || Math.abs(edge[2] - 67) > 8) {
+        throw new Error(`the turn screen's edge is rgb ${edge.slice(0, 3)}, not the screen's colour`);
+      }
+      await game.tap([levels.world.x, levels.world.y]);
+      await sleep(800);
+      if (findAll(await game.tree(), (n) => n.kind === 'DialogSelectLevel').length) {
+        throw new Error(`a touch on the ${size} turn screen reached the game`);
+      }
+      seen.push(`${name} ${size}: "${turnScreen}" (drawn ${fit[4]} x ${fit[5]})`);
+      continue;
+    }
+    if (turnScreen) throw new Error('the upright screen still shows the "turn your phone" screen');
     await game.tap([levels.world.x, levels.world.y]);
     await game.waitForNode((n) => n.kind === 'DialogSelectLevel', `the level selection opened by a touch on the ${name} screen`, 5000);
     await sleep(400);  // the dialog's entrance
@@ -547,15 +578,15 @@ async function turnAndTouch(page, game, o) {
       if (Date.now() > end) throw new Error(`the level selection stays on the ${name} screen after Back`);
       await sleep(100);
     }
-    // Beside the design, a turned screen shows the play screen's backdrop,
-    // not the page's black.
+    // Beside the design, the screen shows the play screen's backdrop, not
+    // the page's black.
     const margin = await pixelAt(page, await page.screenshot(), 0.04, 0.5);
     if (margin[0] + margin[1] + margin[2] < 15) throw new Error(`the ${name} screen's edge is bare (${margin})`);
     seen.push(`${name} ${fit[1].toFixed(0)} x ${fit[2].toFixed(0)} at x ${fit[3].toFixed(0)} (drawn ${fit[4]} x ${fit[5]}, ` +
-      `edge rgb ${margin.slice(0, 3)})`);
+      `edge rgb ${margin.slice(0, 3)}); a touch opened the level selection`);
   }
   game.rect = null;
-  log(`turned: ${seen.join(', then ')}; a touch opened the level selection each time`);
+  log(`turned: ${seen.join(', then ')}`);
 }
 
 // With no network, a level on a page never downloaded: the progress says
@@ -766,7 +797,9 @@ async function main() {
     await sharePack(browser, page, game, share, o);
     await openBoardEditor(page, game, o);
 
-    // A wide desktop window is filled too, and the game follows its size.
+    // A wide desktop window (a mouse, no touch screen) is filled too, and the
+    // game follows its size: no "turn your phone" screen there.
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: false });
     await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
     await sleep(500);
     const wide = await game.canvasRect();
@@ -776,12 +809,18 @@ async function main() {
     }
     const backing = await page.evaluate('[Module.canvas.width, Module.canvas.height]');
     if (backing[0] !== 1280 || backing[1] !== 720) throw new Error(`the game did not follow the resize (canvas ${backing})`);
+    if (await page.evaluate('!document.getElementById("turn").hidden')) {
+      throw new Error('the wide desktop window shows the "turn your phone" screen');
+    }
     await sleep(300);
     const wideShot = await page.screenshot();
     writeFileSync(join(o.out, 'wide.png'), wideShot);
     // The board editor's scene runs on beside its design area too.
     const edge = await pixelAt(page, wideShot, 0.04, 0.5);
     if (edge[0] + edge[1] + edge[2] < 15) throw new Error(`the board editor's edge on the wide screen is bare (${edge})`);
+    // The phone again, upright, for what follows.
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await page.send('Emulation.setDeviceMetricsOverride', PHONE);
 
     // A second tab of the game plays but keeps nothing, so the two never
     // copy their files over each other's.
