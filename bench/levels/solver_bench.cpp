@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <random>
 #include <cstdio>
 #include <string>
@@ -22,6 +23,7 @@
 #include "page_files.h"
 #include "solver/next_move.h"
 #include "solver/route_tiles.h"
+#include "solver/search_budget.h"
 #include "solver/solver.h"
 
 namespace {
@@ -180,10 +182,6 @@ void BM_StarSearchInAFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StarSearchInAFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The cap of the play screen's hint search (play/next_move_worker.h, which
-// this program does not link).
-constexpr size_t kHintMostStates = 4000000;
-
 // The first generated page at the ceiling of the curve, as the server makes
 // it: the hardest boards a player downloads.
 std::vector<Level> hardestGeneratedPage() {
@@ -198,67 +196,121 @@ std::vector<Level> hardestGeneratedPage() {
   return out;
 }
 
-// The next-move hint from boards a player can make: the hardest 5 x 5
-// committed boards and the hardest generated page, each as it starts and
-// after random walks of legal moves. A press is answered by the search
-// capped to a frame, or past that by the full search on the worker (which
-// the game starts with the move, before the press). The row gives the
-// slowest answer counted from the board's making, how many boards took over
-// 200 ms, and the slowest part spent inside the frame.
-void BM_NextMoveFromScrambledBoards(benchmark::State& state) {
+// A board a player can make: a level's start and the legal moves that led
+// from it to the board.
+struct PlayedBoard {
+  int number = 0;
+  core::Board start;
+  std::vector<solver::Move> walk;
+  core::Board board;
+};
+
+// The hardest 5 x 5 committed boards and the hardest generated page, each as
+// it starts and after random walks of 8, 30 and 100 legal moves. The walks
+// draw on one seed, so every run times the same boards.
+constexpr uint32_t kBoardSetSeed = 38;
+std::vector<PlayedBoard> playedBoards(size_t* committed) {
   std::vector<Level> levels = hardestFiveByFive();
-  const size_t committed = levels.size();
+  *committed = levels.size();
   for (Level& l : hardestGeneratedPage()) levels.push_back(std::move(l));
-  if (committed < 100 || levels.size() < committed + 20) {
+  std::vector<PlayedBoard> out;
+  for (const Level& l : levels) {
+    for (int steps : {0, 8, 30, 100}) {
+      std::seed_seq seed{kBoardSetSeed, static_cast<uint32_t>(l.number), static_cast<uint32_t>(steps)};
+      std::mt19937 rng(seed);
+      PlayedBoard p{l.number, l.board, {}, l.board};
+      for (int i = 0; i < steps; ++i) {
+        const std::vector<solver::Move> moves = solver::legalMoves(p.board);
+        if (moves.empty()) break;
+        p.walk.push_back(moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng)]);
+        solver::applyMove(p.board, p.walk.back());
+      }
+      out.push_back(std::move(p));
+    }
+  }
+  return out;
+}
+
+double percentile(std::vector<double> v, double share) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[std::min(v.size() - 1, static_cast<size_t>(share * static_cast<double>(v.size())))];
+}
+
+// The next-move hint as the game finds it: the boards kept for the level
+// (its start's solution, the boards the walk made), the search capped to a
+// frame, and past that the worker's search to the hint's cap, each board
+// timed once from cold. The row gives the slowest answer, the 99th
+// percentile, how many boards took over 200 ms, how many got no hint at all,
+// how many got a move of a known way rather than a proven shortest one, and
+// the slowest part spent inside the frame.
+void BM_NextMoveHint(benchmark::State& state) {
+  size_t committed = 0;
+  const std::vector<PlayedBoard> boards = playedBoards(&committed);
+  if (committed < 100 || boards.size() < 4 * (committed + 20)) {
     state.SkipWithError("the hardest pages are not all there");
     return;
   }
-  std::vector<core::Board> boards;
-  std::vector<int> numbers;
-  for (const Level& l : levels) {
-    for (int steps : {0, 8, 30}) {
-      std::mt19937 rng(static_cast<uint32_t>(l.number * 7 + steps));
-      core::Board b = l.board;
-      for (int i = 0; i < steps; ++i) {
-        const std::vector<solver::Move> moves = solver::legalMoves(b);
-        if (moves.empty()) break;
-        solver::applyMove(b, moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng)]);
-      }
-      boards.push_back(b);
-      numbers.push_back(l.number);
-    }
+  // The stars' search solved each start before the first move; its
+  // solution is what the game hands the hint (play/star_worker.h).
+  std::vector<std::vector<solver::Move>> startSolutions(boards.size());
+  for (size_t i = 0; i < boards.size(); ++i) {
+    solver::SolveLimits stars;
+    stars.maxStates = solver::kSearchBudgetStates;
+    startSolutions[i] = solver::solve(boards[i].start, stars).moves;
   }
-  std::vector<double> answer(boards.size(), 1e9), inFrame(boards.size(), 1e9);
-  solver::SolveLimits worker;
-  worker.maxStates = kHintMostStates;
-  int capped = 0;
+  std::vector<double> answer(boards.size()), inFrame(boards.size());
+  int noHint = 0, noHintLevel = 0, notShortest = 0;
   for (auto _ : state) {
     for (size_t i = 0; i < boards.size(); ++i) {
+      // What play/next_move_worker.cpp does with a press on a board it has
+      // no answer for yet.
+      solver::NextMoveCache cache;
+      cache.keep(boards[i].start, startSolutions[i]);
+      core::Board walked = boards[i].start;
+      cache.boardMade(walked);
+      for (const solver::Move& m : boards[i].walk) {
+        solver::applyMove(walked, m);
+        cache.boardMade(walked);
+      }
       const auto t0 = std::chrono::steady_clock::now();
-      solver::SolveLimits quick;
-      quick.maxStates = solver::kFrameSearchStates;
-      solver::SolveResult r = solver::solve(boards[i], quick);
-      const auto t1 = std::chrono::steady_clock::now();
-      if (r.status == solver::SolveStatus::LimitReached) r = solver::solve(boards[i]);
-      const auto t2 = std::chrono::steady_clock::now();
-      // Past the hint's cap the game shows no hint: counted, not hidden.
-      if (r.status == solver::SolveStatus::LimitReached) ++capped;
-      else if (r.status != solver::SolveStatus::Solved) state.SkipWithError("a board the player can make did not solve");
-      inFrame[i] = std::min(inFrame[i], std::chrono::duration<double, std::milli>(t1 - t0).count());
-      answer[i] = std::min(answer[i], std::chrono::duration<double, std::milli>(t2 - t0).count());
-      benchmark::DoNotOptimize(solver::nextMoveOf(r).move);
+      std::optional<solver::NextMove> next = cache.find(boards[i].board);
+      if (!next) {
+        solver::SolveLimits quick;
+        quick.maxStates = solver::kFrameSearchStates;
+        solver::SolveResult r = solver::solveToward(boards[i].board, cache.known(), quick);
+        if (!solver::settlesHint(r)) {
+          solver::SolveLimits worker;
+          worker.maxStates = solver::kHintSearchStates;
+          inFrame[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+          r = solver::solveToward(boards[i].board, cache.known(), worker);
+        }
+        next = solver::nextMoveOf(r);
+      }
+      answer[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (inFrame[i] == 0) inFrame[i] = answer[i];
+      if (next->status != solver::SolveStatus::Solved || (next->movesLeft > 0 && next->move.from < 0)) {
+        ++noHint;
+        noHintLevel = boards[i].number;
+      } else if (!next->shortest) {
+        ++notShortest;
+      }
+      benchmark::DoNotOptimize(next->move);
     }
   }
   auto slowest = std::max_element(answer.begin(), answer.end());
   state.counters["boards"] = static_cast<double>(boards.size());
   state.counters["slowest_ms"] = *slowest;
-  state.counters["slowest_level"] = numbers[slowest - answer.begin()];
+  state.counters["slowest_level"] = boards[slowest - answer.begin()].number;
+  state.counters["p50_ms"] = percentile(answer, 0.5);
+  state.counters["p99_ms"] = percentile(answer, 0.99);
   state.counters["in_frame_ms"] = *std::max_element(inFrame.begin(), inFrame.end());
-  state.counters["past_the_cap"] = capped / static_cast<double>(state.iterations());
   state.counters["over_200ms"] =
       static_cast<double>(std::count_if(answer.begin(), answer.end(), [](double ms) { return ms > 200; }));
+  state.counters["no_hint"] = noHint;
+  state.counters["not_shortest"] = notShortest;
+  state.counters["no_hint_level"] = noHintLevel;
 }
-BENCHMARK(BM_NextMoveFromScrambledBoards)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NextMoveHint)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

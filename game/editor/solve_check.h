@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "solver/search_budget.h"
 #include "solver/search_task.h"
 #include "solver/solver.h"
 
 namespace editor {
 
-// Enough for every shipped level many times over (the generator keeps none
-// that needs more than 150,000), and small enough to stay within a few tens
-// of megabytes; past it the answer is "Too hard to decide".
-inline constexpr size_t kSolveCheckStates = 1000000;
+// The game's one search budget: enough for every shipped level many times
+// over (the generator keeps none that needs more than 150,000); past it the
+// answer is "Too hard to decide".
+inline constexpr size_t kSolveCheckStates = solver::kSearchBudgetStates;
 
 // "Minimal moves: N", "No solution", "Too hard to decide" past the cap, or a
 // line saying that the board could not be read; empty for a cancelled search.

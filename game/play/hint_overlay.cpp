@@ -97,7 +97,10 @@ void HintOverlay::requestNextMove() {
 }
 
 void HintOverlay::prefetchNextMove() {
-  if (!unlocked_ || !board_.node() || !board_.hasLevel()) return;
+  if (!board_.node() || !board_.hasLevel()) return;
+  // Every board made is a way back to the start for a later hint.
+  nextMoveWorker_.boardMade(board_.state().board());
+  if (!unlocked_) return;
   nextMoveWorker_.prefetch(board_.state().board());
 }
 

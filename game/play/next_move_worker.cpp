@@ -1,17 +1,22 @@
 #include "play/next_move_worker.h"
 
+void NextMoveWorker::knowSolution(const core::Board& start, const std::vector<solver::Move>& solution) {
+  cache_.keep(start, solution);
+  cache_.boardMade(start);
+}
+
 solver::NextMove NextMoveWorker::take(const solver::SolveResult& solved) {
-  if (solved.status == solver::SolveStatus::Solved) cache_.keep(board_, solved.moves);
+  cache_.keepAnswer(board_, solved);
   ready_ = solver::nextMoveOf(solved);
   return *ready_;
 }
 
 void NextMoveWorker::launch() {
-  search_.launch([board = board_](const std::atomic<bool>* cancel) {
+  search_.launch([board = board_, known = cache_.known()](const std::atomic<bool>* cancel) {
     solver::SolveLimits full;
     full.maxStates = kMostStates;
     full.cancel = cancel;
-    return solver::solve(board, full);
+    return solver::solveToward(board, known, full);
   });
 }
 
@@ -30,8 +35,8 @@ std::optional<solver::NextMove> NextMoveWorker::start(const core::Board& board) 
   // search for it already runs on the worker.
   solver::SolveLimits quick;
   quick.maxStates = quickStates;
-  const solver::SolveResult solved = solver::solve(board_, quick);
-  if (solved.status != solver::SolveStatus::LimitReached) {
+  const solver::SolveResult solved = solver::solveToward(board_, cache_.known(), quick);
+  if (solver::settlesHint(solved)) {
     if (running) search_.cancel();
     return take(solved);
   }

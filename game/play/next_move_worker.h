@@ -6,22 +6,22 @@
 // the level, so following the hints costs no search after the first. A
 // search far from the finish takes longer than a press should wait, so the
 // screen starts one for every board the player makes once hints are
-// unlocked (prefetch), and a press finds it done or under way.
+// unlocked (prefetch), and a press finds it done or under way. The level's
+// own solution and the boards the player made lead back to the finish, so a
+// search that reaches its cap still answers, with a move on such a way.
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "core/board.h"
 #include "solver/next_move.h"
-#include "solver/route_tiles.h"
+#include "solver/search_budget.h"
 #include "solver/search_task.h"
 
 class NextMoveWorker {
  public:
   static constexpr size_t kQuickStates = solver::kFrameSearchStates;
-  // The most states a hint's search may store: about 100 MB on a 5 x 5
-  // board of wide keys, room for the farthest boards of the benchmark
-  // (bench/levels/solver_bench.cpp); past it no hint is shown.
-  static constexpr size_t kMostStates = 4000000;
+  static constexpr size_t kMostStates = solver::kHintSearchStates;
   size_t quickStates = kQuickStates;
 
   NextMoveWorker() = default;
@@ -29,6 +29,11 @@ class NextMoveWorker {
   NextMoveWorker& operator=(const NextMoveWorker&) = delete;
   ~NextMoveWorker() { stop(); }
 
+  // The level's start and a shortest solution of it (the stars' search
+  // finds one); its boards answer at once.
+  void knowSolution(const core::Board& start, const std::vector<solver::Move>& solution);
+  // A board the player made, whether or not hints are unlocked.
+  void boardMade(const core::Board& board) { cache_.boardMade(board); }
   // The answer for the board at once when it is known (kept boards, a
   // search done) or the quick search settles it; otherwise nullopt, and the
   // full search runs on the worker (one already running for this board

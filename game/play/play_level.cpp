@@ -38,6 +38,8 @@ void PlayScreen::placeStars(const std::vector<bool>& stars) {
   board_.placeStars(stars);
   // The same search found the par: the counter shows it from now on.
   showMoveCount();
+  // The stars' search solved the start: the hints answer from its solution.
+  hints_.nextMoveWorker().knowSolution(starWorker_.board(), starWorker_.solution());
   // The tiles are new sprites: a next-move hint pulses on the new one.
   hints_.pulseNextMoveTile();
 }

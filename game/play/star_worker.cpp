@@ -9,6 +9,12 @@
 
 std::vector<bool> StarWorker::starsFor(const solver::RouteTiles& route) {
   minMoves_ = route.minMoves;
+  solution_ = route.moves;
+  if (route.status == solver::SolveStatus::LimitReached) {
+    eng::log("stars: the search stopped at its budget of %zu states; the level has no stars",
+             solver::kSearchBudgetStates);
+    return std::vector<bool>(board_.codes.size(), false);
+  }
   if (route.status != solver::SolveStatus::Solved) {
     eng::log("stars: the search found no route (%s); the level has no stars", solver::statusName(route.status));
     return std::vector<bool>(board_.codes.size(), false);
@@ -28,6 +34,7 @@ std::optional<std::vector<bool>> StarWorker::start(const core::Board& board, std
   if (route.status != solver::SolveStatus::LimitReached) return starsFor(route);
   search_.launch([board = board_](const std::atomic<bool>* cancel) {
     solver::SolveLimits full;
+    full.maxStates = solver::kSearchBudgetStates;
     full.cancel = cancel;
     return solver::tilesOnSolvedRoute(board, full);
   });
@@ -47,4 +54,5 @@ std::vector<bool> StarWorker::wait() {
 void StarWorker::stop() {
   search_.cancel();
   minMoves_ = -1;
+  solution_.clear();
 }

@@ -2,7 +2,9 @@
 // Settles which tiles of a level carry its stars: tiles of the picked codes
 // that a finished route passes, found by the solver. Most boards are searched
 // in well under a frame and answered at once; a board the quick search does
-// not settle is searched on a worker thread, so no frame waits on it.
+// not settle is searched on a worker thread, so no frame waits on it. That
+// search stops at the game's search budget (solver/search_budget.h): a board
+// past it gets no stars, as one with no route does.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -38,6 +40,10 @@ class StarWorker {
   // once they are (the same search finds both); -1 before, or when it found
   // no route.
   int minMoves() const { return minMoves_; }
+  // The board the stars were placed for and a shortest solution of it,
+  // known once they are (empty before, or when it found no route).
+  const core::Board& board() const { return board_; }
+  const std::vector<solver::Move>& solution() const { return solution_; }
 
  private:
   // Logs on the main thread, where the log may be written.
@@ -47,5 +53,6 @@ class StarWorker {
   std::vector<int> picks_;
   uint32_t seed_ = 0;
   int minMoves_ = -1;
+  std::vector<solver::Move> solution_;
   solver::SearchTask<solver::RouteTiles> search_;
 };

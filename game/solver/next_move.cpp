@@ -1,5 +1,8 @@
 #include "solver/next_move.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/route_walk.h"
 
 namespace solver {
@@ -9,8 +12,14 @@ NextMove nextMoveOf(const SolveResult& solved) {
   next.status = solved.status;
   if (solved.status != SolveStatus::Solved) return next;
   next.movesLeft = solved.minMoves;
+  next.shortest = solved.shortest;
   if (!solved.moves.empty()) next.move = solved.moves.front();
   return next;
+}
+
+bool settlesHint(const SolveResult& solved) {
+  if (solved.status == SolveStatus::Solved) return solved.shortest;
+  return solved.status != SolveStatus::LimitReached;
 }
 
 NextMove nextMove(const core::Board& board, const SolveLimits& limits) { return nextMoveOf(solve(board, limits)); }
@@ -39,7 +48,86 @@ void NextMoveCache::keep(const core::Board& board, const std::vector<Move>& solu
   // A list that ends short of the finish would hand out wrong counts.
   if (!core::checkFinishGame(work).solved) return;
   passed.push_back({work.codes, {SolveStatus::Solved, Move{}, 0}});
-  for (auto& [codes, next] : passed) boards_.insert_or_assign(std::move(codes), next);
+  for (auto& [codes, next] : passed) keepBoard(std::move(codes), next);
+}
+
+void NextMoveCache::keepBoard(std::vector<int> codes, const NextMove& next) {
+  auto at = boards_.find(codes);
+  if (at == boards_.end()) {
+    boards_.emplace(std::move(codes), next);
+    return;
+  }
+  // A proven fewest beats any way; a shorter way beats a longer one.
+  const NextMove& was = at->second;
+  if ((next.shortest && !was.shortest) || (next.shortest == was.shortest && next.movesLeft < was.movesLeft))
+    at->second = next;
+}
+
+void NextMoveCache::keepAnswer(const core::Board& board, const SolveResult& solved) {
+  if (solved.status != SolveStatus::Solved) return;
+  if (solved.viaKnown < 0) {
+    keep(board, solved.moves);
+    return;
+  }
+  // The moves end on a known board, which is kept already.
+  core::Board work = board;
+  const int length = static_cast<int>(solved.moves.size());
+  std::vector<std::pair<std::vector<int>, NextMove>> passed;
+  for (int k = 0; k < length; ++k) {
+    passed.push_back({work.codes, {SolveStatus::Solved, solved.moves[k], solved.minMoves - k, solved.shortest}});
+    if (!applyMove(work, solved.moves[k])) return;
+  }
+  for (auto& [codes, next] : passed) keepBoard(std::move(codes), next);
+}
+
+void NextMoveCache::boardMade(const core::Board& board) {
+  Played made{board.codes, false};
+  if (!played_.empty()) {
+    if (played_.back().codes == board.codes) return;
+    core::Board before = core::Board::fromCodes(board.n, played_.back().codes);
+    for (const Move& m : legalMoves(before)) {
+      core::Board after = before;
+      if (applyMove(after, m) && after.codes == board.codes) {
+        made.fromLast = true;
+        break;
+      }
+    }
+  }
+  played_.push_back(std::move(made));
+  if (played_.size() > kMostPlayedBoards) played_.erase(played_.begin(), played_.begin() + kMostPlayedBoards / 4);
+}
+
+std::vector<KnownBoard> NextMoveCache::known() const {
+  std::vector<KnownBoard> out;
+  out.reserve(boards_.size() + played_.size());
+  for (const auto& [codes, next] : boards_)
+    if (next.status == SolveStatus::Solved) out.push_back({codes, next.movesLeft});
+  // A board the player made is one move from its neighbours in the list:
+  // its way is the shortest of theirs plus one, which two sweeps settle
+  // along a chain (a board met twice joins through the kept boards' map).
+  std::vector<int> left(played_.size(), INT_MAX);
+  std::map<std::vector<int>, int> best;
+  for (const KnownBoard& k : out) best.emplace(k.codes, k.movesLeft);
+  for (int sweep = 0; sweep < 2; ++sweep) {
+    for (size_t i = 0; i < played_.size(); ++i) {
+      if (auto at = best.find(played_[i].codes); at != best.end()) left[i] = std::min(left[i], at->second);
+      if (i > 0 && played_[i].fromLast && left[i - 1] != INT_MAX) left[i] = std::min(left[i], left[i - 1] + 1);
+      if (left[i] != INT_MAX) {
+        auto [at, added] = best.emplace(played_[i].codes, left[i]);
+        if (!added) at->second = std::min(at->second, left[i]);
+      }
+    }
+    for (size_t i = played_.size(); i-- > 1;) {
+      if (!played_[i].fromLast || left[i] == INT_MAX || left[i] + 1 >= left[i - 1]) continue;
+      left[i - 1] = left[i] + 1;
+      best[played_[i - 1].codes] = std::min(best[played_[i - 1].codes], left[i - 1]);
+    }
+  }
+  for (size_t i = 0; i < played_.size(); ++i) {
+    if (left[i] == INT_MAX || boards_.count(played_[i].codes)) continue;
+    out.push_back({played_[i].codes, left[i]});
+  }
+  return out;
 }
 
 }  // namespace solver

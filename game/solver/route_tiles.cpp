@@ -31,6 +31,7 @@ RouteTiles tilesOnSolvedRoute(const core::Board& board, const SolveLimits& limit
   }
   for (size_t k = 1; k < check.steps.size(); ++k) out.tiles.push_back(tileIn[check.steps[k].cell]);
   out.minMoves = solved.minMoves;
+  out.moves = std::move(solved.moves);
   return out;
 }
 

@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "core/board.h"
+#include "solver/search_budget.h"
 #include "solver/solver.h"
 
 namespace solver {
-
-// The most states a search run inside one frame may store: a few
-// milliseconds on the hardest boards (bench/levels/solver_bench.cpp).
-inline constexpr size_t kFrameSearchStates = 10000;
 
 struct RouteTiles {
   SolveStatus status = SolveStatus::BadBoard;
@@ -21,6 +18,8 @@ struct RouteTiles {
   std::vector<int> tiles;
   // The fewest moves that solve the board; -1 unless status is Solved.
   int minMoves = -1;
+  // One shortest solution; empty unless status is Solved.
+  std::vector<Move> moves;
 };
 
 RouteTiles tilesOnSolvedRoute(const core::Board& board, const SolveLimits& limits = {});

@@ -1,6 +1,7 @@
 #include "solver/solver.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "core/direction.h"
 #include "core/route_walk.h"
@@ -135,11 +136,32 @@ class Search {
     }
   }
 
+  // Known boards to note on the way (solveToward); boards that differ in a
+  // fixed cell or hold a code this board has not cannot be met and are left out.
+  void know(const std::vector<KnownBoard>& known) {
+    for (size_t i = 0; i < known.size(); ++i) {
+      const std::vector<int>& codes = known[i].codes;
+      if (codes.size() != board_.codes.size()) continue;
+      bool fits = true;
+      for (int cell = 0; cell < board_.cellCount() && fits; ++cell) {
+        if (codec_.slotOfCell[cell] < 0) fits = codes[cell] == board_.codes[cell];
+        else fits = codes[cell] >= 0 && codes[cell] < 64 && codec_.symOfCode[codes[cell]] >= 0;
+      }
+      if (!fits) continue;
+      const Key k = codec_.encode<Key>(codes);
+      auto [at, added] = known_.try_emplace(k, Known{known[i].movesLeft, static_cast<int>(i)});
+      if (!added && known[i].movesLeft < at->second.movesLeft) at->second = {known[i].movesLeft, static_cast<int>(i)};
+    }
+  }
+
   SolveResult run() {
     SolveResult result;
-    seen_.insert(codec_.encode<Key>(board_.codes));
+    const Key startKey = codec_.encode<Key>(board_.codes);
+    seen_.insert(startKey);
     layerStart_.push_back(0);
     if (solvedNow()) return finish(result, SolveStatus::Solved, 0);
+    // The board's own known way, if any, is not noted: its answer needs a
+    // first move, which only a known board met after one comes with.
 
     uint32_t layerEnd = 1;
     int depth = 0;  // depth of the node being expanded
@@ -148,8 +170,11 @@ class Search {
         ++depth;
         layerEnd = seen_.size();
         layerStart_.push_back(head);
+        // Every board up to this depth has been met and none is solved, so
+        // no solution is shorter than depth + 1.
+        if (best_.index >= 0 && best_.length <= depth + 1) return knownWay(result, true);
       }
-      if (depth + 1 > limits_.maxDepth) return finish(result, SolveStatus::LimitReached);
+      if (depth + 1 > limits_.maxDepth) return stopped(result);
       if (limits_.cancel && head % kCancelStride == 0 && limits_.cancel->load(std::memory_order_relaxed))
         return finish(result, SolveStatus::Cancelled);
       const Key key = seen_[head];
@@ -159,6 +184,7 @@ class Search {
       Move last;
       forEachChild(key, [&](Key child, const Move& move) {
         if (!seen_.insert(child)) return false;
+        if (!known_.empty()) noteKnown(child, head, depth + 1, move);
         // A child's walk can only differ from this board's where the move
         // changed a cell the walk reached or stopped at.
         if (!(reach & (1u << move.from)) && !(reach & (1u << move.to))) return false;
@@ -174,12 +200,52 @@ class Search {
         result.states = states;
         return result;
       }
-      if (seen_.size() > limits_.maxStates || seen_.full()) return finish(result, SolveStatus::LimitReached);
+      if (seen_.size() > limits_.maxStates || seen_.full()) return stopped(result);
     }
     return finish(result, SolveStatus::Unsolvable);
   }
 
  private:
+  struct Known {
+    int movesLeft = 0;
+    int index = -1;
+  };
+  // The shortest way through a known board met so far.
+  struct KnownWay {
+    int length = 0;
+    int index = -1;
+    int depth = 0;        // of the known board
+    uint32_t parent = 0;  // the node it was met from
+    Move last;            // the move from there
+  };
+  struct KeyHash {
+    size_t operator()(Key k) const { return static_cast<size_t>(mixKey(k)); }
+  };
+
+  void noteKnown(Key child, uint32_t parent, int depth, const Move& move) {
+    auto at = known_.find(child);
+    if (at == known_.end()) return;
+    const int length = depth + at->second.movesLeft;
+    if (best_.index < 0 || length < best_.length) best_ = {length, at->second.index, depth, parent, move};
+  }
+
+  // At the cap: the way through a known board if one was met, else nothing.
+  SolveResult& stopped(SolveResult& result) {
+    if (best_.index >= 0) return knownWay(result, false);
+    return finish(result, SolveStatus::LimitReached);
+  }
+
+  SolveResult& knownWay(SolveResult& result, bool shortest) {
+    const size_t states = seen_.size();
+    result.moves = pathTo(best_.parent, best_.depth - 1);
+    result.moves.push_back(best_.last);
+    finish(result, SolveStatus::Solved, best_.length);
+    result.states = states;
+    result.shortest = shortest;
+    result.viaKnown = best_.index;
+    return result;
+  }
+
   SolveResult& finish(SolveResult& result, SolveStatus status, int minMoves = -1) {
     result.status = status;
     result.minMoves = minMoves;
@@ -303,6 +369,8 @@ class Search {
   uint32_t besides_[kMaxCells];        // the cells next to each cell
   uint32_t empty_ = 0;                 // the empty cells of work_
   StateSet<Key> seen_;
+  std::unordered_map<Key, Known, KeyHash> known_;
+  KnownWay best_;
   std::vector<uint32_t> layerStart_;  // first node of each depth
   std::vector<int> scratch_;
 };
@@ -320,15 +388,31 @@ const char* statusName(SolveStatus status) {
   return "?";
 }
 
-SolveResult solve(const core::Board& board, const SolveLimits& limits) {
+namespace {
+template <typename Key>
+SolveResult runSearch(const core::Board& board, const Codec& codec, const std::vector<KnownBoard>* known,
+                      const SolveLimits& limits) {
+  Search<Key> search(board, codec, limits);
+  if (known) search.know(*known);
+  return search.run();
+}
+
+SolveResult searchFrom(const core::Board& board, const std::vector<KnownBoard>* known, const SolveLimits& limits) {
   const int n = board.n;
   if ((n != 4 && n != 5) || static_cast<int>(board.codes.size()) != n * n) return {};
   for (int c : board.codes)
     if (c < 0) return {};
   Codec codec;
   if (!codec.build(board)) return {};
-  if (codec.keyBits() <= 64) return Search<uint64_t>(board, codec, limits).run();
-  return Search<WideKey>(board, codec, limits).run();
+  if (codec.keyBits() <= 64) return runSearch<uint64_t>(board, codec, known, limits);
+  return runSearch<WideKey>(board, codec, known, limits);
+}
+}  // namespace
+
+SolveResult solve(const core::Board& board, const SolveLimits& limits) { return searchFrom(board, nullptr, limits); }
+
+SolveResult solveToward(const core::Board& board, const std::vector<KnownBoard>& known, const SolveLimits& limits) {
+  return searchFrom(board, &known, limits);
 }
 
 }  // namespace solver

@@ -28,9 +28,27 @@ struct SolveResult {
   int minMoves = -1;         // 0 when already solved
   std::vector<Move> moves;   // one shortest move list
   size_t states = 0;         // states stored by the search
+  // Set by solveToward: whether minMoves is the fewest (else only a way of
+  // that many moves is known), and which known board the moves end on (-1
+  // when they end on a solved board).
+  bool shortest = true;
+  int viaKnown = -1;
 };
 
 SolveResult solve(const core::Board& board, const SolveLimits& limits = {});
+
+// A board of the same level known to be solved in this many moves.
+struct KnownBoard {
+  std::vector<int> codes;
+  int movesLeft = 0;
+};
+
+// The same search, which also notes every known board it meets: when it has
+// ruled out every solution shorter than the best way through a known board
+// it stops there, and when it reaches its cap it answers that way rather
+// than nothing (Solved, shortest false, minMoves the way's length, moves up
+// to the known board). With no known boards it is solve() itself.
+SolveResult solveToward(const core::Board& board, const std::vector<KnownBoard>& known, const SolveLimits& limits = {});
 const char* statusName(SolveStatus status);
 
 }  // namespace solver
