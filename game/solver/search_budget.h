@@ -13,13 +13,14 @@ namespace solver {
 // milliseconds on the hardest boards.
 inline constexpr size_t kFrameSearchStates = 10000;
 
-// The most states any search of the game may store: under 50 MB with the
+// The most states any search of the game may store: about 25 MB with the
 // wide keys of a crowded 5 x 5 board (16 bytes a key, 8 of hash table), and
-// under a second of work. Every committed level needs far fewer.
-inline constexpr size_t kSearchBudgetStates = 2000000;
+// about a third of a second of work. The generator keeps no level that
+// needs more than 150,000.
+inline constexpr size_t kSearchBudgetStates = 1000000;
 
 // The most states the next-move hint's search stores past the frame: short
 // enough that a press is answered within a fifth of a second.
-inline constexpr size_t kHintSearchStates = 4000000;
+inline constexpr size_t kHintSearchStates = 400000;
 
 }  // namespace solver
