@@ -17,6 +17,18 @@ NextMove nextMoveOf(const SolveResult& solved) {
   return next;
 }
 
+namespace {
+// The one move that makes `to` from `from`, if there is one.
+std::optional<Move> moveBetween(int n, const std::vector<int>& from, const std::vector<int>& to) {
+  const core::Board before = core::Board::fromCodes(n, from);
+  for (const Move& m : legalMoves(before)) {
+    core::Board after = before;
+    if (applyMove(after, m) && after.codes == to) return m;
+  }
+  return std::nullopt;
+}
+}  // namespace
+
 bool settlesHint(const SolveResult& solved) {
   if (solved.status == SolveStatus::Solved) return solved.shortest;
   return solved.status != SolveStatus::LimitReached;
@@ -78,36 +90,29 @@ void NextMoveCache::keepAnswer(const core::Board& board, const SolveResult& solv
     if (!applyMove(work, solved.moves[k])) return;
   }
   for (auto& [codes, next] : passed) keepBoard(std::move(codes), next);
+  // The known board it ends on may be one the player made, not yet kept:
+  // its way goes on along the player's boards to a kept one.
+  keepPlayedWay(work, solved.minMoves - length, solved.shortest);
 }
 
 void NextMoveCache::boardMade(const core::Board& board) {
   Played made{board.codes, false};
   if (!played_.empty()) {
     if (played_.back().codes == board.codes) return;
-    core::Board before = core::Board::fromCodes(board.n, played_.back().codes);
-    for (const Move& m : legalMoves(before)) {
-      core::Board after = before;
-      if (applyMove(after, m) && after.codes == board.codes) {
-        made.fromLast = true;
-        break;
-      }
-    }
+    made.fromLast = moveBetween(board.n, played_.back().codes, board.codes).has_value();
   }
   played_.push_back(std::move(made));
   if (played_.size() > kMostPlayedBoards) played_.erase(played_.begin(), played_.begin() + kMostPlayedBoards / 4);
 }
 
-std::vector<KnownBoard> NextMoveCache::known() const {
-  std::vector<KnownBoard> out;
-  out.reserve(boards_.size() + played_.size());
-  for (const auto& [codes, next] : boards_)
-    if (next.status == SolveStatus::Solved) out.push_back({codes, next.movesLeft});
+std::vector<int> NextMoveCache::playedLeft() const {
   // A board the player made is one move from its neighbours in the list:
   // its way is the shortest of theirs plus one, which two sweeps settle
-  // along a chain (a board met twice joins through the kept boards' map).
+  // along a chain (a board met twice joins through the map of ways).
   std::vector<int> left(played_.size(), INT_MAX);
   std::map<std::vector<int>, int> best;
-  for (const KnownBoard& k : out) best.emplace(k.codes, k.movesLeft);
+  for (const auto& [codes, next] : boards_)
+    if (next.status == SolveStatus::Solved) best.emplace(codes, next.movesLeft);
   for (int sweep = 0; sweep < 2; ++sweep) {
     for (size_t i = 0; i < played_.size(); ++i) {
       if (auto at = best.find(played_[i].codes); at != best.end()) left[i] = std::min(left[i], at->second);
@@ -123,11 +128,39 @@ std::vector<KnownBoard> NextMoveCache::known() const {
       best[played_[i - 1].codes] = std::min(best[played_[i - 1].codes], left[i - 1]);
     }
   }
+  return left;
+}
+
+std::vector<KnownBoard> NextMoveCache::known() const {
+  std::vector<KnownBoard> out;
+  out.reserve(boards_.size() + played_.size());
+  for (const auto& [codes, next] : boards_)
+    if (next.status == SolveStatus::Solved) out.push_back({codes, next.movesLeft});
+  const std::vector<int> left = playedLeft();
   for (size_t i = 0; i < played_.size(); ++i) {
     if (left[i] == INT_MAX || boards_.count(played_[i].codes)) continue;
     out.push_back({played_[i].codes, left[i]});
   }
   return out;
+}
+
+void NextMoveCache::keepPlayedWay(core::Board board, int movesLeft, bool shortest) {
+  const std::vector<int> left = playedLeft();
+  while (!boards_.count(board.codes) && movesLeft > 0) {
+    // A copy of the board with this way, and its neighbour one nearer.
+    std::optional<Move> step;
+    for (size_t i = 0; i < played_.size() && !step; ++i) {
+      if (left[i] != movesLeft || played_[i].codes != board.codes) continue;
+      if (i > 0 && played_[i].fromLast && left[i - 1] == movesLeft - 1)
+        step = moveBetween(board.n, board.codes, played_[i - 1].codes);
+      else if (i + 1 < played_.size() && played_[i + 1].fromLast && left[i + 1] == movesLeft - 1)
+        step = moveBetween(board.n, board.codes, played_[i + 1].codes);
+    }
+    if (!step) return;
+    keepBoard(board.codes, {SolveStatus::Solved, *step, movesLeft, shortest});
+    if (!applyMove(board, *step)) return;
+    --movesLeft;
+  }
 }
 
 }  // namespace solver

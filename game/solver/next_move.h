@@ -77,6 +77,11 @@ class NextMoveCache {
     bool fromLast = false;  // one move from the board before it
   };
   void keepBoard(std::vector<int> codes, const NextMove& next);
+  // The length of each of the player's boards' way to the finish, INT_MAX
+  // for one with none known.
+  std::vector<int> playedLeft() const;
+  // Keeps the way from one of the player's boards along theirs to a kept board.
+  void keepPlayedWay(core::Board board, int movesLeft, bool shortest);
 
   std::map<std::vector<int>, NextMove> boards_;
   std::vector<Played> played_;

@@ -155,6 +155,78 @@ TEST(NextMove, ABoardWithNoWayThroughSaysSo) {
   EXPECT_EQ(solver::nextMove(levelsToPlay().back().board, tight).status, solver::SolveStatus::LimitReached);
 }
 
+// The level's solution and the player's walk from its start are known ways
+// to the finish. A search capped far below what the board needs still
+// answers with a move on such a way, claims no fewest, and following those
+// answers (kept, then looked up) finishes in the moves it gave; with room
+// enough the same search proves the fewest as solve() does.
+struct KnownWay {
+  int steps;
+  uint32_t seed;
+  size_t cap;
+};
+TEST(NextMove, ACappedSearchAnswersByAKnownWayAndFollowingItFinishes) {
+  const KnownWay ways[] = {{12, 11, 1}, {40, 12, 200}, {40, 13, 3000}};
+  int unproven = 0;
+  for (const Level& level : levelsToPlay()) {
+    for (const KnownWay& way : ways) {
+      SCOPED_TRACE(level.name + ", " + std::to_string(way.steps) + " random moves, cap " + std::to_string(way.cap));
+      const solver::SolveResult start = solver::solve(level.board);
+      ASSERT_EQ(start.status, solver::SolveStatus::Solved);
+      solver::NextMoveCache cache;
+      cache.keep(level.board, start.moves);
+      core::Board b = level.board;
+      cache.boardMade(b);
+      std::mt19937 rng(way.seed);
+      for (int i = 0; i < way.steps; ++i) {
+        const std::vector<solver::Move> moves = solver::legalMoves(b);
+        ASSERT_TRUE(solver::applyMove(b, moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng)]));
+        cache.boardMade(b);
+      }
+      // The walk came back onto the solution, or finished.
+      if (cache.find(b) || core::checkFinishGame(b).solved) continue;
+      const solver::SolveResult fewest = solver::solve(b);
+      ASSERT_EQ(fewest.status, solver::SolveStatus::Solved);
+      solver::SolveLimits capped;
+      capped.maxStates = way.cap;
+      const solver::SolveResult known = solver::solveToward(b, cache.known(), capped);
+      ASSERT_EQ(known.status, solver::SolveStatus::Solved);
+      ASSERT_FALSE(known.moves.empty());
+      EXPECT_LE(known.minMoves, start.minMoves + way.steps) << "no longer than back along the walk";
+      if (known.shortest) EXPECT_EQ(known.minMoves, fewest.minMoves);
+      else EXPECT_GE(known.minMoves, fewest.minMoves);
+      unproven += known.shortest ? 0 : 1;
+      cache.keepAnswer(b, known);
+      int made = 0;
+      for (std::optional<solver::NextMove> next = cache.find(b); !core::checkFinishGame(b).solved; next = cache.find(b)) {
+        ASSERT_TRUE(next.has_value()) << "every board of the way is kept, " << made << " moves in";
+        ASSERT_EQ(next->movesLeft, known.minMoves - made);
+        ASSERT_TRUE(solver::applyMove(b, next->move)) << solver::describeMove(next->move);
+        ASSERT_LE(++made, known.minMoves);
+      }
+      EXPECT_EQ(made, known.minMoves);
+      // Room enough: the fewest, proven, whatever ways are known.
+      const solver::SolveResult roomy = solver::solveToward(scrambled(level.board, 0, 0), cache.known());
+      EXPECT_TRUE(roomy.shortest);
+      EXPECT_EQ(roomy.minMoves, start.minMoves);
+    }
+  }
+  EXPECT_GT(unproven, 0) << "the caps are meant to stop some searches short";
+}
+
+TEST(NextMove, WithoutKnownBoardsTheSearchIsSolveItself) {
+  for (const Level& level : levelsToPlay()) {
+    SCOPED_TRACE(level.name);
+    const core::Board b = scrambled(level.board, 12, 21);
+    const solver::SolveResult plain = solver::solve(b), toward = solver::solveToward(b, {});
+    EXPECT_EQ(toward.status, plain.status);
+    EXPECT_EQ(toward.moves, plain.moves);
+    EXPECT_EQ(toward.states, plain.states);
+    EXPECT_TRUE(toward.shortest);
+    EXPECT_EQ(toward.viaKnown, -1);
+  }
+}
+
 // Every move of a long random walk on the play state, slide or turn, is
 // taken back by its reverse to the board exactly, tile identities and stars
 // included; so the start, which solves, stays within reach of every board
