@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/board.h"
+#include "solver/solve_step.h"
 
 namespace editor {
 
@@ -24,12 +25,15 @@ std::string minimalMovesText(int boardSize, const std::vector<int>& cellCodes, s
 }
 
 void SolveCheck::start(int boardSize, std::vector<int> cellCodes) {
-  search_.launch([boardSize, codes = std::move(cellCodes), maxStates = maxStates_](const std::atomic<bool>* cancel) {
-    solver::SolveLimits limits;
-    limits.maxStates = maxStates;
-    limits.cancel = cancel;
+  solver::SolveLimits limits;
+  limits.maxStates = maxStates_;
+  auto step = solver::solveStep<std::string>(core::Board::fromCodes(boardSize, cellCodes), {}, limits,
+                                             [](const solver::SolveResult& solved) { return solveResultText(solved); });
+  search_.launchInSlices([step = std::move(step)](const std::atomic<bool>* cancel,
+                                                  solver::SearchTask<std::string>::Clock::time_point until)
+                             -> std::optional<std::string> {
     try {
-      return solveResultText(solver::solve(core::Board::fromCodes(boardSize, codes), limits));
+      return step(cancel, until);
     } catch (const std::bad_alloc&) {
       // The answer is a line for the author, not an exception on the main
       // thread; a search the memory cannot hold is one too hard to decide.

@@ -1,5 +1,7 @@
 #include "play/next_move_worker.h"
 
+#include "solver/solve_step.h"
+
 void NextMoveWorker::knowSolution(const core::Board& start, const std::vector<solver::Move>& solution) {
   cache_.keep(start, solution);
   cache_.boardMade(start);
@@ -12,12 +14,10 @@ solver::NextMove NextMoveWorker::take(const solver::SolveResult& solved) {
 }
 
 void NextMoveWorker::launch() {
-  search_.launch([board = board_, known = cache_.known()](const std::atomic<bool>* cancel) {
-    solver::SolveLimits full;
-    full.maxStates = kMostStates;
-    full.cancel = cancel;
-    return solver::solveToward(board, known, full);
-  });
+  solver::SolveLimits full;
+  full.maxStates = kMostStates;
+  search_.launchInSlices(solver::solveStep<solver::SolveResult>(board_, cache_.known(), full,
+                                                                [](const solver::SolveResult& solved) { return solved; }));
 }
 
 std::optional<solver::NextMove> NextMoveWorker::start(const core::Board& board) {

@@ -6,6 +6,7 @@
 #include "core/star_picks.h"
 #include "eng/base/log.h"
 #include "solver/route_tiles.h"
+#include "solver/solve_step.h"
 
 std::vector<bool> StarWorker::starsFor(const solver::RouteTiles& route) {
   minMoves_ = route.minMoves;
@@ -32,12 +33,10 @@ std::optional<std::vector<bool>> StarWorker::start(const core::Board& board, std
   quick.maxStates = quickStates;
   solver::RouteTiles route = solver::tilesOnSolvedRoute(board_, quick);
   if (route.status != solver::SolveStatus::LimitReached) return starsFor(route);
-  search_.launch([board = board_](const std::atomic<bool>* cancel) {
-    solver::SolveLimits full;
-    full.maxStates = solver::kSearchBudgetStates;
-    full.cancel = cancel;
-    return solver::tilesOnSolvedRoute(board, full);
-  });
+  solver::SolveLimits full;
+  full.maxStates = solver::kSearchBudgetStates;
+  search_.launchInSlices(solver::solveStep<solver::RouteTiles>(
+      board_, {}, full, [board = board_](const solver::SolveResult& solved) { return solver::routeTilesOf(board, solved); }));
   return std::nullopt;
 }
 

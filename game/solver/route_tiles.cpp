@@ -8,8 +8,11 @@
 namespace solver {
 
 RouteTiles tilesOnSolvedRoute(const core::Board& board, const SolveLimits& limits) {
+  return routeTilesOf(board, solve(board, limits));
+}
+
+RouteTiles routeTilesOf(const core::Board& board, SolveResult solved) {
   RouteTiles out;
-  SolveResult solved = solve(board, limits);
   out.status = solved.status;
   if (solved.status != SolveStatus::Solved) return out;
   core::Board work = board;

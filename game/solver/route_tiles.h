@@ -23,5 +23,7 @@ struct RouteTiles {
 };
 
 RouteTiles tilesOnSolvedRoute(const core::Board& board, const SolveLimits& limits = {});
+// The same from a search already run on the board.
+RouteTiles routeTilesOf(const core::Board& board, SolveResult solved);
 
 }  // namespace solver

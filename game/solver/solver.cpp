@@ -1,6 +1,9 @@
 #include "solver/solver.h"
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "core/direction.h"
@@ -16,6 +19,10 @@ constexpr int kMaxCells = 25;
 constexpr int kTabledCodes = 128;
 // Between two looks at the cancel flag; a look is cheap, but not free.
 constexpr uint32_t kCancelStride = 1024;
+// Between two looks at the clock of a search run in slices: a few tens of
+// microseconds of work.
+constexpr uint32_t kSliceStride = 32;
+using SliceClock = std::chrono::steady_clock;
 
 // Which cells can change (empty or holding a movable tile) and the symbol of
 // each code that can stand in them. Fixed tiles never move and nothing moves
@@ -154,26 +161,36 @@ class Search {
     }
   }
 
-  SolveResult run() {
-    SolveResult result;
-    const Key startKey = codec_.encode<Key>(board_.codes);
-    seen_.insert(startKey);
-    layerStart_.push_back(0);
-    if (solvedNow()) return finish(result, SolveStatus::Solved, 0);
-    // The board's own known way, if any, is not noted: its answer needs a
-    // first move, which only a known board met after one comes with.
+  SolveResult run() { return *resume(nullptr); }
 
-    uint32_t layerEnd = 1;
-    int depth = 0;  // depth of the node being expanded
-    for (uint32_t head = 0; head < seen_.size(); ++head) {
-      if (head == layerEnd) {
-        ++depth;
-        layerEnd = seen_.size();
+  // Goes on from where the last call stopped until the search ends (its
+  // answer) or the clock passes *until (nothing yet). Stopping between two
+  // boards changes nothing of the order, so a search run in slices meets
+  // the boards, and answers, as one run at once.
+  std::optional<SolveResult> resume(const SliceClock::time_point* until) {
+    SolveResult result;
+    if (!begun_) {
+      begun_ = true;
+      seen_.insert(codec_.encode<Key>(board_.codes));
+      layerStart_.push_back(0);
+      if (solvedNow()) return finish(result, SolveStatus::Solved, 0);
+      // The board's own known way, if any, is not noted: its answer needs a
+      // first move, which only a known board met after one comes with.
+    }
+    // Each slice expands one board at least, so slices always get on.
+    const uint32_t sliceStart = head_;
+    for (; head_ < seen_.size(); ++head_) {
+      const uint32_t head = head_;
+      if (until && head != sliceStart && head % kSliceStride == 0 && SliceClock::now() >= *until) return std::nullopt;
+      if (head == layerEnd_) {
+        ++depth_;
+        layerEnd_ = seen_.size();
         layerStart_.push_back(head);
         // Every board up to this depth has been met and none is solved, so
         // no solution is shorter than depth + 1.
-        if (best_.index >= 0 && best_.length <= depth + 1) return knownWay(result, true);
+        if (best_.index >= 0 && best_.length <= depth_ + 1) return knownWay(result, true);
       }
+      const int depth = depth_;  // of the node being expanded
       if (depth + 1 > limits_.maxDepth) return stopped(result);
       if (limits_.cancel && head % kCancelStride == 0 && limits_.cancel->load(std::memory_order_relaxed))
         return finish(result, SolveStatus::Cancelled);
@@ -372,6 +389,12 @@ class Search {
   std::unordered_map<Key, Known, KeyHash> known_;
   KnownWay best_;
   std::vector<uint32_t> layerStart_;  // first node of each depth
+  // Where resume() goes on: the next node to expand, the end of its layer
+  // and its depth.
+  bool begun_ = false;
+  uint32_t head_ = 0;
+  uint32_t layerEnd_ = 1;
+  int depth_ = 0;
   std::vector<int> scratch_;
 };
 
@@ -413,6 +436,47 @@ SolveResult solve(const core::Board& board, const SolveLimits& limits) { return 
 
 SolveResult solveToward(const core::Board& board, const std::vector<KnownBoard>& known, const SolveLimits& limits) {
   return searchFrom(board, &known, limits);
+}
+
+struct SteppedSolve::Impl {
+  // The search keeps references to these, so they live here, in one place.
+  core::Board board;
+  std::vector<KnownBoard> known;
+  SolveLimits limits;
+  Codec codec;
+  std::optional<SolveResult> done;  // the answer, or at once for a board the search cannot take
+  std::unique_ptr<Search<uint64_t>> narrow;
+  std::unique_ptr<Search<WideKey>> wide;
+};
+
+SteppedSolve::SteppedSolve(core::Board board, std::vector<KnownBoard> known, const SolveLimits& limits)
+    : impl_(std::make_unique<Impl>()) {
+  Impl& m = *impl_;
+  m.board = std::move(board);
+  m.known = std::move(known);
+  m.limits = limits;
+  const int n = m.board.n;
+  bool readable = (n == 4 || n == 5) && static_cast<int>(m.board.codes.size()) == n * n;
+  for (int c : m.board.codes) readable = readable && c >= 0;
+  if (!readable || !m.codec.build(m.board)) {
+    m.done = SolveResult{};
+  } else if (m.codec.keyBits() <= 64) {
+    m.narrow = std::make_unique<Search<uint64_t>>(m.board, m.codec, m.limits);
+    m.narrow->know(m.known);
+  } else {
+    m.wide = std::make_unique<Search<WideKey>>(m.board, m.codec, m.limits);
+    m.wide->know(m.known);
+  }
+}
+
+SteppedSolve::~SteppedSolve() = default;
+
+std::optional<SolveResult> SteppedSolve::runUntil(std::chrono::steady_clock::time_point until) {
+  Impl& m = *impl_;
+  if (m.done) return m.done;
+  const bool endless = until == std::chrono::steady_clock::time_point::max();
+  m.done = m.narrow ? m.narrow->resume(endless ? nullptr : &until) : m.wide->resume(endless ? nullptr : &until);
+  return m.done;
 }
 
 }  // namespace solver

@@ -6,7 +6,10 @@
 // fast by keeping each state as one packed key and by walking the track only
 // for the moves that touch it.
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/board.h"
@@ -50,5 +53,28 @@ struct KnownBoard {
 // to the known board). With no known boards it is solve() itself.
 SolveResult solveToward(const core::Board& board, const std::vector<KnownBoard>& known, const SolveLimits& limits = {});
 const char* statusName(SolveStatus status);
+
+}  // namespace solver
+
+namespace solver {
+
+// solveToward that can stop after any board and go on later, for a thread
+// that may not be held for long: the browser's, which has no other. Run in
+// slices it meets the same boards in the same order, and gives the same
+// answer, as in one go.
+class SteppedSolve {
+ public:
+  SteppedSolve(core::Board board, std::vector<KnownBoard> known, const SolveLimits& limits);
+  SteppedSolve(const SteppedSolve&) = delete;
+  SteppedSolve& operator=(const SteppedSolve&) = delete;
+  ~SteppedSolve();
+  // Goes on until the search ends (its answer, then the same again) or the
+  // clock passes `until` (nothing yet); time_point::max() runs to the end.
+  std::optional<SolveResult> runUntil(std::chrono::steady_clock::time_point until);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace solver

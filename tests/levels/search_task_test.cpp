@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -113,6 +114,62 @@ TEST(SearchTask, DroppingTheTaskStopsItsSearch) {
     spinner.waitStarted();
   }
   EXPECT_TRUE(spinner.sawCancel);
+}
+
+// Without threads a search runs in slices at each poll, on the polling
+// thread: nothing until its last slice, then the answer once; cancel and a
+// newer launch drop it, and wait runs it to its end.
+TEST(SearchTask, InSlicesEachPollRunsAPieceOnThePollingThread) {
+  solver::SearchTask<int> task(true);
+  using Clock = solver::SearchTask<int>::Clock;
+  auto countdown = [](int pieces, int answer) {
+    auto left = std::make_shared<int>(pieces);
+    return [left, answer](const std::atomic<bool>*, Clock::time_point until) -> std::optional<int> {
+      EXPECT_NE(until, Clock::time_point::max());
+      if (--*left > 0) return std::nullopt;
+      return answer;
+    };
+  };
+  task.launchInSlices(countdown(3, 9));
+  EXPECT_TRUE(task.running());
+  EXPECT_FALSE(task.poll());
+  EXPECT_FALSE(task.poll());
+  EXPECT_EQ(task.poll(), 9);
+  EXPECT_FALSE(task.running());
+  EXPECT_FALSE(task.poll()) << "the answer came twice";
+
+  task.launchInSlices(countdown(2, 1));
+  task.launchInSlices(countdown(2, 2));
+  EXPECT_FALSE(task.poll());
+  EXPECT_EQ(task.poll(), 2) << "the newer search answers";
+  task.launchInSlices(countdown(5, 3));
+  task.cancel();
+  EXPECT_FALSE(task.running());
+  EXPECT_FALSE(task.poll());
+
+  auto endless = std::make_shared<int>(0);
+  task.launchInSlices([endless](const std::atomic<bool>*, Clock::time_point until) -> std::optional<int> {
+    // Waiting: one slice with no end.
+    if (until != Clock::time_point::max()) return std::nullopt;
+    return 4;
+  });
+  EXPECT_FALSE(task.poll());
+  EXPECT_EQ(task.wait(), 4);
+  EXPECT_FALSE(task.running());
+}
+
+// With threads the same search runs on the worker to its end, in one go.
+TEST(SearchTask, ASearchInSlicesRunsOnTheWorkerWhereThereAreThreads) {
+  solver::SearchTask<std::thread::id> task(false);
+  using Clock = solver::SearchTask<std::thread::id>::Clock;
+  task.launchInSlices([](const std::atomic<bool>* cancel, Clock::time_point until) -> std::optional<std::thread::id> {
+    EXPECT_NE(cancel, nullptr);
+    EXPECT_EQ(until, Clock::time_point::max());
+    return std::this_thread::get_id();
+  });
+  const std::optional<std::thread::id> worker = pollUntilAnswer(task);
+  ASSERT_TRUE(worker);
+  EXPECT_NE(*worker, std::this_thread::get_id());
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+
 #include <atomic>
 #include <deque>
 #include <map>
@@ -177,6 +180,56 @@ TEST(Solver, ACancelledSearchStopsAndSaysSo) {
   const solver::SolveResult capped = solver::solve(dense, limits);
   EXPECT_EQ(capped.status, SolveStatus::LimitReached);
   EXPECT_GT(capped.states, 5000u);
+}
+
+// A search run in the smallest slices (each stops at the first look at the
+// clock) meets the same boards and gives the same answer as one run at
+// once: solved on both key widths, stopped at a cap, stopped by a way
+// through a known board, and a board it cannot read.
+TEST(Solver, ASearchInSlicesAnswersAsOneRunAtOnce) {
+  struct Case {
+    const char* name;
+    core::Board board;
+    size_t cap;
+  };
+  const core::Board dense = core::Board::fromCodes(
+      5, {68, 12, 14, 16, 18, 20, 22, 24, 26, 60, 2, 12, 0, 0, 14, 16, 18, 20, 22, 24, 26, 62, 2, 12, 76});
+  const std::vector<Case> cases = {
+      {"FourByFour", board4({68, 0, 0, 72, 3, 0, 3, 3, 12, 0, 3, 3, 12, 3, 3, 2}), 20000000},
+      {"FiveByFiveManyKinds",
+       core::Board::fromCodes(5, {68, 0, 0, 0, 72, 12, 0, 12, 16, 12, 14, 18, 20, 22, 24, 26, 60, 2, 14, 16, 18, 20,
+                                  22, 24, 26}),
+       20000000},
+      {"DenseToItsCap", dense, 20000},
+      {"Unreadable", core::Board::fromCodes(3, std::vector<int>(9, 0)), 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    solver::SolveLimits limits;
+    limits.maxStates = c.cap;
+    const solver::SolveResult once = solver::solve(c.board, limits);
+    // The start's own solution as a known way for the second run.
+    std::vector<solver::KnownBoard> known;
+    if (once.status == SolveStatus::Solved && once.minMoves > 2) {
+      core::Board b = c.board;
+      for (int k = 0; k < 2; ++k) ASSERT_TRUE(solver::applyMove(b, once.moves[k]));
+      known.push_back({b.codes, once.minMoves - 2});
+    }
+    for (const auto& ways : {std::vector<solver::KnownBoard>{}, known}) {
+      const solver::SolveResult whole = solver::solveToward(c.board, ways, limits);
+      solver::SteppedSolve stepped(c.board, ways, limits);
+      std::optional<solver::SolveResult> sliced;
+      int slices = 0;
+      while (!(sliced = stepped.runUntil(std::chrono::steady_clock::now()))) ++slices;
+      EXPECT_EQ(sliced->status, whole.status);
+      EXPECT_EQ(sliced->minMoves, whole.minMoves);
+      EXPECT_EQ(sliced->moves, whole.moves);
+      EXPECT_EQ(sliced->states, whole.states);
+      EXPECT_EQ(sliced->shortest, whole.shortest);
+      if (whole.states > 1000) EXPECT_GT(slices, 10) << "a slice stops after a few boards";
+      EXPECT_EQ(stepped.runUntil(std::chrono::steady_clock::now())->moves, whole.moves) << "the answer stays";
+    }
+  }
 }
 
 TEST(Solver, AgreesWithAPlainSearchOnGeneratedLevels) {
