@@ -4,6 +4,7 @@
 // `finish` where it ends. The search is made on its first slice, on the
 // thread that runs it.
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -18,10 +19,9 @@ namespace solver {
 template <typename Result, typename Finish>
 typename SearchTask<Result>::Step solveStep(core::Board board, std::vector<KnownBoard> known, SolveLimits limits,
                                             Finish finish) {
-  using Clock = typename SearchTask<Result>::Clock;
   auto solving = std::make_shared<std::unique_ptr<SteppedSolve>>();
   return [board = std::move(board), known = std::move(known), limits, finish = std::move(finish), solving](
-             const std::atomic<bool>* cancel, Clock::time_point until) -> std::optional<Result> {
+             const std::atomic<bool>* cancel, std::chrono::steady_clock::time_point until) -> std::optional<Result> {
     if (!*solving) {
       SolveLimits own = limits;
       own.cancel = cancel;
