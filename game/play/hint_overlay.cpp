@@ -132,6 +132,7 @@ void HintOverlay::showNextMove(const solver::NextMove& next) {
   }
   const core::Move move = solver::playMoveOf(board_.state(), next.move);
   if (move.kind == core::Move::Kind::None) return;
+  if (!next.shortest) eng::log("next move: on a known way of %d moves; no fewer was proven in time", next.movesLeft);
   clearNextMove();
   const BoardView& view = board_.view();
   const float scale = board_.scale();
