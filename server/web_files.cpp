@@ -24,15 +24,11 @@ struct FileType {
   const char* extension;
   const char* type;
 };
-// Browsers insist on the types of the page's own files; the rest are there
-// for whatever else a build folder may hold.
+// Browsers insist on the types of the page's own files.
 constexpr FileType kTypes[] = {
     {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
     {".wasm", "application/wasm"},         {".data", "application/octet-stream"},
-    {".css", "text/css; charset=utf-8"},   {".json", "application/json"},
-    {".png", "image/png"},                 {".svg", "image/svg+xml"},
-    {".ico", "image/x-icon"},              {".txt", "text/plain; charset=utf-8"},
-    {".webmanifest", "application/manifest+json"},
+    {".png", "image/png"},                 {".webmanifest", "application/manifest+json"},
 };
 
 const char* typeOf(const fs::path& file) {
@@ -67,9 +63,10 @@ bool freshForm(const fs::path& file, Encoding e) {
 // The path has been checked already (see request_path.h): no dot segment,
 // no encoded byte a file name cannot hold, so it names a file under `dir`.
 void serveFile(WebFolder& web, const httplib::Request& req, httplib::Response& res) {
-  const fs::path file = web.root / req.path.substr(1);
+  const std::string name = req.path.substr(1);
+  const fs::path file = web.root / name;
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
+  if (!isWebPageFile(name) || !fs::is_regular_file(file, ec)) {
     res.status = 404;
     return;
   }
@@ -110,18 +107,22 @@ void serveFile(WebFolder& web, const httplib::Request& req, httplib::Response& r
 
 }  // namespace
 
+bool isWebPageFile(std::string_view name) {
+  for (const char* file : kWebPageFiles)
+    if (name == file) return true;
+  return false;
+}
+
 bool mountWebBuild(httplib::Server& server, const std::string& dir, std::string& error) {
   std::error_code ec;
   if (!fs::is_regular_file(fs::path(dir) / kWebPage, ec)) {
     error = "web build directory " + dir + " holds no " + kWebPage;
     return false;
   }
-  server.set_default_headers({
-      {"Cross-Origin-Opener-Policy", "same-origin"},
-      {"Cross-Origin-Embedder-Policy", "require-corp"},
-      {"Cross-Origin-Resource-Policy", "cross-origin"},
-      {"Access-Control-Allow-Origin", "*"},
-  });
+  // The page has no threads, so it needs no cross-origin isolation, and
+  // its headers would only draw errors from a browser on a plain-http LAN
+  // address.
+  server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
   server.Get("/", [](const httplib::Request&, httplib::Response& res) {
     res.set_redirect(std::string("/") + kWebPage);
   });

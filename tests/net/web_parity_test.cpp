@@ -1,8 +1,10 @@
 // The browser build is served alike by pebbleway-server --web and by the
 // nginx site with its web part: the same stored compressed form for each
 // Accept-Encoding, the same types, Vary and cache rule, a 304 to a browser
-// whose copy still holds, and the isolation headers the page's threads
-// need. One table, sent to both, compared with what it expects.
+// whose copy still holds, answers readable from any origin and no
+// cross-origin isolation asked for (the page has no threads). One table,
+// sent to both, compared with what it expects. And only the page's files:
+// a folder that also holds a build tree hands out none of it.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -98,8 +100,10 @@ TEST(BothServers, ServeTheBrowserBuildAlike) {
       EXPECT_EQ(a.body, row.body) << what;
       EXPECT_EQ(headerOf(a, "Content-Encoding"), row.encoding) << what;
       EXPECT_EQ(headerOf(a, "Content-Type"), row.type) << what;
-      EXPECT_EQ(headerOf(a, "Cross-Origin-Embedder-Policy"), "require-corp") << what;
-      EXPECT_EQ(headerOf(a, "Cross-Origin-Opener-Policy"), "same-origin") << what;
+      EXPECT_EQ(headerOf(a, "Access-Control-Allow-Origin"), "*") << what;
+      for (const char* isolation :
+           {"Cross-Origin-Embedder-Policy", "Cross-Origin-Opener-Policy", "Cross-Origin-Resource-Policy"})
+        EXPECT_EQ(headerOf(a, isolation), "") << what << ": " << isolation;
       if (row.status != 200) continue;
       EXPECT_EQ(headerOf(a, "Cache-Control"), "no-cache") << what;
       const bool hasForms = std::string(row.path) != "/pebbleway.html";
@@ -117,6 +121,54 @@ TEST(BothServers, ServeTheBrowserBuildAlike) {
     const RawAnswer root = askOnce(*b, get("/"));
     EXPECT_EQ(root.status, 302) << b->name();
     EXPECT_EQ(headerOf(root, "Location"), "/pebbleway.html") << b->name();
+  }
+}
+
+// The page's folder pointed at an emscripten build tree by mistake: the
+// compiler's cache (absolute build paths), command lines, build rules, log,
+// objects, the HTTP client's test page and the fonts' letter list are all
+// there, and neither server hands any of them out.
+TEST(BothServers, ServeThePageFilesAndNothingElseOfTheFolder) {
+  if (findNginx().empty()) GTEST_SKIP() << "nginx is not installed; skipped";
+  if (brotliStaticModule().empty()) GTEST_SKIP() << "nginx's brotli_static module is not installed (scripts/setup); skipped";
+  TempDir dir("web_only_page");
+  const std::string web = dir / "web";
+  std::filesystem::create_directories(dir / "pages");
+  const char* const treeFiles[] = {
+      "CMakeCache.txt", "compile_commands.json", "build.ninja", ".ninja_log", "CMakeFiles/rules.ninja",
+      "engine/CMakeFiles/engine.dir/eng/base/log.cpp.o", "pebbleway-http-check.html", "pebbleway-http-check.js",
+      "font-glyphs.txt", "fonts/Display.ttf", "pebbleway.html.br", "pebbleway.worker.js",
+  };
+  for (const char* f : treeFiles) {
+    const std::filesystem::path file = web + "/" + f;
+    std::filesystem::create_directories(file.parent_path());
+    writeFile(file.string(), std::string("tree file ") + f);
+  }
+  const char* const pageFiles[] = {
+      "pebbleway.html", "pebbleway.js", "pebbleway.wasm", "pebbleway.data", "pebbleway-sounds.data",
+      "pebbleway-editor.data", "pebbleway.webmanifest", "pebbleway-icon-192.png", "pebbleway-icon-512.png",
+      "pebbleway-icon-maskable-512.png", "pebbleway-sw.js",
+  };
+  for (const char* f : pageFiles) writeFile(web + "/" + f, std::string("page file ") + f);
+  auto embedded = makeEmbeddedServer();
+  auto nginx = makeNginxSite();
+  embedded->serveWeb(web);
+  nginx->serveWeb(web);
+  std::string why;
+  ASSERT_TRUE(embedded->start(dir / "pages", "", why)) << why;
+  ASSERT_TRUE(nginx->start(dir / "pages", "", why)) << why;
+
+  for (const Backend* b : {embedded.get(), nginx.get()}) {
+    for (const char* f : treeFiles) {
+      const RawAnswer a = askOnce(*b, get(std::string("/") + f));
+      EXPECT_EQ(a.status, 404) << b->name() << ": /" << f;
+      EXPECT_EQ(a.body, R"({"error":"not found"})") << b->name() << ": /" << f;
+    }
+    for (const char* f : pageFiles) {
+      const RawAnswer a = askOnce(*b, get(std::string("/") + f));
+      EXPECT_EQ(a.status, 200) << b->name() << ": /" << f;
+      EXPECT_EQ(a.body, std::string("page file ") + f) << b->name() << ": /" << f;
+    }
   }
 }
 

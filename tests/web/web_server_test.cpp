@@ -1,8 +1,9 @@
 // The content server serving the browser build (--web DIR): the page's
-// files with the types browsers insist on, the isolation headers on every
-// answer (the content endpoints too), "/" leading to the page, stored
-// compressed forms, revalidation by tag, page addresses on the name the
-// page was reached by, and nothing of it when the option is not given.
+// files with the types browsers insist on and no others, every answer
+// readable from any origin (the content endpoints too) and none asking for
+// cross-origin isolation, "/" leading to the page, stored compressed forms,
+// revalidation by tag, page addresses on the name the page was reached by,
+// and nothing of it when the option is not given.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -10,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,7 +41,7 @@ struct Site {
     writeFile(root / "pages/page_21.txt", R"({"list":[]})");
     writeFile(root / "web/pebbleway.html", "<!doctype html><title>page</title>");
     writeFile(root / "web/pebbleway.js", "var Module;");
-    writeFile(root / "web/pebbleway.worker.js", "self.onmessage=null;");
+    writeFile(root / "web/pebbleway-sw.js", "self.onfetch=null;");
     writeFile(root / "web/pebbleway.wasm", std::string("\0asm\1\0\0\0", 8));
     writeFile(root / "web/pebbleway.data", std::string("\0\1\2\0\3", 5));
   }
@@ -81,11 +85,13 @@ ps::ServerOptions optionsFor(const Site& site, bool withWeb) {
   return o;
 }
 
-void expectIsolated(const httplib::Result& r, const std::string& what) {
+// Readable from any origin; no isolation asked for: the page has no threads,
+// and on a plain-http LAN address Chromium logs an error for those headers.
+void expectOpenNotIsolated(const httplib::Result& r, const std::string& what) {
   ASSERT_TRUE(r) << what;
-  EXPECT_EQ(r->get_header_value("Cross-Origin-Opener-Policy"), "same-origin") << what;
-  EXPECT_EQ(r->get_header_value("Cross-Origin-Embedder-Policy"), "require-corp") << what;
-  EXPECT_EQ(r->get_header_value("Cross-Origin-Resource-Policy"), "cross-origin") << what;
+  EXPECT_FALSE(r->has_header("Cross-Origin-Opener-Policy")) << what;
+  EXPECT_FALSE(r->has_header("Cross-Origin-Embedder-Policy")) << what;
+  EXPECT_FALSE(r->has_header("Cross-Origin-Resource-Policy")) << what;
   EXPECT_EQ(r->get_header_value("Access-Control-Allow-Origin"), "*") << what;
 }
 
@@ -121,7 +127,7 @@ TEST(WebServer, ServesThePageFilesWithTheirTypes) {
   const Case cases[] = {
       {"/pebbleway.html", "text/html; charset=utf-8", "<!doctype html><title>page</title>"},
       {"/pebbleway.js", "text/javascript; charset=utf-8", "var Module;"},
-      {"/pebbleway.worker.js", "text/javascript; charset=utf-8", "self.onmessage=null;"},
+      {"/pebbleway-sw.js", "text/javascript; charset=utf-8", "self.onfetch=null;"},
       {"/pebbleway.wasm", "application/wasm", std::string("\0asm\1\0\0\0", 8)},
       {"/pebbleway.data", "application/octet-stream", std::string("\0\1\2\0\3", 5)},
   };
@@ -132,11 +138,36 @@ TEST(WebServer, ServesThePageFilesWithTheirTypes) {
     EXPECT_EQ(r->get_header_value("Content-Type"), k.type) << k.path;
     EXPECT_EQ(r->body, k.bytes) << k.path;
     EXPECT_EQ(r->get_header_value("Cache-Control"), "no-cache") << k.path;
-    expectIsolated(r, k.path);
+    expectOpenNotIsolated(r, k.path);
   }
   auto missing = c.Get("/nothing.js");
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->status, 404);
+}
+
+// The server's list of the page's files is the service worker's: a file the
+// worker stores but the server refused would break every first visit, and
+// one the server hands out beyond it is one a build tree could leak.
+TEST(WebServer, ServesTheFilesTheServiceWorkerStoresAndNoOthers) {
+  std::ifstream in(std::string(PEBBLEWAY_SOURCE_DIR) + "/web/sw.js");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string worker = text.str();
+  std::smatch list;
+  ASSERT_TRUE(std::regex_search(worker, list, std::regex(R"(const FILES = \[([^\]]*)\])"))) << "no FILES list in web/sw.js";
+  std::set<std::string> stored{"pebbleway-sw.js"};
+  const std::string names = list[1].str();
+  const std::regex quoted("'([^']+)'");
+  for (auto it = std::sregex_iterator(names.begin(), names.end(), quoted); it != std::sregex_iterator(); ++it)
+    stored.insert((*it)[1].str());
+  ASSERT_GT(stored.size(), 5u) << names;
+  std::set<std::string> served;
+  for (const char* file : ps::kWebPageFiles) served.insert(file);
+  EXPECT_EQ(served, stored);
+  for (const std::string& name : stored) EXPECT_TRUE(ps::isWebPageFile(name)) << name;
+  for (const char* other : {"", "pebbleway", "pebbleway.html.br", "CMakeCache.txt", "pebbleway-http-check.html",
+                            "fonts/a.ttf", "/pebbleway.html", "pebbleway.htm"})
+    EXPECT_FALSE(ps::isWebPageFile(other)) << other;
 }
 
 TEST(WebServer, PathsThatCouldNameAnotherFileAreRefused) {
@@ -285,7 +316,7 @@ TEST(WebServer, ABrowsersCopyIsRevalidatedByItsTag) {
   EXPECT_EQ(again->body, "");
   EXPECT_EQ(again->get_header_value("ETag"), tag);
   EXPECT_EQ(again->get_header_value("Cache-Control"), "no-cache");
-  expectIsolated(again, "not modified");
+  expectOpenNotIsolated(again, "not modified");
 
   // Each form has its own tag: a copy of one is no copy of another.
   auto plain = c.Get("/pebbleway.wasm");
@@ -355,17 +386,17 @@ TEST(WebServer, RootLeadsToThePageAndTheContentStaysAsItWas) {
   EXPECT_EQ(root->status, 302);
   EXPECT_EQ(root->get_header_value("Location"), "/pebbleway.html");
 
-  // The page calls these from its own origin, under its isolation rules.
+  // The page calls these from its own origin.
   auto link = c.Get("/MiniGame/quarryservice/getpebbleway?page=21");
   ASSERT_TRUE(link);
   EXPECT_EQ(link->status, 200);
   EXPECT_NE(link->body.find("/pages/page_21.txt"), std::string::npos) << link->body;
-  expectIsolated(link, "page link");
+  expectOpenNotIsolated(link, "page link");
   auto page = c.Get("/pages/page_21.txt");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
   EXPECT_EQ(page->body, R"({"list":[]})");
-  expectIsolated(page, "page");
+  expectOpenNotIsolated(page, "page");
   auto update = c.Get("/paymentgame/naptien/getverupdate?platform=web");
   ASSERT_TRUE(update);
   EXPECT_EQ(update->body, ps::kEmptyConfig);

@@ -21,8 +21,10 @@
 // stored brings the game's failure dialog. Prints the page's size, its
 // load-to-first-frame times and what each visit transferred.
 //
-//   node browser_test.mjs --page-dir DIR --server EXE --pages DIR --moves EXE
-//                         --assets DIR --out DIR [--chromium EXE]
+//   node browser_test.mjs --page-dir DIR --tree DIR --server EXE --pages DIR
+//                         --moves EXE --assets DIR --out DIR [--chromium EXE]
+// (--page-dir: the page's files, as served; --tree: its emscripten build
+// tree, for the HTTP client's test page.)
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer as createHttpServer } from 'node:http';
@@ -49,7 +51,7 @@ function options() {
   const o = { chromium: process.env.PEBBLEWAY_CHROMIUM || 'chromium' };
   const argv = process.argv.slice(2);
   for (let i = 0; i < argv.length; i += 2) o[argv[i].replace(/^--/, '').replace(/-(.)/g, (_, c) => c.toUpperCase())] = argv[i + 1];
-  for (const k of ['pageDir', 'server', 'pages', 'moves', 'assets', 'out']) {
+  for (const k of ['pageDir', 'tree', 'server', 'pages', 'moves', 'assets', 'out']) {
     if (!o[k]) throw new Error(`--${k.replace(/[A-Z]/g, (c) => '-' + c.toLowerCase())} is required`);
   }
   return o;
@@ -400,9 +402,8 @@ export const ZEROS = Buffer.from([0, 1, 0, 0, 2, 0, 255, 0]);
 function startProbe() {
   const open = new Set();
   const server = createHttpServer((req, res) => {
-    // The page is cross-origin isolated: another origin must say it may be read.
-    const headers = { 'Access-Control-Allow-Origin': '*', 'Cross-Origin-Resource-Policy': 'cross-origin',
-      'Content-Type': 'application/octet-stream' };
+    // Another origin: it must say the page may read it.
+    const headers = { 'Access-Control-Allow-Origin': '*', 'Content-Type': 'application/octet-stream' };
     if (req.url === '/hang') return;  // kept open until the test ends
     if (req.url === '/trickle') {
       res.writeHead(200, { ...headers, 'Content-Length': '1000' });
@@ -449,11 +450,52 @@ async function checkHttp(page, base, o) {
   }
 }
 
+// The HTTP client's test page is no file of the page's folder, and the
+// server hands out nothing else: the browser is given its files from the
+// build tree under the server's address, so the page runs on the server's
+// own origin and every request it makes still goes to the server.
+async function serveCheckPage(page, o, origin) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  let active = true;
+  page.browser.on((m) => {
+    if (!active || m.sessionId !== page.sessionId || m.method !== 'Fetch.requestPaused') return;
+    const name = new URL(m.params.request.url).pathname.slice(1);
+    let body;
+    try {
+      body = readFileSync(join(o.tree, name));
+    } catch {
+      page.send('Fetch.failRequest', { requestId: m.params.requestId, errorReason: 'FileNotFound' }).catch(() => {});
+      return;
+    }
+    page.send('Fetch.fulfillRequest', { requestId: m.params.requestId, responseCode: 200,
+      responseHeaders: [{ name: 'Content-Type', value: types[extname(name)] || 'application/octet-stream' }],
+      body: body.toString('base64') }).catch(() => {});
+  });
+  // A page given by DevTools counts as public, which may reach the loopback
+  // probe only with the player's leave; the test gives it for the check.
+  await page.browser.send('Browser.grantPermissions', { permissions: ['loopbackNetwork'], origin });
+  await page.send('Fetch.enable', { patterns: [{ urlPattern: '*/pebbleway-http-check.*', requestStage: 'Request' }] });
+  return async () => {
+    active = false;
+    await page.send('Fetch.disable');
+    await page.browser.send('Browser.resetPermissions');
+  };
+}
+
 async function checkHttpWith(page, base, o, probe) {
-  await page.send('Page.navigate',
-    { url: `${base}/pebbleway-http-check.html?closedPort=${await closedPort()}&probe=${encodeURIComponent(probe)}` });
-  const report = JSON.parse(await page.waitFor('typeof Module !== "undefined" && Module.httpCheck',
-    { timeoutMs: 40000, what: 'the HTTP check' }));
+  // The server itself has no such page.
+  const direct = await fetch(`${base}/pebbleway-http-check.html`);
+  if (direct.status !== 404) throw new Error(`the server hands out the build tree's test page (${direct.status})`);
+  const stopServing = await serveCheckPage(page, o, base);
+  let report;
+  try {
+    await page.send('Page.navigate',
+      { url: `${base}/pebbleway-http-check.html?closedPort=${await closedPort()}&probe=${encodeURIComponent(probe)}` });
+    report = JSON.parse(await page.waitFor('typeof Module !== "undefined" && Module.httpCheck',
+      { timeoutMs: 40000, what: 'the HTTP check' }));
+  } finally {
+    await stopServing();
+  }
   const page21 = readFileSync(join(o.pages, 'page_21.txt'));
   const c = report.cases;
   const failures = [];
