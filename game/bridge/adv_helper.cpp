@@ -17,6 +17,7 @@
 std::vector<int> AdvHelper::giftIds{0};
 int AdvHelper::mCountShowGift = 0;
 AdvGiftDelegate* AdvHelper::mGiftDelegate = nullptr;
+std::set<int> AdvHelper::preparedIds;
 
 namespace {
 
@@ -76,7 +77,7 @@ void AdvHelper::setStepShowGift(const std::string& list, bool save) {
     for (const std::string& item : items) {
       int id = leadingInt(item);
       giftIds.push_back(id);
-      bridge::callHostVoid(bridge::host_methods::initAds, {id});
+      if (preparedIds.insert(id).second) bridge::callHostVoid(bridge::host_methods::initAds, {id});
       requestAdsGift(id);
     }
   }

@@ -89,6 +89,18 @@ TEST_F(AdvHelperTest, InstallingWithSaveReplacesPreparesLoadsAndStores) {
   EXPECT_EQ(eng::Store::instance().getString(AdvHelper::kKeyGiftIds, "none"), "5,7");
 }
 
+// At start the stored list is installed, then the fresh settings bring the
+// same list again: the host prepares each source once, and only a source
+// new to it later.
+TEST_F(AdvHelperTest, EachSourceIsPreparedOnce) {
+  AdvHelper::setStepShowGift("5,7", false);
+  AdvHelper::setStepShowGift("5,7", true);
+  AdvHelper::setStepShowGift("7,8", true);
+  EXPECT_EQ(host.idsOf("init"), (Ids{5, 7, 8}));
+  EXPECT_EQ(host.idsOf("request"), (Ids{5, 7, 5, 7, 7, 8}));
+  EXPECT_EQ(AdvHelper::giftIds, (Ids{7, 8}));
+}
+
 TEST_F(AdvHelperTest, InstallingWithoutSaveLeavesTheStoreAlone) {
   AdvHelper::setStepShowGift("5,7", false);
   EXPECT_EQ(AdvHelper::giftIds, (Ids{5, 7}));

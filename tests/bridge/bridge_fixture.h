@@ -58,6 +58,7 @@ class BridgeTest : public ::testing::Test {
     AdvHelper::giftIds = {0};
     AdvHelper::mCountShowGift = 0;
     AdvHelper::mGiftDelegate = nullptr;
+    AdvHelper::preparedIds.clear();
     setSoundOutput(&music);
     previousSink = eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
   }
