@@ -71,10 +71,9 @@ void installDesktopHost(const DesktopHostOptions& options) {
   desktopHostOptions() = options;
   namespace m = bridge::host_methods;
 
-  reg(m::initAds, [](const HostArgs& a) {
-    eng::log("Desktop host: video source %d prepared", intArg(a, 0));
-    return HostValue();
-  });
+  // Nothing to prepare: the desktop's videos are the overlay showVideo puts
+  // up, and a line per source at every start would only fill the log.
+  reg(m::initAds, [](const HostArgs&) { return HostValue(); });
   reg(m::requestAdsGift, [](const HostArgs&) { return HostValue(); });
   reg(m::showAdsGift, [](const HostArgs& a) { return HostValue(showVideo(intArg(a, 0))); });
 

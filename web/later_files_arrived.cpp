@@ -5,10 +5,20 @@
 #include <emscripten.h>
 
 #include "res/res.h"
+#include "res/sound.h"
+
+namespace {
+// Set before the game starts: the sound packs are not there at start.
+[[maybe_unused]] const bool kSoundsComeLater = (setSoundsStillComing(true), true);
+}  // namespace
 
 // Until the sound packs arrive the game plays silently: a sound whose file
-// is not there yet is skipped with a log line. Now they are unpacked.
-extern "C" EMSCRIPTEN_KEEPALIVE void pebbleway_sounds_arrived() { Res::getInstance()->startLosdzSound(); }
+// is not there yet is skipped quietly. Now they are unpacked (the worker
+// runs to its end at once in the browser).
+extern "C" EMSCRIPTEN_KEEPALIVE void pebbleway_sounds_arrived() {
+  Res::getInstance()->startLosdzSound();
+  setSoundsStillComing(false);
+}
 
 // The board editor's tile atlas: asked for before it came, it was marked as
 // failed; reading the image index again gives it another try, and pictures

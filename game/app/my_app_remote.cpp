@@ -55,7 +55,9 @@ void MyApp::requestUpdatePrm() {
       [](const char* body, int32_t) {
         if (mInstance) mInstance->parseUpdatePrm(body);
       },
-      true);
+      // The retry goes to the other host; with one host (the browser's page
+      // asks the host that served it) it would only ask the same again.
+      settings.primaryHost != settings.fallbackHost);
 }
 
 void MyApp::parseUpdatePrm(const char* body) {

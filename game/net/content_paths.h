@@ -7,7 +7,14 @@ namespace net {
 
 inline constexpr const char* kUpdateCheckPath = "/paymentgame/naptien/getverupdate";
 inline constexpr const char* kPageLinkPath = "/MiniGame/quarryservice/getpebbleway";
+// The platform the update check names, so a configuration can tell them
+// apart: the desktop stands in for the phone's application; the page in a
+// browser says "web".
+#if defined(__EMSCRIPTEN__)
+inline constexpr const char* kUpdatePlatform = "web";
+#else
 inline constexpr const char* kUpdatePlatform = "ANDROID";
+#endif
 inline constexpr int kGameVersion = 102;
 
 // "/paymentgame/naptien/getverupdate?platform=..&lang=..&gameid=..&version=.."

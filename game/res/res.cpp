@@ -5,6 +5,7 @@
 #include "res/image_pack.h"
 #include "res/res_default.h"
 #include "res/res_vn.h"
+#include "res/sound.h"
 #include "res/sound_extractor.h"
 #include "res/sound_pack.h"
 #include "res/text_pack.h"
@@ -53,6 +54,9 @@ void Res::initRes(int language) {
   r->writablePath = eng::Files::instance().writablePath();
   r->loadZipString();
   r->loadZipFromBinary();
+  // In the browser the sound packs come after the first frame and are
+  // unpacked then (startLosdzSound again); their absence now is expected.
+  if (soundsStillComing() && !eng::Files::instance().exists(kSoundPack)) return;
   r->startLosdzSound();
 }
 

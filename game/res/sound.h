@@ -7,6 +7,13 @@
 inline const char* const kKeySoundBg = "key_sound_bg_x_";
 inline const char* const kKeySoundEffect = "key_sound_eff_x_";
 
+// The browser build brings the sound packs after the first frame. Until it
+// says they are unpacked, a sound whose file is not there yet is skipped
+// without a word: that is no fault. Anywhere else a missing file is logged
+// (by the engine) when it is played.
+void setSoundsStillComing(bool coming);
+bool soundsStillComing();
+
 // Plays looping background music if music is allowed and none is playing.
 void playSoundBg(const char* path);
 // Clears the newer player and plays the file once on it; ignores both switches.

@@ -20,6 +20,7 @@ class EngineSoundOutput : public SoundOutput {
   void play2d(const std::string& file, bool loop, float volume) override {
     eng::Audio::instance().play2d(file, loop, volume);
   }
+  void openDevice() override { eng::Audio::instance().available(); }
 };
 
 EngineSoundOutput engineOutput;

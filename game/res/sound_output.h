@@ -16,6 +16,9 @@ class SoundOutput {
   virtual bool isMusicPlaying() = 0;
   virtual void stopAll2d() = 0;
   virtual void play2d(const std::string& file, bool loop, float volume) = 0;
+  // Opens the sound device without playing: a browser lets it start only
+  // inside a touch, so a sound skipped there still opens it.
+  virtual void openDevice() {}
 };
 
 // The engine's audio unless replaced.

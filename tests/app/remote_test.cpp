@@ -74,6 +74,45 @@ TEST_F(RemoteTest, UpdateCheckGoesToThePrimaryHostWithTheGameQuery) {
   EXPECT_EQ(id, std::to_string(buildSettings().gameId));
 }
 
+// A host without the update check (a plain static host serving the page)
+// answers 404: the other host is asked once, and where both names are the
+// same host (the page asks the host that served it) nothing is asked again.
+TEST_F(RemoteTest, AFailedUpdateCheckAsksTheOtherHostOnly) {
+  BuildSettings& settings = buildSettings();
+  const BuildSettings saved = settings;
+  struct Case {
+    const char* primary;
+    const char* fallback;
+    std::vector<std::string> hosts;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", "localhost", {"127.0.0.1", "localhost"}},
+      {"192.168.1.20", "192.168.1.20", {"192.168.1.20"}},
+  };
+  for (const Case& c : cases) {
+    settings.primaryHost = c.primary;
+    settings.fallbackHost = c.fallback;
+    DataLoader::mDomainCorrect.clear();
+    std::vector<std::string> urls;
+    DataLoader::setSender([&](eng::HttpRequest request, eng::HttpClient::Callback done) {
+      urls.push_back(request.url);
+      eng::HttpResponse notFound;
+      notFound.ok = true;
+      notFound.status = 404;
+      const std::string body = R"({"error":"not found"})";
+      notFound.body.assign(body.begin(), body.end());
+      done(notFound);
+    });
+    app->requestUpdatePrm();
+    ASSERT_EQ(urls.size(), c.hosts.size()) << c.primary;
+    for (size_t i = 0; i < urls.size(); ++i)
+      EXPECT_EQ(urls[i].rfind("http://" + c.hosts[i] + ":", 0), 0u) << urls[i];
+    EXPECT_TRUE(prompts().empty());
+  }
+  settings = saved;
+  DataLoader::mDomainCorrect.clear();
+}
+
 TEST_F(RemoteTest, AnswerWithALinkOpensTheUpdatePrompt) {
   app->parseUpdatePrm(R"({"link":"https://example.org/new","text":"A new version","img":"","linkpr":"","imgpr":"","setting":""})");
   ASSERT_EQ(prompts().size(), 1u);

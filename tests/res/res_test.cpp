@@ -1,7 +1,11 @@
 // Res over a packaged asset directory made from the fixture set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "eng/base/log.h"
@@ -9,6 +13,7 @@
 #include "fixture.h"
 #include "res/res.h"
 #include "res/res_default.h"
+#include "res/sound.h"
 #include "shared/temp_dir.h"
 
 using test_scratch::TempDir;
@@ -67,6 +72,38 @@ TEST_F(ResTest, AMissingOrEmptySoundIndexSetsSoundReadyAtOnce) {
     EXPECT_TRUE(r->soundEntries.empty());
     EXPECT_TRUE(r->imageEntries.empty());
     EXPECT_TRUE(std::filesystem::is_directory(writable / "sound"));
+  }
+}
+
+// The browser brings the sound packs after the first frame: their absence at
+// start is no fault and is not logged; when they arrive they are unpacked.
+// Anywhere else a missing pack is logged.
+TEST_F(ResTest, SoundPacksStillComingAreNotMissedAtStart) {
+  for (bool coming : {true, false}) {
+    SCOPED_TRACE(coming);
+    TempDir dir;
+    fixture::writeAssets(fixture::standard(), dir.path());
+    std::filesystem::remove(dir / "datar/dat246s1.dat");
+    useAssets(dir.path());
+    std::vector<std::string> lines;
+    eng::LogSink previous = eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    setSoundsStillComing(coming);
+    Res::initRes(0);
+    Res* r = Res::getInstance();
+    r->joinSoundThread();
+    setSoundsStillComing(false);
+    eng::setLogSink(previous);
+    const bool missed = std::any_of(lines.begin(), lines.end(),
+                                    [](const std::string& l) { return l == "datar/dat246s1.dat is missing"; });
+    EXPECT_EQ(missed, !coming);
+    // The texts and pictures are there either way.
+    EXPECT_EQ(r->imageEntries.size(), fixture::standard().plan.images.size());
+    if (!coming) continue;
+    fixture::writeAssets(fixture::standard(), dir.path());
+    r->startLosdzSound();
+    r->joinSoundThread();
+    EXPECT_TRUE(r->soundReady);
+    EXPECT_EQ(r->soundEntries.size(), fixture::standard().plan.sounds.size());
   }
 }
 

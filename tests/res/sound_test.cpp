@@ -1,6 +1,9 @@
 // The sound functions against a recording output and a real store.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "eng/platform/store.h"
 #include "res/sound.h"
 #include "res/sound_output.h"
@@ -34,6 +37,7 @@ class RecordingOutput : public SoundOutput {
   void play2d(const std::string& file, bool loop, float volume) override {
     calls.push_back("2d " + file + (loop ? " loop" : "") + " " + std::to_string(volume));
   }
+  void openDevice() override { calls.push_back("open"); }
 
   std::vector<std::string> calls;
   unsigned lastId = 0;
@@ -117,3 +121,25 @@ TEST_F(SoundFunctions, TheEngineAudioWithoutADeviceFileReturnsZero) {
 }
 
 }  // namespace
+
+// The browser's sound packs arrive after the first frame: until then a sound
+// not unpacked yet is skipped before it reaches the output (which would log
+// it missing), though the device is opened as its play would have; one
+// already there plays. Once they are in, every sound goes to the output
+// again, there or not.
+TEST_F(SoundFunctions, SoundsStillComingSkipOnlyTheOnesNotThereYet) {
+  const std::string here = dir / "here.mp3";
+  std::ofstream(here) << "mp3";
+  const std::string missing = dir / "missing.mp3";
+  setSoundsStillComing(true);
+  EXPECT_EQ(playSoundEffect(missing.c_str()), 0u);
+  playSoundBg(missing.c_str());
+  playSoundNew(missing.c_str());
+  EXPECT_EQ(out.calls, (Calls{"open", "open", "open"}));
+  out.calls.clear();
+  EXPECT_EQ(playSoundEffect(here.c_str()), 1u);
+  setSoundsStillComing(false);
+  EXPECT_EQ(playSoundEffect(missing.c_str()), 2u);
+  EXPECT_EQ(out.calls, (Calls{"effect " + here + " 1.000000 0.000000 1.000000",
+                              "effect " + missing + " 1.000000 0.000000 1.000000"}));
+}

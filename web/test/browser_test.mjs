@@ -150,6 +150,16 @@ function firstFrame(page, what = 'the first frame') {
     { timeoutMs: 60000, what });
 }
 
+// The game's own warnings and errors on the console since entry `from`:
+// every line of the engine's log is a warning there, so a start and a play
+// that go right write none. Parts that provoke a fault on purpose (a broken
+// download, an empty pack shared, a second tab, a page never stored) are
+// left out of the spans checked.
+function expectQuietSince(page, from, what) {
+  const loud = page.consoleEntries.slice(from).filter((e) => !['log', 'info', 'debug'].includes(e.type));
+  if (loud.length) throw new Error(`${what} wrote to the console: ${loud.map((e) => `${e.type}: ${e.text}`).join('; ')}`);
+}
+
 async function openGame(page, url) {
   await page.send('Page.navigate', { url });
   return firstFrame(page);
@@ -170,6 +180,8 @@ async function failThenRetry(page, url, o) {
   if (kind !== 'load') throw new Error(`a broken download is told as "${kind}"`);
   if (/error|uncaught|pebbleway\.data|exception/i.test(shown)) throw new Error(`the page shows raw error text: ${shown}`);
   await page.send('Network.setBlockedURLs', { urls: [] });
+  // What the broken download wrote is its own; the retry starts clean.
+  page.quietFrom = page.consoleEntries.length;
   await page.evaluate('document.getElementById("trouble-retry").click()');
   await sleep(200);
   const ms = await firstFrame(page, 'the first frame after the retry');
@@ -193,7 +205,9 @@ function startStaticHost(dir) {
     '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
   const lan = Object.values(networkInterfaces()).flat().find((a) => a && a.family === 'IPv4' && !a.internal);
   const host = lan ? lan.address : '127.0.0.1';
+  const requests = [];
   const server = createHttpServer((req, res) => {
+    requests.push(req.url);
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).slice(1);
     let body;
     try {
@@ -213,7 +227,7 @@ function startStaticHost(dir) {
     else send();
   });
   return new Promise((resolve) => server.listen(0, host, () => resolve({
-    url: `http://${host}:${server.address().port}/pebbleway.html`, lan: Boolean(lan), release, releaseTiles,
+    url: `http://${host}:${server.address().port}/pebbleway.html`, lan: Boolean(lan), release, releaseTiles, requests,
     close: () => { release(); releaseTiles(); server.close(); },
   })));
 }
@@ -249,6 +263,11 @@ async function playOnStaticHost(browser, o) {
       'Module.pebblewaySounds === "arrived" && FS.readdir("/data/pebbleway/sound").filter((n) => /\\.(mp3|wav)$/.test(n)).length',
       { timeoutMs: 20000, what: 'the sounds unpacked after the first frame' });
     if (!await page.evaluate('document.getElementById("trouble").hidden')) throw new Error('the page shows a failure');
+    expectQuietSince(page, 0, 'the game on a static host');
+    // No content endpoints there: the update check's 404 is asked for once,
+    // not again on another name of the same host.
+    const checks = host.requests.filter((r) => r.startsWith('/paymentgame/naptien/getverupdate'));
+    if (checks.length > 1) throw new Error(`the update check asked the static host ${checks.length} times: ${checks.join(', ')}`);
     log(`static host ${host.url} (${host.lan ? 'LAN address, not a secure context' : 'loopback'}, not isolated): ` +
       `first frame in ${ms.toFixed(0)} ms, saved, sound ${sound}, ${unpacked} sounds after the first frame`);
     await boardEditorBeforeItsTiles(page, game, host, o);
@@ -309,6 +328,7 @@ async function playOverTls(browser, tls, server, o) {
     if (!got || !got.startsWith(`200 ${proxy.url}/`)) throw new Error(`page 21 did not come over https: ${answers.join('; ')}`);
     if (!/"GET \/pages\/page_21\.txt HTTP\/1\.1" 200 /.test(proxy.log())) throw new Error(`nginx never passed page 21:\n${proxy.log()}`);
     writeFileSync(join(o.out, 'tls-level-421.png'), await page.screenshot());
+    expectQuietSince(page, 0, 'the game behind TLS');
     log(`behind TLS ${proxy.url}: first frame in ${ms.toFixed(0)} ms; level 421 built from ${got.slice(4)}`);
   } finally {
     await browser.send('Target.closeTarget', { targetId: page.targetId });
@@ -788,6 +808,10 @@ async function main() {
     if (!server.lines.some((l) => /"GET \/paymentgame\/naptien\/getverupdate\?[^"]*" 200 /.test(l))) {
       throw new Error(`the game's update check never reached the server:\n${server.lines.join('\n')}`);
     }
+    // The page tells the configuration it is the browser build.
+    if (!server.lines.some((l) => /"GET \/paymentgame\/naptien\/getverupdate\?platform=web&/.test(l))) {
+      throw new Error(`the update check does not say platform=web:\n${server.lines.filter((l) => /getverupdate/.test(l)).join('\n')}`);
+    }
     await sleep(1500);  // the characters walk in; the board takes touches at once, but let it settle
     await solve(game, board, solution);
     await sleep(800);  // let the dialog finish its entrance for the picture
@@ -821,11 +845,13 @@ async function main() {
     if (findAll(await game.tree(), (n) => n.shown && n.kind === 'DialogPolicy').length) throw new Error('the policy was asked again');
     writeFileSync(join(o.out, 'after-reload.png'), await page.screenshot());
     await turnAndTouch(page, game, o);
+    expectQuietSince(page, page.quietFrom, 'the first visit, level 1, the reload and the turns');
 
     // The level editor of the same page: its pack list, a new pack's level
     // list after a touch on "Add new", its "Share Pack", and the board
     // editor with the tile atlas that came after the first frame.
     game.rect = null;
+    const editorFrom = page.consoleEntries.length;
     await openGame(page, `${url}?editor`);
     const labelled = (text) => (n) => n.text === text;
     const addNew = await game.waitForNode(labelled('Add new'), 'the editor\'s pack list');
@@ -836,8 +862,11 @@ async function main() {
     const share = await game.waitForNode(labelled('Share Pack'), 'the level list at rest');
     writeFileSync(join(o.out, 'editor.png'), await page.screenshot());
     log('level editor: pack list and a new pack\'s level list');
+    expectQuietSince(page, editorFrom, 'the level editor');
     await sharePack(browser, page, game, share, o);
+    const boardFrom = page.consoleEntries.length;
     await openBoardEditor(page, game, o);
+    expectQuietSince(page, boardFrom, 'the board editor');
 
     // A wide desktop window (a mouse, no touch screen) is filled too, and the
     // game follows its size: no "turn your phone" screen there.
@@ -886,9 +915,11 @@ async function main() {
     server.child.kill('SIGTERM');
     await gone;
     game.rect = null;
+    const offlineFrom = page.consoleEntries.length;
     await page.send('Page.navigate', { url });
     const offlineMs = await firstFrame(page, 'the first frame with the server gone');
     await game.waitForNode((n) => n.name === 'ball', 'the stored level to be built offline');
+    expectQuietSince(page, offlineFrom, 'the offline start');
     if ((await game.stored('level_max')) !== '2') throw new Error('the stored progress is not there offline');
     writeFileSync(join(o.out, 'offline.png'), await page.screenshot());
     log(`installable; offline from ${store}: first frame in ${offlineMs.toFixed(0)} ms, level 2 built`);

@@ -109,16 +109,21 @@ export class Page {
     this.browser = browser;
     this.sessionId = sessionId;
     this.consoleLines = [];
+    // The same lines with their kind ('log', 'warning', 'error', ...;
+    // 'exception' for an uncaught one).
+    this.consoleEntries = [];
     browser.on((m) => {
       if (m.sessionId !== sessionId) return;
       if (m.method === 'Runtime.consoleAPICalled') {
         const text = m.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
         this.consoleLines.push(text);
+        this.consoleEntries.push({ type: m.params.type, text });
         browser.log(`[page] ${text}`);
       } else if (m.method === 'Runtime.exceptionThrown') {
         const d = m.params.exceptionDetails;
         const text = d.exception?.description ?? d.text;
         this.consoleLines.push(text);
+        this.consoleEntries.push({ type: 'exception', text });
         browser.log(`[page error] ${text}`);
       }
     });
