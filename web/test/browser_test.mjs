@@ -18,7 +18,9 @@
 // its tiles arrived draws them once they come; the page passes Chromium's
 // installability check, and with the server gone it starts again from its
 // service worker, builds the stored level, and a level whose page was never
-// stored brings the game's failure dialog. Prints the page's size, its
+// stored brings the game's failure dialog. A new build served in place of
+// the stored one runs after one visit, its old copy gone, the progress kept
+// (new_build.mjs). Prints the page's size, its
 // load-to-first-frame times and what each visit transferred.
 //
 //   node browser_test.mjs --page-dir DIR --tree DIR --server EXE --pages DIR
@@ -33,6 +35,7 @@ import { networkInterfaces, tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
 import { Browser, sleep } from './cdp.mjs';
 import { makeCertificate, startTlsProxy, tlsTools } from './tls_proxy.mjs';
+import { newBuildReachesReturningPlayers } from './new_build.mjs';
 import { describe, WireBytes } from './wire_bytes.mjs';
 
 const DESIGN_W = 1080;
@@ -905,6 +908,7 @@ async function main() {
     if (tls.missing) log(`TLS proxy part skipped: ${tls.missing} (scripts/setup installs it)`);
     else await playOverTls(browser, tls, server, o);
     await playOnStaticHost(browser, o);
+    await newBuildReachesReturningPlayers(browser, o, { startServer, openGame, offlineReady, log });
 
     // Installable, and with the server gone the page starts from its stored
     // copy and builds the level its stored progress reached.
