@@ -19,6 +19,7 @@
 #include "page_name.h"
 #include "policy_pages.h"
 #include "public_base.h"
+#include "range_answer.h"
 #include "request_path.h"
 #include "web_files.h"
 
@@ -95,6 +96,17 @@ ContentServer::ContentServer(ServerOptions options, LogFn log)
 
 ContentServer::~ContentServer() { stop(); }
 
+int ContentServer::refusalOf(const httplib::Request& req, httplib::Response& res) const {
+  if (const int status = DeadlineServer::headRefusal()) return status;
+  if (req.method != "GET" && req.method != "HEAD") {
+    res.set_header("Allow", "GET, HEAD");
+    return 405;
+  }
+  if (!isCanonicalPath(req.target)) return 400;
+  if (server_->bodyTooLarge()) return 413;
+  return 0;
+}
+
 void ContentServer::log(const std::string& line) {
   std::lock_guard<std::mutex> lock(logMutex_);
   if (logFn_) logFn_(line);
@@ -128,18 +140,22 @@ bool ContentServer::bind(std::string& error) {
   server_->setSendRate({static_cast<size_t>(options_.sendWindowBytes), std::chrono::milliseconds(options_.sendWindowMs)});
   server_->set_payload_max_length(64 * 1024);
   // In the order the nginx site checks them, so both give one answer.
+  // In the order the nginx site checks them, so both give one answer.
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     tRequestStart = Clock::now();
-    int status = DeadlineServer::headRefusal();
-    if (status == 0 && req.method != "GET" && req.method != "HEAD") {
-      status = 405;
-      res.set_header("Allow", "GET, HEAD");
-    }
-    if (status == 0 && !isCanonicalPath(req.target)) status = 400;
-    if (status == 0 && server_->bodyTooLarge()) status = 413;
+    const int status = refusalOf(req, res);
     if (status == 0) return httplib::Server::HandlerResponse::Unhandled;
     res.status = status;
     return httplib::Server::HandlerResponse::Handled;
+  });
+  // A client waiting for leave to send its body is refused at once rather
+  // than told to go on and then refused.
+  server_->set_expect_100_continue_handler([this](const httplib::Request& req, httplib::Response& res) {
+    tRequestStart = Clock::now();
+    const int status = refusalOf(req, res);
+    if (status == 0) return 100;
+    res.status = status;
+    return status;
   });
   server_->Get(kPageLinkPath, [this](const httplib::Request& q, httplib::Response& r) { handlePageLink(q, r); });
   server_->Get(kUpdateCheckPath,
@@ -147,10 +163,10 @@ bool ContentServer::bind(std::string& error) {
   server_->Get("/pages/.*", [this](const httplib::Request& q, httplib::Response& r) { handlePage(q, r); });
   // The pages the policy dialog opens, on every content server.
   server_->Get(kPrivacyPolicyPath, [](const httplib::Request&, httplib::Response& r) {
-    r.set_content(kPrivacyPolicyPage, "text/html; charset=utf-8");
+    setRangedContent(r, kPrivacyPolicyPage, "text/html; charset=utf-8");
   });
   server_->Get(kTermsOfPlayPath, [](const httplib::Request&, httplib::Response& r) {
-    r.set_content(kTermsOfPlayPage, "text/html; charset=utf-8");
+    setRangedContent(r, kTermsOfPlayPage, "text/html; charset=utf-8");
   });
   server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (DeadlineServer::requestTimedOut()) {
@@ -245,6 +261,9 @@ void ContentServer::handlePageLink(const httplib::Request& req, httplib::Respons
   writer.Key("data");
   writer.String(url.c_str(), static_cast<rapidjson::SizeType>(url.size()));
   writer.EndObject();
+  // The address depends on the name the request came by: no cache in
+  // between may hand it to a client that came by another.
+  res.set_header("Cache-Control", "no-store");
   res.set_content(buffer.GetString(), buffer.GetSize(), kJson);
 }
 
@@ -257,11 +276,11 @@ void ContentServer::handlePage(const httplib::Request& req, httplib::Response& r
     res.set_content(R"({"error":"no such page"})", kJson);
     return;
   }
-  res.set_content(std::move(text), kText);
+  setRangedContent(res, std::move(text), kText);
 }
 
 void ContentServer::handleUpdateCheck(const httplib::Request&, httplib::Response& res) {
-  res.set_content(configAnswer(), kJson);
+  setRangedContent(res, configAnswer(), kJson);
 }
 
 std::string ContentServer::configAnswer() {
@@ -303,8 +322,8 @@ void ContentServer::logRequest(const httplib::Request& req, const httplib::Respo
   std::string ip = req.remote_addr;
   int port = req.remote_port;
   if (ip.empty()) DeadlineServer::currentClient(ip, port);
-  // A body from a file is sent by the provider, not held in res.body.
-  const uint64_t sent = res.content_provider_ ? DeadlineServer::bodyBytesSent() : res.body.size();
+  // What actually went out: a HEAD answer has a length but no body.
+  const uint64_t sent = DeadlineServer::bodyBytesSent();
   std::string outcome = std::to_string(res.status) + " " + std::to_string(sent);
   // Only the head went out, or part of the body: the client did not get
   // the answer its status says.

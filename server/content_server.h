@@ -56,6 +56,8 @@ class ContentServer {
   const std::string& publicUrl() const { return publicUrl_; }
 
  private:
+  // The status a request is refused with before it is routed, or 0.
+  int refusalOf(const httplib::Request& req, httplib::Response& res) const;
   void handlePageLink(const httplib::Request& req, httplib::Response& res);
   void handlePage(const httplib::Request& req, httplib::Response& res);
   void handleUpdateCheck(const httplib::Request& req, httplib::Response& res);

@@ -51,6 +51,14 @@ uint64_t DeadlineServer::bodyBytesSent() { return tStream ? tStream->bodyBytesSe
 
 int DeadlineServer::headRefusal() { return tHead ? tHead->refusal : 0; }
 
+bool DeadlineServer::rangeAsked(std::string& value) {
+  if (!tHead || !tHead->hasRange) return false;
+  value = tHead->range;
+  return true;
+}
+
+std::string DeadlineServer::ifRange() { return tHead ? tHead->ifRange : ""; }
+
 bool DeadlineServer::bodyTooLarge() const {
   return tHead && tHead->body == RequestHead::Body::Length && tHead->length > payload_max_length_;
 }

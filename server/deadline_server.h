@@ -57,6 +57,11 @@ class DeadlineServer : public httplib::Server {
   // From the pre-routing handler: the status its head's framing calls for
   // instead of an answer (see RequestHead::refusal), or 0.
   static int headRefusal();
+  // From a handler: the Range header of the request on this thread, which
+  // the library is not shown (see request_head.h); false when none came.
+  static bool rangeAsked(std::string& value);
+  // Its If-Range header, "" when none came.
+  static std::string ifRange();
   // The request announces a body longer than the payload limit.
   bool bodyTooLarge() const;
   // The client of the connection served on this thread; false outside one.

@@ -115,6 +115,12 @@ bool DeadlineStream::readLine(std::string& line, size_t limit) {
   return false;
 }
 
+bool DeadlineStream::peek(char& c) {
+  if (begin_ == end_ && fill() <= 0) return false;
+  c = buffer_[begin_];
+  return true;
+}
+
 bool DeadlineStream::skip(uint64_t size) {
   while (size > 0) {
     if (begin_ == end_ && fill() <= 0) return false;

@@ -54,6 +54,8 @@ class DeadlineStream : public httplib::Stream {
   // follows stays for the next request. False when the line did not end
   // within `limit` bytes (what came is in `line`), or the stream failed.
   bool readLine(std::string& line, size_t limit);
+  // The next byte without taking it; false when none comes.
+  bool peek(char& c);
   // Reads and drops `size` bytes. False when they did not all come.
   bool skip(uint64_t size);
   // After the answer that ends the connection: reads and drops what the

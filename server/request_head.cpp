@@ -60,10 +60,65 @@ void readFraming(const std::string& name, const std::string& value, int& lengths
 
 }  // namespace
 
+bool hostNameAllowed(std::string_view host) {
+  // As the nginx site reads it: a dot right after a dot makes an empty
+  // label, one trailing dot is dropped, and what is left must not be empty.
+  size_t dot = std::string_view::npos;
+  for (size_t i = 0; i < host.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(host[i]);
+    if (c == '.') {
+      if (dot != std::string_view::npos && dot + 1 == i) return false;
+      dot = i;
+    } else if (c <= 0x20 || c == 0x7f || c == '/') {
+      return false;
+    }
+  }
+  const size_t length = dot != std::string_view::npos && dot + 1 == host.size() ? host.size() - 1 : host.size();
+  return length > 0;
+}
+
+namespace {
+
+// What may start a request: the first letter of a method, as the nginx site
+// takes it, or the end of an empty line.
+bool canStartRequest(char c) { return (c >= 'A' && c <= 'Z') || c == '_' || c == '-' || c == '\r' || c == '\n'; }
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && lower(std::string(text.substr(0, prefix.size()))) == prefix;
+}
+
+// "GET http://name/path HTTP/1.1" becomes "GET /path HTTP/1.1" and
+// `authority` "name"; any other line stays as it is.
+std::string originForm(const std::string& requestLine, std::string& authority) {
+  const size_t first = requestLine.find(' ');
+  if (first == std::string::npos) return requestLine;
+  const size_t last = requestLine.rfind(' ');
+  std::string_view target(requestLine.data() + first + 1, last > first ? last - first - 1 : requestLine.size() - first - 1);
+  size_t scheme = 0;
+  if (startsWithNoCase(target, "http://")) scheme = 7;
+  else if (startsWithNoCase(target, "https://")) scheme = 8;
+  else return requestLine;
+  const size_t pathAt = target.find_first_of("/?", scheme);
+  authority = std::string(target.substr(scheme, pathAt == std::string_view::npos ? std::string_view::npos : pathAt - scheme));
+  std::string path = pathAt == std::string_view::npos ? "/" : std::string(target.substr(pathAt));
+  if (path.front() == '?') path = "/" + path;
+  return requestLine.substr(0, first + 1) + path + (last > first ? requestLine.substr(last) : "");
+}
+
+}  // namespace
+
 void readRequestHead(DeadlineStream& stream, RequestHead& head) {
   head = RequestHead{};
   std::string line;
   for (int skipped = 0;; ++skipped) {
+    char next = 0;
+    if (stream.peek(next) && !canStartRequest(next)) {
+      // The library answers 400 to a line that is no request line.
+      head.refusal = 400;
+      head.text = std::string(1, next) + "\r\n\r\n";
+      head.complete = true;
+      return;
+    }
     if (!stream.readLine(line, kRequestLineLimit + 1)) {
       if (line.size() > kRequestLineLimit) {
         head.lineTooLong = true;
@@ -76,9 +131,13 @@ void readRequestHead(DeadlineStream& stream, RequestHead& head) {
     if (!content(line).empty()) break;
     if (skipped == kEmptyLinesBefore) return;
   }
-  head.text = content(line) + "\r\n";
+  std::string authority;
+  const std::string requestLine = originForm(content(line), authority);
+  head.text = requestLine + "\r\n";
+  const bool http11 = requestLine.size() > 9 && requestLine.compare(requestLine.size() - 9, 9, " HTTP/1.1") == 0;
 
-  int lengths = 0, codings = 0;
+  int lengths = 0, codings = 0, hosts = 0;
+  bool badHost = false, badLine = false;
   for (int lines = 0;; ++lines) {
     const size_t room = std::min(kHeaderLineLimit, kHeadLimit - std::min(kHeadLimit, head.text.size())) + 1;
     const bool read = stream.readLine(line, room);
@@ -94,14 +153,43 @@ void readRequestHead(DeadlineStream& stream, RequestHead& head) {
       return;
     }
     const std::string text = content(line);
-    head.text += text + "\r\n";
     if (text.empty()) break;
+    // A folded line, a bare CR or a NUL: a server in front may read the
+    // line, or where it ends, differently.
+    if (text.front() == ' ' || text.front() == '\t' || text.find_first_of(std::string_view("\r\0", 2)) != std::string::npos)
+      badLine = true;
     const size_t colon = text.find(':');
-    if (colon != std::string::npos)
-      readFraming(lower(trimmed(text.substr(0, colon))), trimmed(text.substr(colon + 1)), lengths, codings, head);
+    if (colon == std::string::npos) {
+      head.text += text + "\r\n";
+      continue;
+    }
+    const std::string rawName = text.substr(0, colon);
+    for (char c : rawName)
+      if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) badLine = true;
+    const std::string name = lower(rawName);
+    const std::string value = trimmed(text.substr(colon + 1));
+    if (name == "range") {
+      if (!head.hasRange) head.range = value;
+      head.hasRange = true;
+      continue;
+    }
+    if (name == "if-range") head.ifRange = value;
+    if (name == "host") {
+      ++hosts;
+      if (!hostNameAllowed(value)) badHost = true;
+      if (!authority.empty()) continue;  // the target's name stands instead
+    }
+    head.text += text + "\r\n";
+    readFraming(name, value, lengths, codings, head);
   }
+  if (!authority.empty()) {
+    if (!hostNameAllowed(authority)) badHost = true;
+    head.text += "Host: " + authority + "\r\n";
+  }
+  head.text += "\r\n";
   head.complete = true;
   if (head.refusal == 0 && (lengths > 1 || codings > 1 || (lengths && codings))) head.refusal = 400;
+  if (badLine || badHost || hosts > 1 || (http11 && hosts == 0)) head.refusal = 400;
   if (codings) head.body = RequestHead::Body::Chunked;
   else if (lengths && head.length > 0) head.body = RequestHead::Body::Length;
 }
@@ -149,7 +237,21 @@ ssize_t HeadStream::read(char* ptr, size_t size) {
   return static_cast<ssize_t>(n);
 }
 
-ssize_t HeadStream::write(const char* ptr, size_t size) { return connection_.write(ptr, size); }
+ssize_t HeadStream::write(const char* ptr, size_t size) {
+  std::string_view text(ptr, size);
+  if (headSent_ || text.substr(0, 9) != "HTTP/1.1 " || text.find("\r\n\r\n") == std::string_view::npos)
+    return connection_.write(ptr, size);
+  // The library writes each head whole in one piece; an interim 1xx one
+  // comes before the answer's own.
+  headSent_ = text.substr(9, 1) != "1";
+  const size_t keepAlive = text.find("\r\nKeep-Alive:");
+  if (keepAlive == std::string_view::npos || text.find("\r\nConnection: close\r\n") == std::string_view::npos)
+    return connection_.write(ptr, size);
+  const size_t lineEnd = text.find("\r\n", keepAlive + 2);
+  std::string head(text.substr(0, keepAlive));
+  head.append(text.substr(lineEnd));
+  return connection_.write(head.data(), head.size()) < 0 ? -1 : static_cast<ssize_t>(size);
+}
 
 void HeadStream::get_remote_ip_and_port(std::string& ip, int& port) const {
   connection_.get_remote_ip_and_port(ip, port);

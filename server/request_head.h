@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pebbleway_server {
 
@@ -35,12 +36,29 @@ struct RequestHead {
   // A request line past its limit: the library answers 414 for the part
   // of it in `text`.
   bool lineTooLong = false;
+  // The Range header, which is kept out of `text`: the library's own
+  // reading of it answers lengths it never sends (see byte_ranges.h).
+  bool hasRange = false;
+  std::string range;
+  std::string ifRange;
 };
 
 // Reads the next head. Empty lines before the request line are skipped.
+// A head is refused with 400 (and the connection then closed) where a
+// server in front could read its framing or its name differently: a
+// folded header line, a space before a colon, a bare CR or NUL, an
+// HTTP/1.1 request without exactly one Host, a Host that is no host name
+// (see hostNameAllowed). An absolute-form target ("http://name/path") is
+// handed on as its path, with the name it holds as the Host. A first byte
+// that cannot start a method (a TLS handshake on the plain port, say) is
+// refused at once, without waiting for a line.
 // `head.complete` is false when the stream failed or ran out of time first
 // (`text` then holds what came) or a limit was passed.
 void readRequestHead(DeadlineStream& stream, RequestHead& head);
+
+// A Host value the nginx site also takes: not empty, no NUL, '/', space or
+// control byte, no empty label ("a..b").
+bool hostNameAllowed(std::string_view host);
 
 // Reads and drops the body `head` announces, `limit` bytes at most (the
 // chunked framing not counted). False when it did not arrive whole, was
@@ -49,7 +67,9 @@ bool dropRequestBody(DeadlineStream& stream, const RequestHead& head, uint64_t l
 
 // What the library reads a request from: the head, then the end of the
 // stream (so it can never read into what follows); answers go straight to
-// the connection.
+// the connection, except that an answer which closes the connection does
+// not also offer to keep it alive (the library adds Keep-Alive whenever it
+// was not told beforehand that the connection ends).
 class HeadStream : public httplib::Stream {
  public:
   HeadStream(DeadlineStream& connection, const RequestHead& head);
@@ -66,6 +86,7 @@ class HeadStream : public httplib::Stream {
   DeadlineStream& connection_;
   const RequestHead& head_;
   size_t at_ = 0;
+  bool headSent_ = false;
 };
 
 }  // namespace pebbleway_server

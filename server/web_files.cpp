@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "accept_encoding.h"
 #include "file_tags.h"
+#include "range_answer.h"
 
 namespace pebbleway_server {
 
@@ -94,11 +96,17 @@ void serveFile(WebFolder& web, const httplib::Request& req, httplib::Response& r
     return;
   }
   if (encoding != Encoding::Identity) res.set_header("Content-Encoding", encodingName(encoding));
+  const std::optional<BodyPiece> piece = answerRange(res, static_cast<uint64_t>(size), tag);
+  if (!piece) {
+    std::fclose(opened);
+    return;
+  }
   const File f(opened, FileCloser{});
-  res.set_content_provider(static_cast<size_t>(size), typeOf(file),
-                           [f](size_t offset, size_t length, httplib::DataSink& sink) {
+  const size_t start = static_cast<size_t>(piece->offset);
+  res.set_content_provider(static_cast<size_t>(piece->length), typeOf(file),
+                           [f, start](size_t offset, size_t length, httplib::DataSink& sink) {
                              std::vector<char> piece(std::min(length, kPiece));
-                             if (std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) != 0) return false;
+                             if (std::fseek(f.get(), static_cast<long>(start + offset), SEEK_SET) != 0) return false;
                              const size_t n = std::fread(piece.data(), 1, piece.size(), f.get());
                              // A file cut short while it is sent ends the answer.
                              return n > 0 && sink.write(piece.data(), n);

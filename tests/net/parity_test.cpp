@@ -56,6 +56,12 @@ std::string getFromHost(const std::string& target, const std::string& hostLine) 
   return "GET " + target + " HTTP/1.1\r\n" + hostLine + "Connection: close\r\n\r\n";
 }
 
+// A header block that frames the request differently for a reader that
+// takes the line as a header of its own.
+std::string withHeaders(const std::string& target, const std::string& lines) {
+  return "GET " + target + " HTTP/1.1\r\nHost: x\r\n" + lines + "Connection: close\r\n\r\n";
+}
+
 std::string policyPage(const std::string& name) {
   return readFile(std::string(PEBBLEWAY_SOURCE_DIR) + "/server/policy/" + name + ".html");
 }
@@ -154,6 +160,32 @@ std::vector<Row> rows() {
        {{400, error("bad page number")}}},
       {"a missing page keeps it", getKept("/pages/page_23.txt") + get("/pages/page_22.txt"),
        {{404, error("no such page")}, {200, fixturePage(22)}}},
+      {"a folded header line", withHeaders("/pages/page_21.txt", "X-A: b\r\n Content-Length: 5\r\n"),
+       {{400, error("bad request")}}},
+      {"a space before the colon", withHeaders("/pages/page_21.txt", "Content-Length : 5\r\n"),
+       {{400, error("bad request")}}},
+      {"a tab before the colon", withHeaders("/pages/page_21.txt", "Content-Length\t: 5\r\n"),
+       {{400, error("bad request")}}},
+      {"a header line starting with a space", withHeaders("/pages/page_21.txt", " Transfer-Encoding: chunked\r\n"),
+       {{400, error("bad request")}}},
+      {"HTTP/1.1 without Host", "GET " + kLink + "?page=21 HTTP/1.1\r\nConnection: close\r\n\r\n",
+       {{400, error("bad request")}}},
+      {"two Hosts", getFromHost(kLink + "?page=21", "Host: a.example\r\nHost: b.example\r\n"),
+       {{400, error("bad request")}}},
+      {"a Host holding a NUL", getFromHost(kLink + "?page=21", std::string("Host: evil.example\0.good.example\r\n", 37)),
+       {{400, error("bad request")}}},
+      {"a Host holding a space", getFromHost(kLink + "?page=21", "Host: a b\r\n"), {{400, error("bad request")}}},
+      {"a Host holding a bare CR", getFromHost(kLink + "?page=21", "Host: a\rb\r\n"), {{400, error("bad request")}}},
+      {"a Host with an empty label", getFromHost(kLink + "?page=21", "Host: a..b\r\n"), {{400, error("bad request")}}},
+      {"an absolute-form page link", "GET http://x" + kLink + "?page=21 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+       {{200, linkTo(21)}}},
+      {"an absolute-form page", "GET http://x/pages/page_21.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+       {{200, page21}}},
+      {"a TLS handshake on the plain port", std::string("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03", 11),
+       {{400, error("bad request")}}},
+      {"a body too large, waiting for leave to send it",
+       withHeaders("/pages/page_21.txt", "Content-Length: 99999999\r\nExpect: 100-continue\r\n"),
+       {{413, error("request body too large")}}},
   };
 }
 

@@ -319,6 +319,31 @@ TEST_P(Endpoints, OneLogLinePerRequest) {
   EXPECT_NE(lines[2].find("/pages/page_21.txt"), std::string::npos);
 }
 
+// What the heads of answers promise: a page link depends on the Host it
+// came by, so no cache may keep it; an answer that ends the connection does
+// not also offer to keep it alive.
+TEST_P(Endpoints, AnswerHeadsPromiseOnlyWhatHolds) {
+  const RawAnswer linked = get(link("?page=21"));
+  EXPECT_EQ(headerOf(linked, "Cache-Control"), "no-store");
+  struct Case {
+    const char* name;
+    std::string request;
+    int status;
+  };
+  const std::string page = "GET /pages/page_21.txt HTTP/1.1\r\nHost: x\r\n";
+  for (const Case& c : std::vector<Case>{
+           {"a bad page number", "GET " + link("?page=x") + " HTTP/1.1\r\nHost: x\r\n\r\n", 400},
+           {"a refused path", "GET /./pages/page_21.txt HTTP/1.1\r\nHost: x\r\n\r\n", 400},
+           {"a body too large", page + "Content-Length: 99999999\r\n\r\n", 413},
+       }) {
+    const RawExchange x = rawExchange(backend->port(), c.request, 5, 1);
+    ASSERT_EQ(x.answers.size(), 1u) << c.name;
+    EXPECT_EQ(x.answers[0].status, c.status) << c.name;
+    EXPECT_EQ(headerOf(x.answers[0], "Connection"), "close") << c.name;
+    EXPECT_EQ(headerOf(x.answers[0], "Keep-Alive"), "") << c.name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Endpoints, ::testing::Values(&makeEmbeddedServer, &makeNginxSite),
                          [](const ::testing::TestParamInfo<BackendFactory>& info) {
                            return info.index == 0 ? std::string("Embedded") : std::string("Nginx");
@@ -395,6 +420,21 @@ TEST(EmbeddedServer, LogLinesCannotBeForged) {
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     EXPECT_EQ(line.find("\"x"), std::string::npos) << line;
   }
+}
+
+// A HEAD answer says how long the body is but sends none; its log line
+// counts what went out.
+TEST(EmbeddedServer, HeadIsLoggedWithNoBodySent) {
+  Site site;
+  auto backend = makeEmbeddedServer();
+  std::string why;
+  ASSERT_TRUE(backend->start(site.pages, "", why)) << why;
+  const RawAnswer a = rawRequest(backend->port(), "HEAD", "/pages/page_21.txt");
+  EXPECT_EQ(a.status, 200);
+  EXPECT_EQ(headerOf(a, "Content-Length"), std::to_string(fixturePage(21).size()));
+  const std::vector<std::string> lines = backend->requestLog();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("\" 200 0 "), std::string::npos) << lines[0];
 }
 
 // ---- The executable ----

@@ -7,7 +7,6 @@
 // a folder that also holds a build tree hands out none of it.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,20 +18,6 @@
 namespace {
 
 using namespace net_test;
-
-// A header's value in a raw answer's head, "" when it is not there.
-std::string headerOf(const RawAnswer& a, const std::string& name) {
-  std::string lowered;
-  for (char c : a.headers) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::string key = "\r\n";
-  for (char c : name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  key += ":";
-  const size_t at = lowered.find(key);
-  if (at == std::string::npos) return "";
-  size_t from = at + key.size();
-  while (from < a.headers.size() && a.headers[from] == ' ') ++from;
-  return a.headers.substr(from, a.headers.find("\r\n", from) - from);
-}
 
 std::string get(const std::string& target, const std::string& headers = "") {
   return "GET " + target + " HTTP/1.1\r\nHost: x\r\n" + headers + "Connection: close\r\n\r\n";

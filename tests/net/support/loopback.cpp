@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -205,6 +206,19 @@ int ChildProcess::stop(double grace) {
   pid_ = -1;
   status_ = status;
   return status;
+}
+
+std::string headerOf(const RawAnswer& a, const std::string& name) {
+  std::string lowered;
+  for (char c : a.headers) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string key = "\r\n";
+  for (char c : name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  key += ":";
+  const size_t at = lowered.find(key);
+  if (at == std::string::npos) return "";
+  size_t from = at + key.size();
+  while (from < a.headers.size() && a.headers[from] == ' ') ++from;
+  return a.headers.substr(from, a.headers.find("\r\n", from) - from);
 }
 
 }  // namespace net_test

@@ -19,6 +19,9 @@ struct RawAnswer {
   std::string headers;
   std::string body;
 };
+// A header's value in a raw answer's head (any case), "" when it is not there.
+std::string headerOf(const RawAnswer& a, const std::string& name);
+
 // One request on its own connection ("Connection: close"), 5 s at most.
 RawAnswer rawRequest(int port, const std::string& method, const std::string& target);
 
