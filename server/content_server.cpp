@@ -252,6 +252,7 @@ void ContentServer::handlePageLink(const httplib::Request& req, httplib::Respons
     base.forwardedProto = req.get_header_value("X-Forwarded-Proto");
     base.forwardedHost = req.get_header_value("X-Forwarded-Host");
     base.fromTrustedProxy = !options_.trustedProxy.empty() && req.remote_addr == options_.trustedProxy;
+    base.allowedHosts = options_.allowedHosts;
     url = publicBaseFor(base, configuredUrl_, publicUrl_) + kPagesPrefix + pageFileName(*page);
   }
 

@@ -30,14 +30,11 @@ bool parseSeconds(const char* text, double low, double high, std::chrono::millis
 
 }  // namespace
 
-bool isGenerationOption(const std::string& arg) {
-  return arg == "--cache" || arg == "--content-seed" || arg == "--page-limit" || arg == "--generators" ||
-         arg == "--generate-wait" || arg == "--generate-limit";
-}
-
 bool parseGenerationOption(const std::string& arg, const char* value, GenerationOptions& options, std::string& error) {
   long long n = 0;
   if (arg == "--cache") {
+    // An empty folder would quietly turn generation off.
+    if (!*value) error = "--cache needs a folder";
     options.cacheDir = value;
   } else if (arg == "--content-seed") {
     if (!parseLong(value, 0, UINT32_MAX, n)) error = std::string("bad content seed ") + value;
@@ -59,12 +56,12 @@ bool parseGenerationOption(const std::string& arg, const char* value, Generation
 }
 
 const char* generationUsage() {
-  return "  --cache DIR        make pages past the committed ones on demand into DIR\n"
-         "  --content-seed N   seed of the generated pages (default 1105)\n"
-         "  --page-limit N     last page made (default 10000)\n"
-         "  --generators N     pages made at once (default 2)\n"
-         "  --generate-wait S  longest a page link waits for its page (default 4)\n"
-         "  --generate-limit S a generation running longer is cut off (default 60)\n";
+  return "  --cache=DIR        make pages past the committed ones on demand into DIR\n"
+         "  --content-seed=N   seed of the generated pages (default 1105)\n"
+         "  --page-limit=N     last page made (default 10000)\n"
+         "  --generators=N     pages made at once (default 2)\n"
+         "  --generate-wait=S  longest a page link waits for its page (default 4)\n"
+         "  --generate-limit=S a generation running longer is cut off (default 60)\n";
 }
 
 }  // namespace pebbleway_server

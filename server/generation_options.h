@@ -23,7 +23,6 @@ struct GenerationOptions {
 // --page-limit, --generators, --generate-wait, --generate-limit). False when
 // arg is none of them; `error` is set when its value is bad.
 bool parseGenerationOption(const std::string& arg, const char* value, GenerationOptions& options, std::string& error);
-bool isGenerationOption(const std::string& arg);
 // The usage lines of these options.
 const char* generationUsage();
 

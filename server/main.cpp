@@ -32,8 +32,11 @@ int main(int argc, char** argv) {
       std::fputs(serverUsage(), stdout);
       std::fputs(generationUsage(), stdout);
       return 0;
+    case OptionsResult::Version:
+      std::puts("pebbleway-server " PEBBLEWAY_VERSION);
+      return 0;
     case OptionsResult::Error:
-      std::fprintf(stderr, "pebbleway-server: %s\n%s%s", error.c_str(), serverUsage(), generationUsage());
+      std::fprintf(stderr, "pebbleway-server: %s\n(pebbleway-server --help lists the options)\n", error.c_str());
       return 2;
     case OptionsResult::Run:
       break;

@@ -22,6 +22,23 @@ std::string_view firstOfList(std::string_view text) {
   return text;
 }
 
+bool sameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// An allowed name matches the host with its port, or without it when the
+// name carries none.
+bool allowed(std::string_view host, const std::vector<std::string>& names) {
+  const size_t colon = host.front() == '[' ? host.find("]:") : host.find(':');
+  const std::string_view bare = colon == std::string_view::npos ? host : host.substr(0, colon + (host.front() == '['));
+  for (const std::string& name : names)
+    if (sameNoCase(name, host) || sameNoCase(name, bare)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool isPlainHost(std::string_view host) {
@@ -58,6 +75,8 @@ std::string publicBaseFor(const BaseRequest& request, const std::string& configu
     const std::string_view forwarded = firstOfList(request.forwardedHost);
     if (isPlainHost(forwarded)) host = forwarded;
   }
+  if (!request.allowedHosts.empty() && (!isPlainHost(host) || !allowed(host, request.allowedHosts)))
+    host = request.allowedHosts.front();
   if (!isPlainHost(host)) return fallback;
   return scheme + "://" + std::string(host);
 }

@@ -7,6 +7,7 @@
 // host name or address with an optional port.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pebbleway_server {
 
@@ -15,6 +16,9 @@ struct BaseRequest {
   std::string forwardedProto;  // X-Forwarded-Proto
   std::string forwardedHost;   // X-Forwarded-Host
   bool fromTrustedProxy = false;
+  // --allowed-host: the names an address may be built on ("" for any plain
+  // one). A name outside the list gives addresses on the first.
+  std::vector<std::string> allowedHosts = {};
 };
 
 // A name[:port] of letters, digits, '.', '-', or a bracketed IPv6 address

@@ -1,6 +1,7 @@
 #pragma once
 // Command line of the content server.
 #include <string>
+#include <vector>
 
 #include "generation_options.h"
 
@@ -13,6 +14,9 @@ struct ServerOptions {
   std::string configFile;  // the update check's answer; empty: an object of empty strings
   std::string publicUrl;   // base of the page addresses; empty: the name the request came by
   std::string trustedProxy;  // address whose X-Forwarded-Proto/-Host are believed; empty: none
+  // The names page addresses may be built on; a request by another Host
+  // gets the first. Empty: any plain host name.
+  std::vector<std::string> allowedHosts;
   int threads = 64;        // request workers (one per open connection)
   int requestTimeout = 10; // seconds a connection has to send each whole request
   std::string webDir;      // the browser build to serve as well; empty: none
@@ -24,9 +28,10 @@ struct ServerOptions {
   int sendWindowMs = 10000;
 };
 
-enum class OptionsResult { Run, Help, Error };
+enum class OptionsResult { Run, Help, Version, Error };
 
-// On Error, `error` says what is wrong.
+// Takes --name=value and --name value alike. A bad option anywhere wins
+// over --help and --version. On Error, `error` says what is wrong.
 OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOptions& options, std::string& error);
 const char* serverUsage();
 

@@ -104,7 +104,25 @@ TEST(ServerOptions, CommandLine) {
          EXPECT_EQ(o.threads, 8);
          EXPECT_EQ(o.requestTimeout, 3);
        }},
+      {{"--port=0", "--pages=p", "--allowed-host=a.example", "--allowed-host", "b.example", "--cache=c"},
+       ps::OptionsResult::Run,
+       [](const ps::ServerOptions& o) {
+         EXPECT_EQ(o.port, 0);
+         EXPECT_EQ(o.pagesDir, "p");
+         EXPECT_EQ(o.allowedHosts, (std::vector<std::string>{"a.example", "b.example"}));
+         EXPECT_EQ(o.generation.cacheDir, "c");
+       }},
       {{"--help"}, ps::OptionsResult::Help, nullptr},
+      {{"-h"}, ps::OptionsResult::Help, nullptr},
+      {{"--version"}, ps::OptionsResult::Version, nullptr},
+      // A bad option anywhere wins: the line is wrong as a whole.
+      {{"--version", "--bogus"}, ps::OptionsResult::Error, nullptr},
+      {{"--help", "--port=x"}, ps::OptionsResult::Error, nullptr},
+      {{"--pages", "p", "--cache="}, ps::OptionsResult::Error, nullptr},
+      {{"--pages", "p", "--cache", ""}, ps::OptionsResult::Error, nullptr},
+      {{"--pages", "p", "--allowed-host="}, ps::OptionsResult::Error, nullptr},
+      {{"--pages", "p", "stray"}, ps::OptionsResult::Error, nullptr},
+      {{"--pages=p", "--version=1"}, ps::OptionsResult::Error, nullptr},
       // Without --pages: the installed pages, chosen after the parse.
       {{}, ps::OptionsResult::Run, [](const ps::ServerOptions& o) { EXPECT_EQ(o.pagesDir, ""); }},
       {{"--port", "7982"}, ps::OptionsResult::Run, [](const ps::ServerOptions& o) { EXPECT_EQ(o.pagesDir, ""); }},

@@ -98,6 +98,16 @@ TEST(PublicBase, PageAddressesUseTheNameTheClientCameBy) {
       {"Host with an empty port", {"game.example:", "", "", false}, "", "http://127.0.0.1:7982"},
       {"Host starting with a dot", {".example", "", "", false}, "", "http://127.0.0.1:7982"},
       {"forwarded Host not plain", {"game.example", "https", "a b", true}, "", "https://game.example"},
+      // With --allowed-host, only the listed names.
+      {"an allowed Host", {"b.example:7982", "", "", false, {"a.example", "b.example"}}, "", "http://b.example:7982"},
+      {"an allowed Host in capitals", {"B.EXAMPLE", "", "", false, {"a.example", "b.example"}}, "", "http://B.EXAMPLE"},
+      {"a Host outside the list", {"evil.example", "", "", false, {"a.example", "b.example"}}, "", "http://a.example"},
+      {"a Host outside the list by its port", {"a.example:81", "", "", false, {"a.example:80"}}, "",
+       "http://a.example:80"},
+      {"no Host, names allowed", {"", "", "", false, {"a.example"}}, "", "http://a.example"},
+      {"a forwarded Host outside the list", {"a.example", "https", "evil.example", true, {"a.example"}}, "",
+       "https://a.example"},
+      {"an allowed IPv6 Host", {"[::1]:7982", "", "", false, {"[::1]"}}, "", "http://[::1]:7982"},
   };
   for (const Case& k : cases) EXPECT_EQ(ps::publicBaseFor(k.request, k.configured, fallback), k.expected) << k.name;
 }

@@ -106,7 +106,7 @@ TEST(WebServerOptions, WebTakesAFolder) {
   ps::ServerOptions none;
   EXPECT_EQ(ps::parseServerOptions(4, bare, none, error), ps::OptionsResult::Error);
   EXPECT_NE(error.find("--web"), std::string::npos) << error;
-  EXPECT_NE(std::string(ps::serverUsage()).find("--web DIR"), std::string::npos);
+  EXPECT_NE(std::string(ps::serverUsage()).find("--web=DIR"), std::string::npos);
 
   ps::ServerOptions defaults;
   const char* plain[] = {"pebbleway-server", "--pages", "p"};
