@@ -123,6 +123,7 @@ OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOption
   for (std::string& a : copies) args.push_back(a.data());
   args.push_back(nullptr);
   bool help = false, version = false;
+  error.clear();
   optind = 0;  // a fresh scan, whatever an earlier one left
   opterr = 0;  // the problem is said once, by the caller
   for (;;) {
