@@ -14,6 +14,7 @@
 
 #include "config_text.h"
 #include "deadline_server.h"
+#include "file_tags.h"
 #include "open_files.h"
 #include "page_maker.h"
 #include "page_name.h"
@@ -271,13 +272,35 @@ void ContentServer::handlePageLink(const httplib::Request& req, httplib::Respons
 void ContentServer::handlePage(const httplib::Request& req, httplib::Response& res) {
   const std::optional<int> page = pageOfPath(req.path);
   if (!page) return badRequest(res, "bad page name");
+  std::string path = pagePath(*page);
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec) && maker_ && maker_->inRange(*page)) {
+    // Any server behind a balancer answers any page: one asked for without
+    // its link from this server is made here too.
+    if (maker_->request(*page) != PageMaker::Outcome::Ready) {
+      res.status = 503;
+      res.set_header("Retry-After", "2");
+      res.set_content(R"({"error":"page not ready"})", kJson);
+      return;
+    }
+    path = maker_->pathOf(*page);
+  }
+  // A page never changes once stored, so caches may keep it for good; its
+  // tag is made from its bytes, so every server gives the same one.
+  const std::string tag = pageTags_.tagOf(path);
   std::string text;
-  if (!readFile(pagePath(*page), text) && !readGeneratedPage(*page, text)) {
+  if (tag.empty() || !readFile(path, text)) {
     res.status = 404;
     res.set_content(R"({"error":"no such page"})", kJson);
     return;
   }
-  setRangedContent(res, std::move(text), kText);
+  res.set_header("Cache-Control", "public, max-age=31536000, immutable");
+  res.set_header("ETag", tag);
+  if (noneMatchHolds(req.get_header_value("If-None-Match"), tag)) {
+    res.status = 304;
+    return;
+  }
+  setRangedContent(res, std::move(text), kText, tag);
 }
 
 void ContentServer::handleUpdateCheck(const httplib::Request&, httplib::Response& res) {

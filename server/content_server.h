@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "file_tags.h"
 #include "server_options.h"
 
 namespace httplib {
@@ -71,7 +72,6 @@ class ContentServer {
   void stopGeneration();
   void notePageAsked(int page);
   bool generatedPageReady(int page);
-  bool readGeneratedPage(int page, std::string& text);
   // The configuration file when it reads as a JSON object, else kEmptyConfig.
   std::string configAnswer();
 
@@ -81,6 +81,7 @@ class ContentServer {
   // Before server_, so it outlives the request workers that use it.
   std::unique_ptr<PageMaker> maker_;
   std::unique_ptr<DeadlineServer> server_;
+  FileTags pageTags_;
   int port_ = 0;
   size_t connectionCap_ = 0;
   std::mutex refusalMutex_;

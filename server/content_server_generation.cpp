@@ -1,9 +1,8 @@
 // The content server's hook into page generation: a page link for a page
-// past the committed ones waits for the page maker, and the page itself is
-// then read from the cache folder like a committed page.
-#include <fstream>
+// past the committed ones waits for the page maker (and so does a request
+// for the page itself), which is then read from the cache folder like a
+// committed page.
 #include <limits>
-#include <sstream>
 
 #include "content_server.h"
 #include "page_maker.h"
@@ -31,17 +30,6 @@ void ContentServer::notePageAsked(int page) {
 bool ContentServer::generatedPageReady(int page) {
   if (!maker_) return false;
   return maker_->inRange(page) && maker_->request(page) == PageMaker::Outcome::Ready;
-}
-
-bool ContentServer::readGeneratedPage(int page, std::string& text) {
-  if (!maker_ || !maker_->inRange(page)) return false;
-  std::ifstream in(maker_->pathOf(page), std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  text = buffer.str();
-  return true;
 }
 
 }  // namespace pebbleway_server

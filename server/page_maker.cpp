@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
 
 #include "core/level_pages.h"
 #include "endless_pages.h"
@@ -22,8 +25,22 @@ using Clock = std::chrono::steady_clock;
 // static file rule ever names one.
 constexpr const char* kPartialMark = ".partial-";
 
+// A damaged page moved aside; kept for a look, never served.
+constexpr const char* kDamagedMark = ".damaged-";
+
 bool isPartialName(const std::string& name) {
   return name.size() > 1 && name[0] == '.' && name.find(kPartialMark) != std::string::npos;
+}
+
+// A part of a file name no other writer picks, even on another host whose
+// process has the same pid (two containers on one cache volume, say).
+std::string uniquePart() {
+  static thread_local std::mt19937_64 random{std::random_device{}() ^
+                                             static_cast<uint64_t>(Clock::now().time_since_epoch().count())};
+  char text[40];
+  std::snprintf(text, sizeof text, "%d-%016llx", static_cast<int>(::getpid()),
+                static_cast<unsigned long long>(random()));
+  return text;
 }
 
 }  // namespace
@@ -48,10 +65,16 @@ bool PageMaker::start(std::string& error) {
     error = "page cache folder " + options_.cacheDir + " takes no writes";
     return false;
   }
-  // A run killed while writing leaves its partial file; it was never a page.
+  // A run killed while writing leaves its partial file; it was never a
+  // page. One younger than the generation limit may be another server's,
+  // still being written.
+  const auto now = fs::file_time_type::clock::now();
   for (const fs::directory_entry& e : fs::directory_iterator(options_.cacheDir, ec)) {
     const std::string name = e.path().filename().string();
     if (!isPartialName(name)) continue;
+    std::error_code timeError;
+    const auto modified = fs::last_write_time(e.path(), timeError);
+    if (timeError || now - modified < options_.timeLimit) continue;
     std::error_code removeError;
     fs::remove(e.path(), removeError);
     log("page cache: removed the partial file " + name + " of an earlier run");
@@ -82,9 +105,35 @@ bool PageMaker::inRange(int page) const { return page >= options_.firstPage && p
 
 std::string PageMaker::pathOf(int page) const { return (fs::path(options_.cacheDir) / pageFileName(page)).string(); }
 
-bool PageMaker::fileThere(int page) const {
+bool PageMaker::fileThere(int page) {
+  const std::string path = pathOf(page);
   std::error_code ec;
-  return fs::is_regular_file(pathOf(page), ec);
+  if (!fs::is_regular_file(path, ec)) return false;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return false;
+  const auto modified = fs::last_write_time(path, ec);
+  if (ec) return false;
+  std::lock_guard<std::mutex> lock(verdictMutex_);
+  if (auto it = soundPages_.find(page);
+      it != soundPages_.end() && it->second.size == size && it->second.modified == modified)
+    return true;
+  std::string text, why;
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+  }
+  if (text.size() == size && core::isPlayablePage(text, &why, true)) {
+    soundPages_[page] = {size, modified};
+    return true;
+  }
+  soundPages_.erase(page);
+  const std::string aside = (fs::path(options_.cacheDir) / ("." + pageFileName(page) + kDamagedMark + uniquePart())).string();
+  fs::rename(path, aside, ec);
+  log("page cache: " + pageFileName(page) + " is damaged (" + (why.empty() ? "cut short" : why) + "); moved to " +
+      fs::path(aside).filename().string() + " and made again");
+  return false;
 }
 
 std::shared_ptr<PageMaker::Job> PageMaker::enqueueLocked(int page, bool asked) {
@@ -197,9 +246,10 @@ bool PageMaker::writeWhole(int page, const std::string& text, std::string& why) 
   std::string partialName = ".";
   partialName += pageFileName(page);
   partialName += kPartialMark;
-  partialName += std::to_string(::getpid());
+  partialName += uniquePart();
   const fs::path partial = fs::path(options_.cacheDir) / partialName;
-  const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Never another writer's file: one of that name already there is an error.
+  const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     why = "cannot write " + partial.string();
     return false;

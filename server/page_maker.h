@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,8 +40,10 @@ class PageMaker {
   PageMaker(const PageMaker&) = delete;
   PageMaker& operator=(const PageMaker&) = delete;
 
-  // Creates the cache folder, removes partial files a killed run left, and
-  // starts the workers. False with the reason when the folder is unusable.
+  // Creates the cache folder, removes partial files a killed run left (only
+  // those older than the generation limit: another server sharing the
+  // folder may be writing the rest), and starts the workers. False with the
+  // reason when the folder is unusable.
   bool start(std::string& error);
   // Cancels running generations and joins the workers; waiting requests
   // return at once.
@@ -64,7 +67,11 @@ class PageMaker {
     std::chrono::steady_clock::time_point started;
   };
 
-  bool fileThere(int page) const;
+  // The page is in the cache and reads as a playable page. A damaged one
+  // (cut short, emptied, overwritten) is moved aside, so it is made again.
+  // Each file is read once: the verdict stands while its size and
+  // modification time do.
+  bool fileThere(int page);
   // The job of the page, queued if new; nullptr when the queue is full.
   std::shared_ptr<Job> enqueueLocked(int page, bool asked);
   void workLoop();
@@ -83,6 +90,13 @@ class PageMaker {
   std::thread watcher_;
   bool stopped_ = false;
   bool started_ = false;
+
+  struct Verdict {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified{};
+  };
+  std::mutex verdictMutex_;
+  std::map<int, Verdict> soundPages_;
 };
 
 // The maker of the real pages: the level generator on one thread, from the

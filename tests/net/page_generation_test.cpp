@@ -31,6 +31,9 @@ class GeneratingServer : public testing::Test {
 
   // Starts the server on a free port with the cache folder and options.
   bool start(const std::string& cache, std::vector<std::string> extra = {}) {
+    return startOn(process, port, cache, std::move(extra));
+  }
+  bool startOn(ChildProcess& process, int& port, const std::string& cache, std::vector<std::string> extra) {
     std::vector<std::string> argv{PEBBLEWAY_SERVER_EXE, "--port", "0", "--pages", dir / "pages", "--cache", cache};
     argv.insert(argv.end(), extra.begin(), extra.end());
     ++runs;
@@ -85,6 +88,70 @@ class GeneratingServer : public testing::Test {
   int runs = 0;
 };
 
+// A second server on the same machine or another, with its own output files.
+class TwoGeneratingServers : public GeneratingServer {
+ protected:
+  bool startSecond(const std::string& cache, std::vector<std::string> extra = {}) {
+    return startOn(second, secondPort, cache, std::move(extra));
+  }
+  RawAnswer page(int at, int number) { return rawRequest(at, "GET", "/pages/" + ps::pageFileName(number)); }
+
+  ChildProcess second;
+  int secondPort = -1;
+};
+
+// Behind a round-robin balancer a player's link comes from one server and
+// the page from another: every server makes any page asked for, the same
+// bytes under the same tag, which caches may keep for good.
+TEST_F(TwoGeneratingServers, EitherServerAnswersAPageTheOtherLinked) {
+  ASSERT_TRUE(start(dir / "cache-a", {"--generate-wait=30"})) << readFile(err());
+  ASSERT_TRUE(startSecond(dir / "cache-b", {"--generate-wait=30"})) << readFile(err());
+  ASSERT_EQ(linkWhenMade(61), linkTo(port, 61));
+  const RawAnswer fromA = page(port, 61);
+  const RawAnswer fromB = page(secondPort, 61);  // never linked by B
+  ASSERT_EQ(fromA.status, 200);
+  ASSERT_EQ(fromB.status, 200) << fromB.body;
+  EXPECT_TRUE(fromA.body == fromB.body);
+  EXPECT_EQ(headerOf(fromA, "Cache-Control"), "public, max-age=31536000, immutable");
+  EXPECT_EQ(headerOf(fromB, "Cache-Control"), "public, max-age=31536000, immutable");
+  ASSERT_FALSE(headerOf(fromA, "ETag").empty());
+  EXPECT_EQ(headerOf(fromA, "ETag"), headerOf(fromB, "ETag"));
+  const std::string again = "GET /pages/page_61.txt HTTP/1.1\r\nHost: x\r\nIf-None-Match: " +
+                            headerOf(fromA, "ETag") + "\r\nConnection: close\r\n\r\n";
+  const RawExchange known = rawExchange(secondPort, again, 5, 1);
+  ASSERT_EQ(known.answers.size(), 1u);
+  EXPECT_EQ(known.answers[0].status, 304);
+  EXPECT_TRUE(fs::exists(dir / "cache-b/page_61.txt"));
+}
+
+// Two servers on one cache folder (two containers on one volume, both pid
+// 1, say) making the same pages at the same moment: each writes under a
+// name of its own and renames it into place, so no page is ever cut short.
+TEST_F(TwoGeneratingServers, SharingOneCacheFolderGivesOnlyWholePages) {
+  ASSERT_TRUE(start(dir / "cache", {"--generate-wait=60", "--generators=2"})) << readFile(err());
+  ASSERT_TRUE(startSecond(dir / "cache", {"--generate-wait=60", "--generators=2"})) << readFile(err());
+  const std::vector<int> pages = {63, 64, 65, 66};
+  std::vector<std::thread> clients;
+  std::vector<RawAnswer> answers(pages.size() * 2);
+  for (size_t i = 0; i < answers.size(); ++i)
+    clients.emplace_back([&, i] { answers[i] = page(i % 2 ? secondPort : port, pages[i / 2]); });
+  for (std::thread& t : clients) t.join();
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const RawAnswer& a = answers[2 * i];
+    const RawAnswer& b = answers[2 * i + 1];
+    EXPECT_EQ(a.status, 200) << pages[i];
+    EXPECT_EQ(b.status, 200) << pages[i];
+    EXPECT_TRUE(a.body == b.body) << pages[i];
+    std::string why;
+    EXPECT_TRUE(core::isPlayablePage(a.body, &why, true)) << pages[i] << ": " << why;
+  }
+  process.stop();
+  second.stop();
+  size_t whole = 0;
+  expectOnlyWholePages(dir / "cache", whole);
+  EXPECT_GE(whole, pages.size());
+}
+
 TEST_F(GeneratingServer, APageComesOutTheSameAfterARestartWithAnEmptyCache) {
   ASSERT_TRUE(start(dir / "cache-a", {"--generate-wait", "1"})) << readFile(err());
   EXPECT_EQ(linkWhenMade(61), linkTo(port, 61)) << readFile(err());
@@ -131,10 +198,14 @@ TEST_F(GeneratingServer, BadAndOutOfRangePagesGetTheUsualAnswers) {
   EXPECT_FALSE(fs::exists(dir / "cache/page_101.txt"));
 }
 
+// The link says "no page"; the page itself, in the range this server makes,
+// is not there yet: a retry may find it.
 TEST_F(GeneratingServer, AGenerationCutOffAnswersNoPage) {
   ASSERT_TRUE(start(dir / "cache", {"--generate-limit", "0.1", "--generate-wait", "3"})) << readFile(err());
   EXPECT_EQ(link(9000), R"({"data":"")" "}");
-  EXPECT_EQ(rawRequest(port, "GET", "/pages/page_9000.txt").status, 404);
+  const RawAnswer page = rawRequest(port, "GET", "/pages/page_9000.txt");
+  EXPECT_EQ(page.status, 503);
+  EXPECT_NE(headerOf(page, "Retry-After"), "");
   process.stop();
   EXPECT_NE(readFile(err()).find("page 9000 not generated (generation of page 9000 cancelled"), std::string::npos)
       << readFile(err());

@@ -20,7 +20,8 @@ namespace ps = pebbleway_server;
 using Outcome = ps::PageMaker::Outcome;
 using namespace std::chrono_literals;
 
-std::string pageText(int page) { return "{\"list\":[{\"id\":1,\"data\":\"page " + std::to_string(page) + "\"}]}"; }
+// A playable page of its own for every page number, as a cached page must be.
+std::string pageText(int page) { return fixturePage(page); }
 
 // A generator stand-in that counts its calls and, while held, waits to be
 // let go (or cancelled).
@@ -184,15 +185,51 @@ TEST_F(PageMakerTest, PrefetchMakesThePageWithoutAClient) {
   EXPECT_EQ(fake.callsOf(pastLimit), 0);
 }
 
-TEST_F(PageMakerTest, StartRemovesPartialFilesAndKeepsPages) {
-  std::filesystem::create_directories(dir / "cache");
-  writeFile(dir / "cache/.page_77.txt.partial-4242", "{\"list\":[{\"id\":1,");
+// A partial file older than the generation limit is a killed run's; a
+// younger one may be another server's, writing into the same folder now.
+TEST_F(PageMakerTest, StartRemovesOnlyStalePartialFilesAndKeepsPages) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir / "cache");
+  const std::string stale = dir / "cache/.page_77.txt.partial-4242";
+  const std::string young = dir / "cache/.page_79.txt.partial-1-abcdef";
+  writeFile(stale, "{\"list\":[{\"id\":1,");
+  writeFile(young, "{\"list\":[{\"id\":1,");
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::minutes(10));
   writeFile(dir / "cache/page_78.txt", pageText(78));
-  auto maker = make();
-  EXPECT_FALSE(std::filesystem::exists(dir / "cache/.page_77.txt.partial-4242"));
+  ps::GenerationOptions o;
+  o.timeLimit = 60s;
+  auto maker = make(o);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(young));
   EXPECT_EQ(cached(78), pageText(78));
   EXPECT_EQ(maker->request(78), Outcome::Ready);
   EXPECT_EQ(fake.callsOf(78), 0);
+}
+
+// A cached page cut short or emptied (a full disk, a hand edit) is moved
+// aside and made again, never served; a sound one is read once.
+TEST_F(PageMakerTest, ADamagedCachedPageIsMovedAsideAndMadeAgain) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir / "cache");
+  writeFile(dir / "cache/page_81.txt", "");
+  writeFile(dir / "cache/page_82.txt", pageText(82).substr(0, 100));
+  writeFile(dir / "cache/page_83.txt", pageText(83));
+  auto maker = make();
+  for (int page : {81, 82}) {
+    EXPECT_EQ(maker->request(page), Outcome::Ready) << page;
+    EXPECT_EQ(cached(page), pageText(page)) << page;
+    EXPECT_EQ(fake.callsOf(page), 1) << page;
+  }
+  EXPECT_EQ(maker->request(83), Outcome::Ready);
+  EXPECT_EQ(fake.callsOf(83), 0);
+  int movedAside = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir / "cache"))
+    movedAside += e.path().filename().string().find(".damaged-") != std::string::npos;
+  EXPECT_EQ(movedAside, 2);
+  // Damaged again after it was found sound: the new size is read again.
+  writeFile(dir / "cache/page_83.txt", "{}");
+  EXPECT_EQ(maker->request(83), Outcome::Ready);
+  EXPECT_EQ(cached(83), pageText(83));
 }
 
 TEST_F(PageMakerTest, AnUnusableCacheFolderIsRefusedAtStart) {

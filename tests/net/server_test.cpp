@@ -343,6 +343,9 @@ TEST_P(Endpoints, OneLogLinePerRequest) {
 TEST_P(Endpoints, AnswerHeadsPromiseOnlyWhatHolds) {
   const RawAnswer linked = get(link("?page=21"));
   EXPECT_EQ(headerOf(linked, "Cache-Control"), "no-store");
+  // A stored page never changes; a missing one may come later.
+  EXPECT_EQ(headerOf(get("/pages/page_21.txt"), "Cache-Control"), "public, max-age=31536000, immutable");
+  EXPECT_EQ(headerOf(get("/pages/page_23.txt"), "Cache-Control"), "");
   struct Case {
     const char* name;
     std::string request;
