@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "config_text.h"
 #include "deadline_server.h"
@@ -35,6 +36,8 @@ using Clock = std::chrono::steady_clock;
 // Requests are handled start to end on one worker thread, so the start time
 // can wait here for the log line.
 thread_local Clock::time_point tRequestStart{};
+// The request on this thread is counted in inFlight_ until its log line.
+thread_local bool tCounted = false;
 
 constexpr const char* kJson = "application/json";
 constexpr int kListenBacklog = 1024;
@@ -99,6 +102,11 @@ ContentServer::~ContentServer() { stop(); }
 
 int ContentServer::refusalOf(const httplib::Request& req, httplib::Response& res) const {
   if (const int status = DeadlineServer::headRefusal()) return status;
+  if (stopping_ && req.path != kHealthPath) {
+    res.set_header("Retry-After", "5");
+    res.set_content(R"({"error":"stopping"})", kJson);
+    return 503;
+  }
   if (req.method != "GET" && req.method != "HEAD") {
     res.set_header("Allow", "GET, HEAD");
     return 405;
@@ -144,6 +152,10 @@ bool ContentServer::bind(std::string& error) {
   // In the order the nginx site checks them, so both give one answer.
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     tRequestStart = Clock::now();
+    if (!tCounted) {
+      tCounted = true;
+      ++inFlight_;
+    }
     const int status = refusalOf(req, res);
     if (status == 0) return httplib::Server::HandlerResponse::Unhandled;
     res.status = status;
@@ -157,6 +169,11 @@ bool ContentServer::bind(std::string& error) {
     if (status == 0) return 100;
     res.status = status;
     return status;
+  });
+  server_->Get(kHealthPath, [this](const httplib::Request&, httplib::Response& r) {
+    if (stopping_) r.status = 503;
+    r.set_header("Cache-Control", "no-store");
+    r.set_content(stopping_ ? R"({"status":"stopping"})" : R"({"status":"serving"})", kJson);
   });
   server_->Get(kPageLinkPath, [this](const httplib::Request& q, httplib::Response& r) { handlePageLink(q, r); });
   server_->Get(kUpdateCheckPath,
@@ -194,6 +211,9 @@ bool ContentServer::bind(std::string& error) {
     noteRefusal(ip, port, open);
   });
   if (!options_.webDir.empty() && !mountWebBuild(*server_, options_.webDir, error)) return false;
+  // Well under the workers, so pages already made are always served.
+  gate_ = std::make_unique<GenerationGate>(kGenerationWaitsPerClient,
+                                           std::max<size_t>(1, static_cast<size_t>(options_.threads) / 4));
   if (!startGeneration(error)) return false;
 
   // The library listens with a backlog of 5; a burst of new clients beyond
@@ -231,6 +251,28 @@ void ContentServer::stop() {
   if (server_) server_->stop();
 }
 
+void ContentServer::drain(std::chrono::milliseconds grace) {
+  stopping_ = true;
+  log("stopping: new requests are answered 503; answers in flight get up to " +
+      std::to_string(grace.count() / 1000.0).substr(0, 4) + " s");
+  // Requests waiting for a page return at once, and are answered 503.
+  stopGeneration();
+  const auto end = Clock::now() + grace;
+  while (inFlight_ > 0 && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (server_) server_->stop();
+}
+
+void ContentServer::reload() {
+  if (options_.configFile.empty()) return;
+  std::string text;
+  if (!readFile(options_.configFile, text))
+    log("reload: the configuration file " + options_.configFile + " cannot be read; answering empty strings");
+  else if (const std::string why = configTextProblem(text); !why.empty())
+    log("reload: the configuration file " + options_.configFile + " " + why + "; answering empty strings");
+  else
+    log("reload: the configuration file " + options_.configFile + " reads; it is answered as it stands");
+}
+
 bool ContentServer::isRunning() const { return server_->is_running(); }
 
 std::string ContentServer::pagePath(int page) const {
@@ -247,7 +289,13 @@ void ContentServer::handlePageLink(const httplib::Request& req, httplib::Respons
   notePageAsked(*page);
   std::error_code ec;
   std::string url;
-  if (fs::is_regular_file(pagePath(*page), ec) || generatedPageReady(*page)) {
+  bool there = fs::is_regular_file(pagePath(*page), ec);
+  if (!there) {
+    const Generated generated = awaitGeneratedPage(req, *page);
+    if (generated == Generated::Busy) return answerBusy(res, "page not ready", 2);
+    there = generated == Generated::Ready;
+  }
+  if (there) {
     BaseRequest base;
     base.host = req.get_header_value("Host");
     base.forwardedProto = req.get_header_value("X-Forwarded-Proto");
@@ -277,12 +325,7 @@ void ContentServer::handlePage(const httplib::Request& req, httplib::Response& r
   if (!fs::is_regular_file(path, ec) && maker_ && maker_->inRange(*page)) {
     // Any server behind a balancer answers any page: one asked for without
     // its link from this server is made here too.
-    if (maker_->request(*page) != PageMaker::Outcome::Ready) {
-      res.status = 503;
-      res.set_header("Retry-After", "2");
-      res.set_content(R"({"error":"page not ready"})", kJson);
-      return;
-    }
+    if (awaitGeneratedPage(req, *page) != Generated::Ready) return answerBusy(res, "page not ready", 2);
     path = maker_->pathOf(*page);
   }
   // A page never changes once stored, so caches may keep it for good; its
@@ -301,6 +344,24 @@ void ContentServer::handlePage(const httplib::Request& req, httplib::Response& r
     return;
   }
   setRangedContent(res, std::move(text), kText, tag);
+}
+
+void ContentServer::answerBusy(httplib::Response& res, const char* why, int retryAfter) {
+  res.status = 503;
+  res.set_header("Retry-After", std::to_string(retryAfter));
+  res.set_content(std::string(R"({"error":")") + why + "\"}", kJson);
+}
+
+std::string ContentServer::clientOf(const httplib::Request& req) const {
+  if (!options_.trustedProxy.empty() && req.remote_addr == options_.trustedProxy) {
+    std::string forwarded = req.get_header_value("X-Forwarded-For");
+    // The proxy adds the address it was reached from last.
+    const size_t comma = forwarded.rfind(',');
+    if (comma != std::string::npos) forwarded = forwarded.substr(comma + 1);
+    const size_t first = forwarded.find_first_not_of(' ');
+    if (first != std::string::npos) return forwarded.substr(first, forwarded.find_last_not_of(' ') - first + 1);
+  }
+  return req.remote_addr;
 }
 
 void ContentServer::handleUpdateCheck(const httplib::Request&, httplib::Response& res) {
@@ -336,6 +397,10 @@ void ContentServer::noteRefusal(const std::string& ip, int port, size_t open) {
 }
 
 void ContentServer::logRequest(const httplib::Request& req, const httplib::Response& res) {
+  if (tCounted) {
+    tCounted = false;
+    --inFlight_;
+  }
   char timing[32] = "-";
   if (tRequestStart != Clock::time_point{}) {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - tRequestStart).count();

@@ -4,6 +4,7 @@
 // directory; nothing outside it is ever opened. Every request gets one log
 // line, and so does a connection closed for not sending its request in
 // time.
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "file_tags.h"
+#include "generation_gate.h"
+#include "log_throttle.h"
 #include "server_options.h"
 
 namespace httplib {
@@ -26,6 +29,9 @@ class PageMaker;
 inline constexpr const char* kPageLinkPath = "/MiniGame/quarryservice/getpebbleway";
 inline constexpr const char* kUpdateCheckPath = "/paymentgame/naptien/getverupdate";
 inline constexpr const char* kPagesPrefix = "/pages/";
+inline constexpr const char* kHealthPath = "/healthz";
+// Requests one client may have waiting for a page to be made.
+inline constexpr size_t kGenerationWaitsPerClient = 4;
 // The update check's answer when there is no configuration to give.
 inline constexpr const char* kEmptyConfig =
     R"({"link":"","text":"","img":"","linkpr":"","imgpr":"","setting":""})";
@@ -47,6 +53,13 @@ class ContentServer {
   bool listen();
   // From any thread; listen() returns soon after.
   void stop();
+  // From any thread: new requests, and page links waiting for a page, are
+  // answered 503 (a proxy may retry them elsewhere; /healthz says so too);
+  // answers in flight get up to `grace` to finish, then the server stops.
+  void drain(std::chrono::milliseconds grace);
+  // From any thread (SIGHUP): checks the configuration file again and says
+  // in the log whether it reads.
+  void reload();
   bool isRunning() const;
 
   int port() const { return port_; }  // the bound port
@@ -71,7 +84,14 @@ class ContentServer {
   bool startGeneration(std::string& error);
   void stopGeneration();
   void notePageAsked(int page);
-  bool generatedPageReady(int page);
+  // A page past the committed ones, for a request that may wait for it.
+  enum class Generated { Ready, NotThere, Busy };
+  Generated awaitGeneratedPage(const httplib::Request& req, int page);
+  // The 503 for a request the server cannot serve now.
+  void answerBusy(httplib::Response& res, const char* why, int retryAfter);
+  // The client a request is from: its address, or the one a trusted proxy
+  // forwarded for.
+  std::string clientOf(const httplib::Request& req) const;
   // The configuration file when it reads as a JSON object, else kEmptyConfig.
   std::string configAnswer();
 
@@ -82,6 +102,10 @@ class ContentServer {
   std::unique_ptr<PageMaker> maker_;
   std::unique_ptr<DeadlineServer> server_;
   FileTags pageTags_;
+  std::unique_ptr<GenerationGate> gate_;
+  LogThrottle gateLog_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> inFlight_{0};
   int port_ = 0;
   size_t connectionCap_ = 0;
   std::mutex refusalMutex_;

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "content_server.h"
+#include <httplib.h>
+
 #include "page_maker.h"
 
 namespace pebbleway_server {
@@ -27,9 +29,32 @@ void ContentServer::notePageAsked(int page) {
   if (maker_ && page < std::numeric_limits<int>::max()) maker_->prefetch(page + 1);
 }
 
-bool ContentServer::generatedPageReady(int page) {
-  if (!maker_) return false;
-  return maker_->inRange(page) && maker_->request(page) == PageMaker::Outcome::Ready;
+ContentServer::Generated ContentServer::awaitGeneratedPage(const httplib::Request& req, int page) {
+  if (!maker_ || !maker_->inRange(page)) return Generated::NotThere;
+  if (maker_->isMade(page)) return Generated::Ready;
+  if (stopping_) return Generated::Busy;
+  const std::string client = clientOf(req);
+  const GenerationGate::Verdict verdict = gate_->enter(client);
+  if (verdict != GenerationGate::Verdict::Enter) {
+    size_t heldBack = 0;
+    if (gateLog_.allow(heldBack))
+      log(client + " asked for page " + std::to_string(page) + ": refused, " +
+          (verdict == GenerationGate::Verdict::ClientFull
+               ? std::to_string(gate_->perClient()) + " of its requests already wait for pages"
+               : std::to_string(gate_->total()) + " requests already wait for pages") +
+          (heldBack ? " (" + std::to_string(heldBack) + " more refused since the last line)" : ""));
+    return Generated::Busy;
+  }
+  const PageMaker::Outcome outcome = maker_->request(page);
+  gate_->leave(client);
+  switch (outcome) {
+    case PageMaker::Outcome::Ready: return Generated::Ready;
+    case PageMaker::Outcome::Pending:
+    case PageMaker::Outcome::Failed: return stopping_ ? Generated::Busy : Generated::NotThere;
+    case PageMaker::Outcome::Refused:
+    case PageMaker::Outcome::BackingOff: return Generated::Busy;
+  }
+  return Generated::NotThere;
 }
 
 }  // namespace pebbleway_server

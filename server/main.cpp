@@ -3,7 +3,10 @@
 // nginx/.
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "content_server.h"
@@ -15,10 +18,55 @@ namespace {
 
 pebbleway_server::ContentServer* gServer = nullptr;
 
-void waitForSignals(sigset_t set) {
-  int sig = 0;
-  sigwait(&set, &sig);
-  if (gServer) gServer->stop();
+// Where log lines go: stderr, or --log's file, which SIGHUP reopens (so a
+// rotated log is let go of).
+class LogOutput {
+ public:
+  explicit LogOutput(std::string path) : path_(std::move(path)) { reopen(); }
+  ~LogOutput() {
+    if (file_ && file_ != stderr) std::fclose(file_);
+  }
+  bool reopen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (path_.empty()) {
+      file_ = stderr;
+      return true;
+    }
+    std::FILE* next = std::fopen(path_.c_str(), "a");
+    if (!next) return false;
+    if (file_ && file_ != stderr) std::fclose(file_);
+    file_ = next;
+    return true;
+  }
+  void write(const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!file_) return;
+    std::fprintf(file_, "%s\n", line.c_str());
+    std::fflush(file_);
+  }
+  bool open() const { return file_ != nullptr; }
+
+ private:
+  std::string path_;
+  std::mutex mutex_;
+  std::FILE* file_ = nullptr;
+};
+
+// Answers in flight get this long to finish once SIGTERM comes.
+constexpr std::chrono::seconds kStopGrace{3};
+
+void waitForSignals(sigset_t set, LogOutput* output) {
+  for (;;) {
+    int sig = 0;
+    if (sigwait(&set, &sig) != 0) continue;
+    if (sig == SIGHUP) {
+      if (!output->reopen()) output->write("pebbleway-server: cannot reopen the log file; writing on to the old one");
+      if (gServer) gServer->reload();
+      continue;
+    }
+    if (gServer) gServer->drain(kStopGrace);
+    return;
+  }
 }
 
 }  // namespace
@@ -46,27 +94,31 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // SIGINT and SIGTERM end the run cleanly; every thread started from here
-  // on inherits the blocked mask, so only the waiter sees them.
+  // SIGINT and SIGTERM end the run cleanly, SIGHUP reopens the log and
+  // checks the configuration; every thread started from here on inherits
+  // the blocked mask, so only the waiter sees them.
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
   const size_t openFiles = raiseOpenFileLimit();
 
-  ContentServer server(options, [](const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
-  });
+  LogOutput output(options.logFile);
+  if (!output.open()) {
+    std::fprintf(stderr, "pebbleway-server: cannot open the log file %s\n", options.logFile.c_str());
+    return 1;
+  }
+  ContentServer server(options, [&output](const std::string& line) { output.write(line); });
   if (!server.bind(error)) {
     std::fprintf(stderr, "pebbleway-server: %s\n", error.c_str());
     return 1;
   }
   gServer = &server;
-  std::thread waiter(waitForSignals, set);
+  std::thread waiter(waitForSignals, set, &output);
   waiter.detach();
 
   std::printf("pebbleway-server: serving %s on %s:%d, pages at %s/pages/\n", options.pagesDir.c_str(),

@@ -170,9 +170,13 @@ PageMaker::Outcome PageMaker::request(int page) {
   if (stopped_ || !started_) return Outcome::Refused;
   // Made between the look above and taking the lock.
   if (!jobs_.count(page) && fileThere(page)) return Outcome::Ready;
+  if (!jobs_.count(page) && backingOffLocked(page)) return Outcome::BackingOff;
   std::shared_ptr<Job> job = enqueueLocked(page, true);
   if (!job) {
-    log("page " + std::to_string(page) + " not made now: " + std::to_string(queue_.size()) + " pages are waiting");
+    size_t heldBack = 0;
+    if (queueFullLog_.allow(heldBack))
+      log("page " + std::to_string(page) + " not made now: " + std::to_string(queue_.size()) + " pages are waiting" +
+          (heldBack ? " (" + std::to_string(heldBack) + " more refused since the last line)" : ""));
     return Outcome::Refused;
   }
   jobDone_.wait_until(lock, deadline, [&] { return job->done || stopped_; });
@@ -183,8 +187,13 @@ PageMaker::Outcome PageMaker::request(int page) {
 void PageMaker::prefetch(int page) {
   if (!inRange(page) || fileThere(page)) return;
   std::lock_guard<std::mutex> lock(mutex_);
-  if (stopped_ || !started_ || jobs_.count(page) || fileThere(page)) return;
+  if (stopped_ || !started_ || jobs_.count(page) || backingOffLocked(page) || fileThere(page)) return;
   enqueueLocked(page, false);
+}
+
+bool PageMaker::backingOffLocked(int page) {
+  const auto it = backOffs_.find(page);
+  return it != backOffs_.end() && Clock::now() < it->second.until;
 }
 
 void PageMaker::workLoop() {
@@ -211,6 +220,7 @@ void PageMaker::workLoop() {
       if (why.empty()) why = "cut off";
     }
     const bool ok = text && writeWhole(job->page, *text, why);
+    const bool writeFailed = text && !ok;
     const double seconds = std::chrono::duration<double>(Clock::now() - job->started).count();
     char took[32];
     std::snprintf(took, sizeof took, "%.2f s", seconds);
@@ -218,12 +228,21 @@ void PageMaker::workLoop() {
       log("page " + std::to_string(job->page) + " generated in " + took);
     else
       log("page " + std::to_string(job->page) + " not generated (" + (why.empty() ? "no page" : why) + ") after " +
-          took + "; a later request tries again");
+          took + (writeFailed ? "; not made again for a while" : "; a later request tries again"));
     {
       std::lock_guard<std::mutex> lock(mutex_);
       job->done = true;
       job->failed = !ok;
       jobs_.erase(job->page);
+      if (writeFailed) {
+        // Making it again at once would fail the same way, at a core's
+        // cost each time.
+        BackOff& b = backOffs_[job->page];
+        b.length = b.length.count() == 0 ? kFirstBackOff : std::min(kLongestBackOff, b.length * 2);
+        b.until = Clock::now() + b.length;
+      } else if (ok) {
+        backOffs_.erase(job->page);
+      }
     }
     jobDone_.notify_all();
   }

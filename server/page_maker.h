@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "generation_options.h"
+#include "log_throttle.h"
 
 namespace pebbleway_server {
 
@@ -33,6 +34,9 @@ class PageMaker {
     Pending,  // still being made when the wait ran out
     Failed,   // the generation failed or was cut off; a later request tries again
     Refused,  // out of the generated range, or too many pages waiting
+    // Writing this page into the cache failed a moment ago (a full or
+    // read-only disk): it is not made again until its back-off is over.
+    BackingOff,
   };
 
   PageMaker(GenerationOptions options, MakeFn make, LogFn log);
@@ -50,6 +54,13 @@ class PageMaker {
   void stop();
 
   bool inRange(int page) const;
+  // The page is in the cache, whole (see fileThere); does not wait.
+  bool isMade(int page) { return fileThere(page); }
+  // The back-off after a failed write: how long a page's first failure
+  // keeps it from being made again; each further failure doubles it, up
+  // to kLongestBackOff.
+  static constexpr std::chrono::seconds kFirstBackOff{10};
+  static constexpr std::chrono::seconds kLongestBackOff{300};
   std::string pathOf(int page) const;
   // Makes the page unless it is there, waiting at most the configured wait.
   Outcome request(int page);
@@ -95,6 +106,14 @@ class PageMaker {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type modified{};
   };
+  struct BackOff {
+    std::chrono::steady_clock::time_point until{};
+    std::chrono::seconds length{0};
+  };
+  std::map<int, BackOff> backOffs_;  // under mutex_
+  bool backingOffLocked(int page);
+  LogThrottle queueFullLog_;
+
   std::mutex verdictMutex_;
   std::map<int, Verdict> soundPages_;
 };

@@ -35,6 +35,7 @@ enum Option {
   kWeb,
   kTrustedProxy,
   kAllowedHost,
+  kLog,
   kGeneration,  // handed to parseGenerationOption by name
 };
 
@@ -51,6 +52,7 @@ const option kOptions[] = {
     {"web", required_argument, nullptr, kWeb},
     {"trusted-proxy", required_argument, nullptr, kTrustedProxy},
     {"allowed-host", required_argument, nullptr, kAllowedHost},
+    {"log", required_argument, nullptr, kLog},
     {"cache", required_argument, nullptr, kGeneration},
     {"content-seed", required_argument, nullptr, kGeneration},
     {"page-limit", required_argument, nullptr, kGeneration},
@@ -77,6 +79,10 @@ bool takeOption(int code, const char* name, const char* value, ServerOptions& op
     case kPublicUrl: options.publicUrl = value; break;
     case kBind: options.bind = value; break;
     case kWeb: options.webDir = value; break;
+    case kLog:
+      if (!*value) error = "--log needs a file";
+      else options.logFile = value;
+      break;
     case kTrustedProxy: options.trustedProxy = value; break;
     case kAllowedHost:
       if (!*value) error = "--allowed-host needs a host name";
@@ -113,7 +119,8 @@ const char* serverUsage() {
          "                     time a connection has to send a whole request, from its\n"
          "                     start or the end of the previous answer; then it is\n"
          "                     closed (default 10)\n"
-         "  --web=DIR          also serve the browser build in DIR (its page at /)\n";
+         "  --web=DIR          also serve the browser build in DIR (its page at /)\n"
+         "  --log=FILE         append the log to FILE, reopened on SIGHUP (default: stderr)\n";
 }
 
 OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOptions& options, std::string& error) {

@@ -20,6 +20,7 @@ struct ServerOptions {
   int threads = 64;        // request workers (one per open connection)
   int requestTimeout = 10; // seconds a connection has to send each whole request
   std::string webDir;      // the browser build to serve as well; empty: none
+  std::string logFile;     // appended to, reopened on SIGHUP; empty: stderr
   GenerationOptions generation;
   // An answer goes on while the client reads at least sendWindowBytes in
   // every sendWindowMs (1 KiB/s over 10 s): slow links finish, gone ones

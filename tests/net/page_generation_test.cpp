@@ -88,6 +88,72 @@ class GeneratingServer : public testing::Test {
   int runs = 0;
 };
 
+// One client asking many new pages at once cannot hold every worker: a
+// few of its requests wait for their pages, the rest are told at once to
+// come back (503, Retry-After), and the refusals are logged a line a
+// second, not one each.
+TEST_F(GeneratingServer, OneClientMayWaitForAFewPagesOnly) {
+  ASSERT_TRUE(start(dir / "cache", {"--generate-wait=20", "--generators=1"})) << readFile(err());
+  std::vector<RawAnswer> answers(24);
+  std::vector<std::thread> clients;
+  for (size_t i = 0; i < answers.size(); ++i)
+    clients.emplace_back([&, i] { answers[i] = rawRequest(port, "GET", kLink + std::to_string(9100 + i)); });
+  for (std::thread& t : clients) t.join();
+  size_t busy = 0;
+  for (const RawAnswer& a : answers) {
+    ASSERT_TRUE(a.status == 200 || a.status == 503) << a.status << " " << a.body;
+    if (a.status != 503) continue;
+    ++busy;
+    EXPECT_NE(headerOf(a, "Retry-After"), "");
+  }
+  // At most four wait; the others cannot all have come after one of them
+  // was answered, as one generator makes one page at a time.
+  EXPECT_GE(busy, 1u);
+  process.stop();
+  const std::string log = readFile(err());
+  size_t lines = 0;
+  for (size_t at = 0; (at = log.find("4 of its requests already wait", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_GE(lines, 1u) << log;
+  EXPECT_LT(lines, busy) << log;
+}
+
+// SIGTERM: a page link waiting for its page gets 503, which a proxy may
+// retry on another server (never "no such page"), new requests get 503
+// and /healthz says so; the server is gone within a few seconds.
+TEST_F(GeneratingServer, StoppingAnswers503AndEndsSoon) {
+  ASSERT_TRUE(start(dir / "cache", {"--generate-wait=30", "--generators=1"})) << readFile(err());
+  EXPECT_EQ(rawRequest(port, "GET", "/healthz").status, 200);
+  RawAnswer waiting;
+  std::thread client([&] { waiting = rawRequest(port, "GET", kLink + std::string("9200")); });
+  // Time for the link to be sent; one that comes only after SIGTERM is
+  // answered 503 all the same.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto stopAt = std::chrono::steady_clock::now();
+  ASSERT_EQ(::kill(process.pid(), SIGTERM), 0);
+  client.join();
+  EXPECT_EQ(waiting.status, 503) << waiting.body;
+  EXPECT_NE(headerOf(waiting, "Retry-After"), "");
+  const int status = process.stop(30);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_LT(std::chrono::steady_clock::now() - stopAt, std::chrono::seconds(20));
+}
+
+// SIGHUP reopens the log (a rotated one is let go of) and leaves the
+// server serving.
+TEST_F(GeneratingServer, HangUpReopensTheLog) {
+  const std::string logFile = dir / "server.log";
+  ASSERT_TRUE(start(dir / "cache", {"--log=" + logFile})) << readFile(err());
+  EXPECT_EQ(rawRequest(port, "GET", "/healthz").status, 200);
+  fs::rename(logFile, logFile + ".1");
+  ASSERT_EQ(::kill(process.pid(), SIGHUP), 0);
+  for (int i = 0; i < 500 && !fs::exists(logFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(rawRequest(port, "GET", "/pages/page_61.txt?x").status, 200);
+  EXPECT_TRUE(process.running());
+  process.stop();
+  EXPECT_NE(readFile(logFile + ".1").find("/healthz"), std::string::npos);
+  EXPECT_NE(readFile(logFile).find("/pages/page_61.txt?x"), std::string::npos) << readFile(logFile);
+}
+
 // A second server on the same machine or another, with its own output files.
 class TwoGeneratingServers : public GeneratingServer {
  protected:

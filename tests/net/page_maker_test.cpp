@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "page_name.h"
@@ -32,6 +33,7 @@ struct FakeGenerator {
   int failuresLeft = 0;
   bool hangUntilCancelled = false;
   std::map<int, int> calls;
+  std::function<void()> afterMaking;  // run as a page is handed over
 
   ps::PageMaker::MakeFn fn() {
     return [this](int page, const std::atomic<bool>& cancel, std::string& why) -> std::optional<std::string> {
@@ -50,6 +52,7 @@ struct FakeGenerator {
         why = "no level found";
         return std::nullopt;
       }
+      if (afterMaking) afterMaking();
       return pageText(page);
     };
   }
@@ -230,6 +233,23 @@ TEST_F(PageMakerTest, ADamagedCachedPageIsMovedAsideAndMadeAgain) {
   writeFile(dir / "cache/page_83.txt", "{}");
   EXPECT_EQ(maker->request(83), Outcome::Ready);
   EXPECT_EQ(cached(83), pageText(83));
+}
+
+// A page that cannot be written (a full or read-only disk) is not made
+// again on every request: its generation costs a core each time.
+TEST_F(PageMakerTest, AFailedWriteBacksOffThatPage) {
+  namespace fs = std::filesystem;
+  auto maker = make();
+  fake.afterMaking = [this] { fs::remove_all(dir / "cache"); };
+  EXPECT_EQ(maker->request(90), Outcome::Failed);
+  EXPECT_EQ(maker->request(90), Outcome::BackingOff);
+  EXPECT_EQ(maker->request(90), Outcome::BackingOff);
+  maker->prefetch(90);
+  EXPECT_EQ(fake.callsOf(90), 1);
+  // Another page is not held back by it.
+  fake.afterMaking = nullptr;
+  fs::create_directories(dir / "cache");
+  EXPECT_EQ(maker->request(91), Outcome::Ready);
 }
 
 TEST_F(PageMakerTest, AnUnusableCacheFolderIsRefusedAtStart) {
