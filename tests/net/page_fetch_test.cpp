@@ -161,6 +161,43 @@ TEST_F(PageFetchTest, NoAnswerIsAFailureOfTheRequestThatGotNone) {
   EXPECT_TRUE(filesInDir().empty());
 }
 
+// A busy or stopping content server answers 503 with a JSON body: that is a
+// failed request the player may retry (the failure dialog), never "the
+// server has no such page yet", whichever of the two requests gets it.
+TEST_F(PageFetchTest, A503IsAFailureToRetryNeverNoPage) {
+  for (const bool atLink : {true, false}) {
+    httplib::Server busy;
+    int port = 0;
+    busy.Get("/MiniGame/quarryservice/getpebbleway", [&](const httplib::Request&, httplib::Response& res) {
+      if (atLink) {
+        res.status = 503;
+        res.set_header("Retry-After", "2");
+        res.set_content(R"({"error":"page not ready"})", "application/json");
+        return;
+      }
+      res.set_content(R"({"data":"http://127.0.0.1:)" + std::to_string(port) + R"(/pages/page_22.txt"})",
+                      "application/json");
+    });
+    busy.Get("/pages/page_22.txt", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 503;
+      res.set_header("Retry-After", "2");
+      res.set_content(R"({"error":"page not ready"})", "application/json");
+    });
+    busy.set_keep_alive_max_count(1);
+    port = busy.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { busy.listen_after_bind(); });
+    while (!busy.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::vector<net::PageFetchResult> reports = fetch(port);
+    busy.stop();
+    serving.join();
+    ASSERT_EQ(reports.size(), 1u) << atLink;
+    EXPECT_FALSE(reports[0].stored);
+    EXPECT_EQ(reports[0].reason, atLink ? Reason::LinkFailed : Reason::DownloadFailed)
+        << net::reasonName(reports[0].reason);
+  }
+  EXPECT_TRUE(filesInDir().empty());
+}
+
 TEST_F(PageFetchTest, APageThatCannotBeWrittenIsReportedAndWhatIsInItsPlaceIsKept) {
   std::filesystem::create_directory(page22());
   ASSERT_TRUE(net_test::writeFile(page22() + "/inside", "kept"));
