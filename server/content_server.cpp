@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "access_log.h"
 #include "config_text.h"
 #include "deadline_server.h"
 #include "file_tags.h"
@@ -42,23 +43,6 @@ thread_local bool tCounted = false;
 constexpr const char* kJson = "application/json";
 constexpr int kListenBacklog = 1024;
 constexpr const char* kText = "text/plain; charset=utf-8";
-
-// A log line shows what a client sent without letting it forge lines.
-std::string printable(const std::string& text, size_t limit = 300) {
-  std::string out;
-  for (size_t i = 0; i < text.size() && i < limit; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (text.size() > limit) out += "...";
-  return out;
-}
 
 // The nginx site answers the same words (nginx/pebbleway-endpoints.conf).
 const char* errorText(int status) {
@@ -93,6 +77,10 @@ void badRequest(httplib::Response& res, const char* why) {
 }  // namespace
 
 ContentServer::ContentServer(ServerOptions options, LogFn log)
+    : ContentServer(std::move(options), log ? LeveledLogFn([log](LogLevel, const std::string& line) { log(line); })
+                                            : LeveledLogFn()) {}
+
+ContentServer::ContentServer(ServerOptions options, LeveledLogFn log)
     : options_(std::move(options)),
       logFn_(std::move(log)),
       server_(std::make_unique<DeadlineServer>(static_cast<size_t>(options_.threads),
@@ -116,9 +104,11 @@ int ContentServer::refusalOf(const httplib::Request& req, httplib::Response& res
   return 0;
 }
 
-void ContentServer::log(const std::string& line) {
+void ContentServer::log(const std::string& line, LogLevel level) {
   std::lock_guard<std::mutex> lock(logMutex_);
-  if (logFn_) logFn_(line);
+  if (!logFn_) return;
+  if (options_.logTimes) logFn_(level, rfc3339(std::chrono::system_clock::now()) + " " + line);
+  else logFn_(level, line);
 }
 
 bool ContentServer::bind(std::string& error) {
@@ -204,7 +194,7 @@ bool ContentServer::bind(std::string& error) {
   server_->set_logger([this](const httplib::Request& q, const httplib::Response& r) { logRequest(q, r); });
   const std::string allowance = std::to_string(options_.requestTimeout) + " s";
   server_->setDeadlineLogger([this, allowance](const std::string& ip, int port) {
-    log(ip + ":" + std::to_string(port) + " closed: no complete request within " + allowance);
+    warn(ip + ":" + std::to_string(port) + " closed: no complete request within " + allowance);
   });
   connectionCap_ = pebbleway_server::connectionCap(openFileLimit(), static_cast<size_t>(options_.threads));
   server_->limitConnections(connectionCap_, [this](const std::string& ip, int port, size_t open) {
@@ -266,9 +256,9 @@ void ContentServer::reload() {
   if (options_.configFile.empty()) return;
   std::string text;
   if (!readFile(options_.configFile, text))
-    log("reload: the configuration file " + options_.configFile + " cannot be read; answering empty strings");
+    warn("reload: the configuration file " + options_.configFile + " cannot be read; answering empty strings");
   else if (const std::string why = configTextProblem(text); !why.empty())
-    log("reload: the configuration file " + options_.configFile + " " + why + "; answering empty strings");
+    warn("reload: the configuration file " + options_.configFile + " " + why + "; answering empty strings");
   else
     log("reload: the configuration file " + options_.configFile + " reads; it is answered as it stands");
 }
@@ -372,11 +362,11 @@ std::string ContentServer::configAnswer() {
   if (options_.configFile.empty()) return kEmptyConfig;
   std::string text;
   if (!readFile(options_.configFile, text)) {
-    log("configuration file " + options_.configFile + " cannot be read; answering empty strings");
+    warn("configuration file " + options_.configFile + " cannot be read; answering empty strings");
     return kEmptyConfig;
   }
   if (const std::string why = configTextProblem(text); !why.empty()) {
-    log("configuration file " + options_.configFile + " " + why + "; answering empty strings");
+    warn("configuration file " + options_.configFile + " " + why + "; answering empty strings");
     return kEmptyConfig;
   }
   return text;
@@ -393,7 +383,7 @@ void ContentServer::noteRefusal(const std::string& ip, int port, size_t open) {
   if (refusedSinceLine_ > 1) line += " (" + std::to_string(refusedSinceLine_ - 1) + " more refused in the last second)";
   refusedSinceLine_ = 0;
   lastRefusalLine_ = now;
-  log(line);
+  warn(line);
 }
 
 void ContentServer::logRequest(const httplib::Request& req, const httplib::Response& res) {
@@ -401,25 +391,35 @@ void ContentServer::logRequest(const httplib::Request& req, const httplib::Respo
     tCounted = false;
     --inFlight_;
   }
-  char timing[32] = "-";
+  AccessEntry entry;
+  entry.when = std::chrono::system_clock::now();
   if (tRequestStart != Clock::time_point{}) {
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - tRequestStart).count();
-    std::snprintf(timing, sizeof timing, "%.2fms", ms);
+    entry.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - tRequestStart).count();
     tRequestStart = {};
   }
-  const std::string target = req.target.empty() ? req.path : req.target;
   std::string ip = req.remote_addr;
   int port = req.remote_port;
   if (ip.empty()) DeadlineServer::currentClient(ip, port);
+  entry.client = ip + ":" + std::to_string(port);
+  if (const std::string client = clientOf(req); client != req.remote_addr && !client.empty())
+    entry.client = client + " via " + entry.client;
+  entry.method = req.method;
+  entry.target = req.target.empty() ? req.path : req.target;
+  entry.version = req.version;
+  entry.status = res.status;
   // What actually went out: a HEAD answer has a length but no body.
-  const uint64_t sent = DeadlineServer::bodyBytesSent();
-  std::string outcome = std::to_string(res.status) + " " + std::to_string(sent);
+  entry.bodyBytesSent = DeadlineServer::bodyBytesSent();
   // Only the head went out, or part of the body: the client did not get
   // the answer its status says.
-  if (DeadlineServer::answerCut() || (res.content_provider_ && !res.content_provider_success_ && req.method != "HEAD"))
-    outcome = "cut " + std::to_string(res.status) + " after " + std::to_string(sent) + " body bytes";
-  log(ip + ":" + std::to_string(port) + " \"" + printable(req.method) + " " + printable(target) + "\" " + outcome +
-      " " + timing);
+  entry.cut =
+      DeadlineServer::answerCut() || (res.content_provider_ && !res.content_provider_success_ && req.method != "HEAD");
+  entry.referer = req.get_header_value("Referer");
+  entry.userAgent = req.get_header_value("User-Agent");
+  const LogLevel level = res.status >= 500 || entry.cut ? LogLevel::Warning : LogLevel::Info;
+  if (!options_.combinedLog) return log(accessLine(entry, LogFormat::Plain, false), level);
+  // The combined form carries its own time.
+  std::lock_guard<std::mutex> lock(logMutex_);
+  if (logFn_) logFn_(level, accessLine(entry, LogFormat::Combined, true));
 }
 
 }  // namespace pebbleway_server

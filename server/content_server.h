@@ -39,9 +39,13 @@ inline constexpr const char* kEmptyConfig =
 class ContentServer {
  public:
   using LogFn = std::function<void(const std::string& line)>;
+  // How much a line matters, for a log that sorts them (the journal).
+  enum class LogLevel { Info, Warning, Error };
+  using LeveledLogFn = std::function<void(LogLevel level, const std::string& line)>;
 
   // log receives every line (requests and problems); calls are serialised.
   ContentServer(ServerOptions options, LogFn log);
+  ContentServer(ServerOptions options, LeveledLogFn log);
   ~ContentServer();
   ContentServer(const ContentServer&) = delete;
   ContentServer& operator=(const ContentServer&) = delete;
@@ -77,7 +81,8 @@ class ContentServer {
   void handleUpdateCheck(const httplib::Request& req, httplib::Response& res);
   void noteRefusal(const std::string& ip, int port, size_t open);
   void logRequest(const httplib::Request& req, const httplib::Response& res);
-  void log(const std::string& line);
+  void log(const std::string& line, LogLevel level = LogLevel::Info);
+  void warn(const std::string& line) { log(line, LogLevel::Warning); }
   std::string pagePath(int page) const;
   // Generated pages (content_server_generation.cpp): whether the page is in
   // the cache, made now if it is not; and its text when it is there.
@@ -96,7 +101,7 @@ class ContentServer {
   std::string configAnswer();
 
   ServerOptions options_;
-  LogFn logFn_;
+  LeveledLogFn logFn_;
   std::mutex logMutex_;
   // Before server_, so it outlives the request workers that use it.
   std::unique_ptr<PageMaker> maker_;

@@ -38,7 +38,7 @@ ContentServer::Generated ContentServer::awaitGeneratedPage(const httplib::Reques
   if (verdict != GenerationGate::Verdict::Enter) {
     size_t heldBack = 0;
     if (gateLog_.allow(heldBack))
-      log(client + " asked for page " + std::to_string(page) + ": refused, " +
+      warn(client + " asked for page " + std::to_string(page) + ": refused, " +
           (verdict == GenerationGate::Verdict::ClientFull
                ? std::to_string(gate_->perClient()) + " of its requests already wait for pages"
                : std::to_string(gate_->total()) + " requests already wait for pages") +

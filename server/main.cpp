@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -107,14 +108,22 @@ int main(int argc, char** argv) {
 
   const size_t openFiles = raiseOpenFileLimit();
 
+  // Under systemd the journal keeps each line's time and sorts them by the
+  // priority a line starts with.
+  const bool journal = std::getenv("JOURNAL_STREAM") != nullptr && options.logFile.empty();
+  if (journal) options.logTimes = false;
   LogOutput output(options.logFile);
   if (!output.open()) {
     std::fprintf(stderr, "pebbleway-server: cannot open the log file %s\n", options.logFile.c_str());
     return 1;
   }
-  ContentServer server(options, [&output](const std::string& line) { output.write(line); });
+  using Level = ContentServer::LogLevel;
+  ContentServer server(options, [&output, journal](Level level, const std::string& line) {
+    if (!journal) return output.write(line);
+    output.write((level == Level::Error ? "<3>" : level == Level::Warning ? "<4>" : "<6>") + line);
+  });
   if (!server.bind(error)) {
-    std::fprintf(stderr, "pebbleway-server: %s\n", error.c_str());
+    std::fprintf(stderr, "%spebbleway-server: %s\n", journal ? "<3>" : "", error.c_str());
     return 1;
   }
   gServer = &server;

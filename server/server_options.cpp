@@ -36,6 +36,7 @@ enum Option {
   kTrustedProxy,
   kAllowedHost,
   kLog,
+  kLogFormat,
   kGeneration,  // handed to parseGenerationOption by name
 };
 
@@ -53,6 +54,7 @@ const option kOptions[] = {
     {"trusted-proxy", required_argument, nullptr, kTrustedProxy},
     {"allowed-host", required_argument, nullptr, kAllowedHost},
     {"log", required_argument, nullptr, kLog},
+    {"log-format", required_argument, nullptr, kLogFormat},
     {"cache", required_argument, nullptr, kGeneration},
     {"content-seed", required_argument, nullptr, kGeneration},
     {"page-limit", required_argument, nullptr, kGeneration},
@@ -79,6 +81,11 @@ bool takeOption(int code, const char* name, const char* value, ServerOptions& op
     case kPublicUrl: options.publicUrl = value; break;
     case kBind: options.bind = value; break;
     case kWeb: options.webDir = value; break;
+    case kLogFormat:
+      if (std::strcmp(value, "plain") == 0) options.combinedLog = false;
+      else if (std::strcmp(value, "combined") == 0) options.combinedLog = true;
+      else error = std::string("bad log format ") + value + " (plain or combined)";
+      break;
     case kLog:
       if (!*value) error = "--log needs a file";
       else options.logFile = value;
@@ -120,7 +127,10 @@ const char* serverUsage() {
          "                     start or the end of the previous answer; then it is\n"
          "                     closed (default 10)\n"
          "  --web=DIR          also serve the browser build in DIR (its page at /)\n"
-         "  --log=FILE         append the log to FILE, reopened on SIGHUP (default: stderr)\n";
+         "  --log=FILE         append the log to FILE, reopened on SIGHUP (default: stderr)\n"
+         "  --log-format=FORM  request lines as plain (time, client, request, status, body\n"
+         "                     bytes sent, time taken, user agent; the default) or combined\n"
+         "                     (nginx's form, which log tools read)\n";
 }
 
 OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOptions& options, std::string& error) {

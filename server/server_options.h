@@ -21,6 +21,10 @@ struct ServerOptions {
   int requestTimeout = 10; // seconds a connection has to send each whole request
   std::string webDir;      // the browser build to serve as well; empty: none
   std::string logFile;     // appended to, reopened on SIGHUP; empty: stderr
+  bool combinedLog = false;  // request lines in nginx's "combined" form
+  // Every line starts with its time, unless the journal takes the lines
+  // (it keeps the time itself).
+  bool logTimes = true;
   GenerationOptions generation;
   // An answer goes on while the client reads at least sendWindowBytes in
   // every sendWindowMs (1 KiB/s over 10 s): slow links finish, gone ones

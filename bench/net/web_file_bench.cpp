@@ -64,7 +64,7 @@ void BM_WebFileToSlowReaders(benchmark::State& state) {
   options.pagesDir = dir / "pages";
   options.webDir = dir / "web";
   options.threads = kReaders + 8;
-  ps::ContentServer server(options, nullptr);
+  ps::ContentServer server(options, ps::ContentServer::LogFn());
   std::string error;
   if (!server.bind(error)) {
     state.SkipWithError(error.c_str());

@@ -93,7 +93,8 @@ class GeneratingServer : public testing::Test {
 // come back (503, Retry-After), and the refusals are logged a line a
 // second, not one each.
 TEST_F(GeneratingServer, OneClientMayWaitForAFewPagesOnly) {
-  ASSERT_TRUE(start(dir / "cache", {"--generate-wait=20", "--generators=1"})) << readFile(err());
+  // Waits shorter than the test client's own time limit.
+  ASSERT_TRUE(start(dir / "cache", {"--generate-wait=2", "--generators=1"})) << readFile(err());
   std::vector<RawAnswer> answers(24);
   std::vector<std::thread> clients;
   for (size_t i = 0; i < answers.size(); ++i)
@@ -152,6 +153,21 @@ TEST_F(GeneratingServer, HangUpReopensTheLog) {
   process.stop();
   EXPECT_NE(readFile(logFile + ".1").find("/healthz"), std::string::npos);
   EXPECT_NE(readFile(logFile).find("/pages/page_61.txt?x"), std::string::npos) << readFile(logFile);
+}
+
+// Under systemd (JOURNAL_STREAM set) every line carries the journal's
+// priority and no time of its own: the journal keeps it.
+TEST_F(GeneratingServer, UnderTheJournalLinesCarryPriorities) {
+  ::setenv("JOURNAL_STREAM", "8:12345", 1);
+  const bool started = start(dir / "cache", {"--page-limit=100"});
+  ::unsetenv("JOURNAL_STREAM");
+  ASSERT_TRUE(started) << readFile(err());
+  rawRequest(port, "GET", "/pages/page_21.txt");
+  process.stop();
+  const std::string log = readFile(err());
+  EXPECT_NE(log.find("<6>127.0.0.1:"), std::string::npos) << log;
+  EXPECT_NE(log.find("<6>stopping"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Z 127.0.0.1:"), std::string::npos) << log;
 }
 
 // A second server on the same machine or another, with its own output files.

@@ -217,7 +217,7 @@ TEST(ContentServerStart, RefusesWhatCannotWork) {
     options.port = 0;
     options.pagesDir = site.pages;
     c.change(options);
-    ps::ContentServer server(options, nullptr);
+    ps::ContentServer server(options, ps::ContentServer::LogFn());
     std::string error;
     EXPECT_FALSE(server.bind(error)) << c.name;
     EXPECT_FALSE(error.empty()) << c.name;
@@ -507,8 +507,8 @@ TEST_F(ServerProcess, ServesOnAFreePortAndStopsOnTerm) {
   ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal instead of stopping";
   EXPECT_EQ(WEXITSTATUS(status), 0);
   const std::string log = readFile(err());
-  EXPECT_NE(log.find("\"GET /MiniGame/quarryservice/getpebbleway?page=21\" 200"), std::string::npos) << log;
-  EXPECT_NE(log.find("\"GET /pages/page_22.txt\" 200"), std::string::npos) << log;
+  EXPECT_NE(log.find("\"GET /MiniGame/quarryservice/getpebbleway?page=21 HTTP/1.1\" 200"), std::string::npos) << log;
+  EXPECT_NE(log.find("\"GET /pages/page_22.txt HTTP/1.1\" 200"), std::string::npos) << log;
 }
 
 // The server run under open-file limits of soft:hard.

@@ -3,9 +3,11 @@
 // which name page addresses are built on.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "accept_encoding.h"
+#include "access_log.h"
 #include "file_tags.h"
 #include "public_base.h"
 
@@ -110,6 +112,38 @@ TEST(PublicBase, PageAddressesUseTheNameTheClientCameBy) {
       {"an allowed IPv6 Host", {"[::1]:7982", "", "", false, {"[::1]"}}, "", "http://[::1]:7982"},
   };
   for (const Case& k : cases) EXPECT_EQ(ps::publicBaseFor(k.request, k.configured, fallback), k.expected) << k.name;
+}
+
+// A request's log line in both forms: the time in UTC, the HTTP version,
+// the bytes that went out, the user agent, the client a trusted proxy
+// forwarded for; what a client sent cannot break a line.
+TEST(AccessLog, PlainAndCombinedLines) {
+  ps::AccessEntry e;
+  e.when = std::chrono::system_clock::time_point(std::chrono::milliseconds(1798988417123));  // 2027-01-03T15:00:17.123Z
+  e.client = "127.0.0.1:40548";
+  e.method = "GET";
+  e.target = "/MiniGame/quarryservice/getpebbleway?page=21";
+  e.version = "HTTP/1.1";
+  e.status = 200;
+  e.bodyBytesSent = 51;
+  e.milliseconds = 0.17;
+  e.userAgent = "Pebbleway/0.1 \"quoted\"";
+  EXPECT_EQ(ps::rfc3339(e.when), "2027-01-03T15:00:17.123Z");
+  EXPECT_EQ(ps::accessLine(e, ps::LogFormat::Plain, true),
+            "2027-01-03T15:00:17.123Z 127.0.0.1:40548 \"GET /MiniGame/quarryservice/getpebbleway?page=21 HTTP/1.1\" "
+            "200 51 0.17ms \"Pebbleway/0.1 \\x22quoted\\x22\"");
+  e.client = "203.0.113.9 via 127.0.0.1:40548";
+  e.userAgent = "";
+  e.referer = "http://x/";
+  EXPECT_EQ(ps::accessLine(e, ps::LogFormat::Combined, true),
+            "203.0.113.9 - - [03/Jan/2027:15:00:17 +0000] \"GET /MiniGame/quarryservice/getpebbleway?page=21 "
+            "HTTP/1.1\" 200 51 \"http://x/\" \"-\"");
+  e.cut = true;
+  e.target = "/x\n127.0.0.1:1 \"GET /forged\"";
+  const std::string cut = ps::accessLine(e, ps::LogFormat::Plain, false);
+  EXPECT_EQ(cut.find('\n'), std::string::npos) << cut;
+  EXPECT_NE(cut.find("cut 200 after 51 body bytes"), std::string::npos) << cut;
+  EXPECT_EQ(cut.rfind("203.0.113.9 via", 0), 0u) << cut;
 }
 
 }  // namespace

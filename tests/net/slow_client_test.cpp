@@ -205,8 +205,10 @@ TEST_F(SlowClients, AreCutOffAndDoNotStarveANormalClient) {
   }
   // One line for each, naming the client: the answered ones as requests,
   // the others as closes.
-  EXPECT_EQ(linesMatching(R"(^127\.0\.0\.1:\d+ "GET /pages/page_21\.txt" 408 )"), slow.size() / 2);
-  EXPECT_EQ(linesMatching(R"(^127\.0\.0\.1:\d+ closed: no complete request within 1 s$)"), slow.size() / 2);
+  // Each line starts with its time (RFC 3339, UTC).
+  const std::string time = R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z )";
+  EXPECT_EQ(linesMatching(time + R"(127\.0\.0\.1:\d+ "GET /pages/page_21\.txt HTTP/1\.1" 408 )"), slow.size() / 2);
+  EXPECT_EQ(linesMatching(time + R"(127\.0\.0\.1:\d+ closed: no complete request within 1 s$)"), slow.size() / 2);
 }
 
 TEST_F(SlowClients, KeepAliveClientsAskingQuicklyKeepTheirConnection) {

@@ -97,7 +97,7 @@ class SlowReaders : public ::testing::Test {
   }
   std::string lineFor(const std::string& target) {
     for (const std::string& l : server.lines())
-      if (l.find("\"GET " + target + "\"") != std::string::npos) return l;
+      if (l.find("\"GET " + target + " HTTP/1.1\"") != std::string::npos) return l;
     return "";
   }
   // The request's log line, once the server has written it.
