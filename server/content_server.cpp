@@ -165,6 +165,13 @@ bool ContentServer::bind(std::string& error) {
     r.set_header("Cache-Control", "no-store");
     r.set_content(stopping_ ? R"({"status":"stopping"})" : R"({"status":"serving"})", kJson);
   });
+  server_->Get(kMetricsPath, [this](const httplib::Request&, httplib::Response& r) {
+    GenerationStats generation;
+    if (maker_) generation = maker_->stats();
+    r.set_header("Cache-Control", "no-store");
+    r.set_content(metrics_.text(maker_ ? &generation : nullptr, gate_ ? gate_->waiting() : 0),
+                  "text/plain; version=0.0.4; charset=utf-8");
+  });
   server_->Get(kPageLinkPath, [this](const httplib::Request& q, httplib::Response& r) { handlePageLink(q, r); });
   server_->Get(kUpdateCheckPath,
                [this](const httplib::Request& q, httplib::Response& r) { handleUpdateCheck(q, r); });
@@ -274,7 +281,10 @@ void ContentServer::handlePageLink(const httplib::Request& req, httplib::Respons
   const char* why = "";
   const std::optional<int> page =
       pageOfQuery(mark == std::string::npos ? std::string_view() : std::string_view(req.target).substr(mark + 1), why);
-  if (!page) return badRequest(res, why);
+  if (!page) {
+    metrics_.countLink(ServerMetrics::LinkOutcome::Bad);
+    return badRequest(res, why);
+  }
 
   notePageAsked(*page);
   std::error_code ec;
@@ -282,9 +292,13 @@ void ContentServer::handlePageLink(const httplib::Request& req, httplib::Respons
   bool there = fs::is_regular_file(pagePath(*page), ec);
   if (!there) {
     const Generated generated = awaitGeneratedPage(req, *page);
-    if (generated == Generated::Busy) return answerBusy(res, "page not ready", 2);
+    if (generated == Generated::Busy) {
+      metrics_.countLink(ServerMetrics::LinkOutcome::Busy);
+      return answerBusy(res, "page not ready", 2);
+    }
     there = generated == Generated::Ready;
   }
+  metrics_.countLink(there ? ServerMetrics::LinkOutcome::Linked : ServerMetrics::LinkOutcome::NotThere);
   if (there) {
     BaseRequest base;
     base.host = req.get_header_value("Host");
@@ -374,6 +388,7 @@ std::string ContentServer::configAnswer() {
 
 void ContentServer::noteRefusal(const std::string& ip, int port, size_t open) {
   // Under a flood one line a second is enough to say what is going on.
+  metrics_.countRefusal(ServerMetrics::Cap::Connections);
   const auto now = Clock::now();
   std::lock_guard<std::mutex> lock(refusalMutex_);
   ++refusedSinceLine_;
@@ -391,6 +406,7 @@ void ContentServer::logRequest(const httplib::Request& req, const httplib::Respo
     tCounted = false;
     --inFlight_;
   }
+  metrics_.countAnswer(res.status);
   AccessEntry entry;
   entry.when = std::chrono::system_clock::now();
   if (tRequestStart != Clock::time_point{}) {

@@ -14,6 +14,7 @@
 #include "file_tags.h"
 #include "generation_gate.h"
 #include "log_throttle.h"
+#include "server_metrics.h"
 #include "server_options.h"
 
 namespace httplib {
@@ -30,6 +31,7 @@ inline constexpr const char* kPageLinkPath = "/MiniGame/quarryservice/getpebblew
 inline constexpr const char* kUpdateCheckPath = "/paymentgame/naptien/getverupdate";
 inline constexpr const char* kPagesPrefix = "/pages/";
 inline constexpr const char* kHealthPath = "/healthz";
+inline constexpr const char* kMetricsPath = "/metrics";
 // Requests one client may have waiting for a page to be made.
 inline constexpr size_t kGenerationWaitsPerClient = 4;
 // The update check's answer when there is no configuration to give.
@@ -109,6 +111,7 @@ class ContentServer {
   FileTags pageTags_;
   std::unique_ptr<GenerationGate> gate_;
   LogThrottle gateLog_;
+  ServerMetrics metrics_;
   std::atomic<bool> stopping_{false};
   std::atomic<int> inFlight_{0};
   int port_ = 0;

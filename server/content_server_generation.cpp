@@ -36,6 +36,8 @@ ContentServer::Generated ContentServer::awaitGeneratedPage(const httplib::Reques
   const std::string client = clientOf(req);
   const GenerationGate::Verdict verdict = gate_->enter(client);
   if (verdict != GenerationGate::Verdict::Enter) {
+    metrics_.countRefusal(verdict == GenerationGate::Verdict::ClientFull ? ServerMetrics::Cap::ClientWaits
+                                                                         : ServerMetrics::Cap::AllWaits);
     size_t heldBack = 0;
     if (gateLog_.allow(heldBack))
       warn(client + " asked for page " + std::to_string(page) + ": refused, " +

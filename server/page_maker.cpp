@@ -191,6 +191,14 @@ void PageMaker::prefetch(int page) {
   enqueueLocked(page, false);
 }
 
+GenerationStats PageMaker::stats() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  GenerationStats now = stats_;
+  now.queued = queue_.size();
+  now.running = jobs_.size() - queue_.size();
+  return now;
+}
+
 bool PageMaker::backingOffLocked(int page) {
   const auto it = backOffs_.find(page);
   return it != backOffs_.end() && Clock::now() < it->second.until;
@@ -234,6 +242,13 @@ void PageMaker::workLoop() {
       job->done = true;
       job->failed = !ok;
       jobs_.erase(job->page);
+      if (ok) ++stats_.made;
+      else if (job->cancel) ++stats_.cut;
+      else ++stats_.failed;
+      ++stats_.timed;
+      stats_.seconds += seconds;
+      for (size_t i = 0; i < GenerationStats::kBuckets.size(); ++i)
+        if (seconds <= GenerationStats::kBuckets[i]) ++stats_.atMost[i];
       if (writeFailed) {
         // Making it again at once would fail the same way, at a core's
         // cost each time.

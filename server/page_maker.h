@@ -19,6 +19,7 @@
 
 #include "generation_options.h"
 #include "log_throttle.h"
+#include "server_metrics.h"
 
 namespace pebbleway_server {
 
@@ -64,6 +65,8 @@ class PageMaker {
   std::string pathOf(int page) const;
   // Makes the page unless it is there, waiting at most the configured wait.
   Outcome request(int page);
+  // Counts of what the workers did, and the queue now.
+  GenerationStats stats();
   // Queues the page behind the asked ones, unless it is there, queued or
   // running; does not wait.
   void prefetch(int page);
@@ -111,6 +114,7 @@ class PageMaker {
     std::chrono::seconds length{0};
   };
   std::map<int, BackOff> backOffs_;  // under mutex_
+  GenerationStats stats_;            // under mutex_ (queue and running filled in by stats())
   bool backingOffLocked(int page);
   LogThrottle queueFullLog_;
 

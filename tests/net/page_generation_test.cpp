@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <thread>
@@ -168,6 +169,38 @@ TEST_F(GeneratingServer, UnderTheJournalLinesCarryPriorities) {
   EXPECT_NE(log.find("<6>127.0.0.1:"), std::string::npos) << log;
   EXPECT_NE(log.find("<6>stopping"), std::string::npos) << log;
   EXPECT_EQ(log.find("Z 127.0.0.1:"), std::string::npos) << log;
+}
+
+// /metrics read by Prometheus' own parser (Debian's python3-prometheus-client,
+// from scripts/setup): every family parses, and the counts say what was done.
+TEST_F(GeneratingServer, MetricsParseAsPrometheusText) {
+  if (std::system("/usr/bin/python3 -c 'import prometheus_client.parser' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3-prometheus-client is not installed (scripts/setup); skipped";
+  ASSERT_TRUE(start(dir / "cache", {"--generate-wait=30"})) << readFile(err());
+  ASSERT_EQ(link(61), linkTo(port, 61)) << readFile(err());
+  EXPECT_EQ(rawRequest(port, "GET", std::string(kLink) + "x").status, 400);
+  const RawAnswer metrics = rawRequest(port, "GET", "/metrics");
+  ASSERT_EQ(metrics.status, 200);
+  EXPECT_EQ(headerOf(metrics, "Content-Type"), "text/plain; version=0.0.4; charset=utf-8");
+  writeFile(dir / "metrics.txt", metrics.body);
+  writeFile(dir / "read.py",
+            "import sys\n"
+            "from prometheus_client.parser import text_string_to_metric_families\n"
+            "for f in text_string_to_metric_families(open(sys.argv[1]).read()):\n"
+            "    for s in f.samples:\n"
+            "        labels = ','.join('%s=%s' % kv for kv in sorted(s.labels.items()))\n"
+            "        print('%s %s{%s} %g' % (f.type, s.name, labels, s.value))\n");
+  const std::string command = "/usr/bin/python3 " + std::string(dir / "read.py") + " " + std::string(dir / "metrics.txt") +
+                              " > " + std::string(dir / "parsed.txt") + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir / "parsed.txt") << "\n" << metrics.body;
+  const std::string parsed = readFile(dir / "parsed.txt");
+  for (const char* line :
+       {"counter pebbleway_page_links_total{outcome=linked} 1", "counter pebbleway_page_links_total{outcome=bad_request} 1",
+        "counter pebbleway_requests_total{class=4xx} 1", "counter pebbleway_generations_total{result=made}",
+        "histogram pebbleway_generation_seconds_count{}", "histogram pebbleway_generation_seconds_bucket{le=+Inf}",
+        "gauge pebbleway_generation_queue_length{}", "counter pebbleway_refused_total{cap=connections} 0"})
+    EXPECT_NE(parsed.find(line), std::string::npos) << line << "\n" << parsed;
+  process.stop();
 }
 
 // A second server on the same machine or another, with its own output files.
