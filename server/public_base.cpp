@@ -41,6 +41,23 @@ bool allowed(std::string_view host, const std::vector<std::string>& names) {
 
 }  // namespace
 
+bool hostNameAllowed(std::string_view host) {
+  // As the nginx site reads it: a dot right after a dot makes an empty
+  // label, one trailing dot is dropped, and what is left must not be empty.
+  size_t dot = std::string_view::npos;
+  for (size_t i = 0; i < host.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(host[i]);
+    if (c == '.') {
+      if (dot != std::string_view::npos && dot + 1 == i) return false;
+      dot = i;
+    } else if (c <= 0x20 || c == 0x7f || c == '/') {
+      return false;
+    }
+  }
+  const size_t length = dot != std::string_view::npos && dot + 1 == host.size() ? host.size() - 1 : host.size();
+  return length > 0;
+}
+
 bool isPlainHost(std::string_view host) {
   if (host.empty() || host.size() > 255) return false;
   std::string_view name = host;

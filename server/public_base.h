@@ -21,6 +21,11 @@ struct BaseRequest {
   std::vector<std::string> allowedHosts = {};
 };
 
+// A Host value the nginx site also takes: not empty, no NUL, '/', space or
+// control byte, no empty label ("a..b"). A request with any other is
+// refused; one taken may still be no plain host (see isPlainHost).
+bool hostNameAllowed(std::string_view host);
+
 // A name[:port] of letters, digits, '.', '-', or a bracketed IPv6 address
 // with an optional port.
 bool isPlainHost(std::string_view host);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "deadline_stream.h"
+#include "public_base.h"
 
 namespace pebbleway_server {
 
@@ -59,23 +60,6 @@ void readFraming(const std::string& name, const std::string& value, int& lengths
 }
 
 }  // namespace
-
-bool hostNameAllowed(std::string_view host) {
-  // As the nginx site reads it: a dot right after a dot makes an empty
-  // label, one trailing dot is dropped, and what is left must not be empty.
-  size_t dot = std::string_view::npos;
-  for (size_t i = 0; i < host.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(host[i]);
-    if (c == '.') {
-      if (dot != std::string_view::npos && dot + 1 == i) return false;
-      dot = i;
-    } else if (c <= 0x20 || c == 0x7f || c == '/') {
-      return false;
-    }
-  }
-  const size_t length = dot != std::string_view::npos && dot + 1 == host.size() ? host.size() - 1 : host.size();
-  return length > 0;
-}
 
 namespace {
 

@@ -48,7 +48,7 @@ struct RequestHead {
 // server in front could read its framing or its name differently: a
 // folded header line, a space before a colon, a bare CR or NUL, an
 // HTTP/1.1 request without exactly one Host, a Host that is no host name
-// (see hostNameAllowed). An absolute-form target ("http://name/path") is
+// (see hostNameAllowed in public_base.h). An absolute-form target ("http://name/path") is
 // handed on as its path, with the name it holds as the Host. A first byte
 // that cannot start a method (a TLS handshake on the plain port, say) is
 // refused at once, without waiting for a line.
@@ -56,9 +56,6 @@ struct RequestHead {
 // (`text` then holds what came) or a limit was passed.
 void readRequestHead(DeadlineStream& stream, RequestHead& head);
 
-// A Host value the nginx site also takes: not empty, no NUL, '/', space or
-// control byte, no empty label ("a..b").
-bool hostNameAllowed(std::string_view host);
 
 // Reads and drops the body `head` announces, `limit` bytes at most (the
 // chunked framing not counted). False when it did not arrive whole, was

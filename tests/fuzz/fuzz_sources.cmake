@@ -13,10 +13,10 @@ set(FUZZ_TARGETS
   page_link update_config page_check
   script
   text_pack image_pack sound_pack
-  remote_settings level_file server_config)
+  remote_settings level_file server_config server_request)
 
 foreach(target skeleton_json atlas particle_plist level_record level_page page_link update_config page_check script
-    remote_settings level_file server_config)
+    remote_settings level_file server_config server_request)
   set(FUZZ_ENTRY_${target} ${FUZZ_DIR}/${target}_fuzz.cpp)
 endforeach()
 foreach(target text_pack image_pack sound_pack)
@@ -38,3 +38,9 @@ set(FUZZ_SCRIPT_SOURCES ${ENG}/app/script_reader.cpp)
 set(FUZZ_HOST_SOURCES ${PEBBLEWAY_ROOT}/host/remote_settings_text.cpp)
 set(FUZZ_EDITOR_SOURCES ${GAME}/editor/level_file.cpp ${GAME}/editor/editor_files.cpp)
 # The server's configuration check is header-only (server/config_text.h).
+# What the server reads of a request before any handler: the head reader on
+# its connection stream, page names, the page address's host, path spelling
+# and ranges (the HTTP library only for its Stream interface, in its header).
+set(FUZZ_SERVER_SOURCES ${PEBBLEWAY_ROOT}/server/request_head.cpp ${PEBBLEWAY_ROOT}/server/deadline_stream.cpp
+  ${PEBBLEWAY_ROOT}/server/page_name.cpp ${PEBBLEWAY_ROOT}/server/public_base.cpp
+  ${PEBBLEWAY_ROOT}/server/request_path.cpp ${PEBBLEWAY_ROOT}/server/byte_ranges.cpp)

@@ -50,7 +50,7 @@ if [ -z "$assets" ]; then
 fi
 
 all_targets=(skeleton_json atlas particle_plist level_record level_page page_link update_config page_check script
-  text_pack image_pack sound_pack remote_settings level_file server_config)
+  text_pack image_pack sound_pack remote_settings level_file server_config server_request)
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
 if [ $do_build -eq 1 ]; then
