@@ -122,6 +122,10 @@ void readRequestHead(DeadlineStream& stream, RequestHead& head) {
 
   int lengths = 0, codings = 0, hosts = 0;
   bool badHost = false, badLine = false;
+  // A control byte in the request line (a NUL, a bare CR): the library and
+  // a server in front may cut the line at different places.
+  for (char c : requestLine)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) badLine = true;
   for (int lines = 0;; ++lines) {
     const size_t room = std::min(kHeaderLineLimit, kHeadLimit - std::min(kHeadLimit, head.text.size())) + 1;
     const bool read = stream.readLine(line, room);

@@ -46,7 +46,8 @@ struct RequestHead {
 // Reads the next head. Empty lines before the request line are skipped.
 // A head is refused with 400 (and the connection then closed) where a
 // server in front could read its framing or its name differently: a
-// folded header line, a space before a colon, a bare CR or NUL, an
+// folded header line, a space before a colon, a bare CR or NUL (or, in
+// the request line, any control byte), an
 // HTTP/1.1 request without exactly one Host, a Host that is no host name
 // (see hostNameAllowed in public_base.h). An absolute-form target ("http://name/path") is
 // handed on as its path, with the name it holds as the Host. A first byte
