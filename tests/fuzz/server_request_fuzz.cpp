@@ -47,7 +47,9 @@ void checkHead(const ps::RequestHead& head) {
     PEBBLEWAY_FUZZ_CHECK(line.find('\0') == std::string_view::npos);
     if (line.data() == requestLine.data() || line.empty()) continue;
     PEBBLEWAY_FUZZ_CHECK(line.front() != ' ' && line.front() != '\t');
-    const std::string name = lowered(line.substr(0, line.find(':')));
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;  // no header: the library refuses the line
+    const std::string name = lowered(line.substr(0, colon));
     PEBBLEWAY_FUZZ_CHECK(name != "range");  // kept from the library
     if (name == "host") ++hosts;
   }
