@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$tmp/first" >/dev/null
 mv "$tmp/first" "$tmp/moved"
 root=$tmp/moved
 
-for f in bin/pebbleway bin/pebbleway-levels bin/pebbleway-server; do
+for f in games/pebbleway games/pebbleway-levels bin/pebbleway-server; do
   [ -x "$root/$f" ] || fail "$f is not installed as a program"
 done
 for f in share/pebbleway/pages/page_21.txt share/pebbleway/policy/privacy.html share/pebbleway/nginx/pebbleway-site.conf; do
@@ -22,7 +22,10 @@ for f in share/pebbleway/pages/page_21.txt share/pebbleway/policy/privacy.html s
 done
 for f in share/applications/io.pebbleway.Pebbleway.desktop share/metainfo/io.pebbleway.Pebbleway.metainfo.xml share/icons/hicolor/16x16/apps/pebbleway.png \
          share/icons/hicolor/512x512/apps/pebbleway.png share/icons/hicolor/scalable/apps/pebbleway.svg \
-         share/man/man6/pebbleway.6 share/man/man1/pebbleway-server.1; do
+         share/man/man6/pebbleway.6.gz share/man/man1/pebbleway-server.1.gz share/man/man1/pebbleway-levels.1.gz \
+         share/doc/pebbleway/copyright share/doc/pebbleway/changelog.Debian.gz share/doc/pebbleway-server/copyright \
+         "share/pebbleway/assets/fonts/SAF.otf" "share/pebbleway/assets/fonts/arial.ttf" \
+         "share/pebbleway/assets/fonts/UTM HelveBold.ttf"; do
   [ -s "$root/$f" ] || fail "$f is not installed"
 done
 [ -d "$root/share/pebbleway/assets" ] || fail "share/pebbleway/assets is not installed"
@@ -33,11 +36,11 @@ appstreamcli validate-tree --no-net "$root" >"$tmp/appstream.out" 2>&1 \
 
 # Run from elsewhere, so nothing is found by the working directory either.
 cd "$tmp"
-version=$("$root/bin/pebbleway" --version) || fail "--version of the installed game failed"
+version=$("$root/games/pebbleway" --version) || fail "--version of the installed game failed"
 [[ $version == "pebbleway "* ]] || fail "--version printed '$version'"
 
 printf 'wait 2\ntree %s\n' "$tmp/tree.json" >"$tmp/script.txt"
-"$root/bin/pebbleway" --headless --writable "$tmp/data" --script "$tmp/script.txt" 2>"$tmp/game.err" \
+"$root/games/pebbleway" --headless --writable "$tmp/data" --script "$tmp/script.txt" 2>"$tmp/game.err" \
   || { cat "$tmp/game.err" >&2; fail "the installed game's headless run failed"; }
 if grep -E 'is missing|not found' "$tmp/game.err" >&2; then
   fail "the installed game did not find its packaged assets"
@@ -45,6 +48,6 @@ fi
 grep -q '"kind": "Sprite"' "$tmp/tree.json" || fail "the installed game drew no picture"
 
 # The installed level tool reads the installed pages.
-"$root/bin/pebbleway-levels" verify "$root/share/pebbleway/pages" >/dev/null \
+"$root/games/pebbleway-levels" verify "$root/share/pebbleway/pages" >/dev/null \
   || fail "the installed level tool does not pass the installed pages"
 echo "install_test: relocated install at $root runs"

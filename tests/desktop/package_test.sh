@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Makes the Debian package from the build tree as it stands, installs it with
-# apt into a throwaway copy of this machine (an overlay over / in a private
-# mount namespace: nothing of the machine itself changes), starts the
-# installed game from its menu entry's command, runs a headless script and
-# the installed content server, checks the server's service (its user, unit
-# and sandbox, its command run as that user), then purges the package and
-# checks that nothing of it is left. Without the rights for a mount namespace it unpacks
+# Makes the Debian packages (pebbleway, pebbleway-server) from the build tree
+# as it stands, twice, and holds the two packings to the same bytes; runs
+# lintian on them (no error, no warning). Installs the game's package alone
+# with apt into a throwaway copy of this machine (an overlay over / in a
+# private mount namespace: nothing of the machine itself changes): it makes
+# no user and enables no service, starts from its menu entry's command and
+# runs a headless script. Then the server's package: the installed content
+# server, its service (its user, unit and sandbox, its command run as that
+# user). Then purges both and checks that nothing of them is left. Without the rights for a mount namespace it unpacks
 # the package instead, lets apt simulate the install for the dependencies
 # and runs the unpacked programs; the maintainer scripts do not run then,
 # nor is the service tried, and the test says so.
@@ -26,18 +28,20 @@ installed_checks() {
   local version=$1 io=$2
 
   local shown
-  shown=$(in_root /usr/bin/pebbleway --version) || fail "--version of the installed game failed"
+  shown=$(in_root /usr/games/pebbleway --version) || fail "--version of the installed game failed"
   [ "$shown" = "pebbleway $version" ] || fail "the installed game says '$shown', the package is $version"
 
   printf 'wait 3\ntree %s\n' "$io/tree.json" >"$io/script.txt"
-  in_root /usr/bin/pebbleway --headless --writable "$io/data" --script "$io/script.txt" 2>"$io/game.err" \
+  in_root /usr/games/pebbleway --headless --writable "$io/data" --script "$io/script.txt" 2>"$io/game.err" \
     || { cat "$io/game.err" >&2; fail "the installed game's headless run failed"; }
   if grep -E 'is missing|not found|cannot start|no font' "$io/game.err" >&2; then
     fail "the installed game lacks a file or library of its own"
   fi
   grep -q '"kind": "Sprite"' "$io/tree.json" || fail "the installed game drew no picture"
   grep -q '"kind": "Label"' "$io/tree.json" || fail "the installed game wrote no text"
+}
 
+server_checks() {
   # The installed server on a free loopback port: with no --pages it serves
   # the pages installed with it.
   start_server "${root_run[@]}" "$root_dir/usr/bin/pebbleway-server" --port 0
@@ -125,7 +129,7 @@ allowed_leftover() {
 }
 
 inside() {
-  local deb=$1 version=$2 io=$3 work=$4
+  local deb=$1 server_deb=$2 version=$3 io=$4 work=$5
   mkdir -p "$work"
   mount -t tmpfs tmpfs "$work" || exit 3
   mkdir "$work/upper" "$work/work" "$work/root"
@@ -139,22 +143,33 @@ inside() {
 
   local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -y -q --no-install-recommends)
   in_root "${apt[@]}" install "$deb" >"$io/install.log" 2>&1 \
-    || { cat "$io/install.log" >&2; fail "apt could not install the package"; }
+    || { cat "$io/install.log" >&2; fail "apt could not install the game's package"; }
+  # A desktop that installs the game gets no daemon.
+  ! in_root getent passwd pebbleway-server >/dev/null || fail "the game's package made the server's user"
+  [ -z "$(ls "$r"/etc/systemd/system/*.wants/ 2>/dev/null | grep pebbleway)" ] \
+    || fail "the game's package enabled a service"
 
-  # The menu entry's command, as the desktop runs it.
+  # The menu entry's command, as the desktop runs it: with a user's PATH,
+  # which holds /usr/games on Debian (login.defs).
   local entry exec_line
   entry=$(in_root dpkg-query -L pebbleway | grep '^/usr/share/applications/.*\.desktop$') \
     || fail "the package holds no menu entry"
   exec_line=$(sed -n 's/^Exec=//p' "$r$entry")
-  in_root sh -c "$exec_line --version" >/dev/null \
+  in_root env PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games sh -c "$exec_line --version" >/dev/null \
     || fail "the menu entry's command '$exec_line' does not start"
-
   installed_checks "$version" "$io"
+
+  in_root "${apt[@]}" install "$server_deb" >"$io/install-server.log" 2>&1 \
+    || { cat "$io/install-server.log" >&2; fail "apt could not install the server's package"; }
+  server_checks
   service_checks "$r"
 
-  in_root "${apt[@]}" purge pebbleway >"$io/purge.log" 2>&1 \
-    || { cat "$io/purge.log" >&2; fail "apt could not purge the package"; }
-  ! in_root dpkg-query -W pebbleway >/dev/null 2>&1 || fail "the package is still known after the purge"
+  in_root "${apt[@]}" purge pebbleway pebbleway-server >"$io/purge.log" 2>&1 \
+    || { cat "$io/purge.log" >&2; fail "apt could not purge the packages"; }
+  local package
+  for package in pebbleway pebbleway-server; do
+    ! in_root dpkg-query -W $package >/dev/null 2>&1 || fail "$package is still known after the purge"
+  done
   # Lazily: a mount the machine's own processes touch (under /dev) may be
   # busy for a moment; the overlay's upper layer is what is read next.
   umount -R -l "$r"
@@ -192,11 +207,36 @@ trap 'rm -rf --one-file-system "$tmp"' EXIT
 io=$tmp/io
 mkdir "$io"
 
-cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 \
-  || { cat "$tmp/cpack.log" >&2; fail "cpack failed"; }
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
-deb=$tmp/out/pebbleway_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "no $(basename "$deb") made: $(ls "$tmp/out")"
+release=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_RELEASE "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+arch=$(dpkg --print-architecture)
+# Two packings of the same tree, a few seconds apart, into two folders:
+# every time stamp in them (file and folder times, the control and data
+# members, their compression) must come from the last commit, none from
+# the moment of packing. The compiler's own output is not rebuilt here;
+# its file paths are mapped away (-ffile-prefix-map of dpkg-buildflags).
+for out in out again; do
+  cpack --config "$build/CPackConfig.cmake" -B "$tmp/$out" >"$tmp/cpack.log" 2>&1 \
+    || { cat "$tmp/cpack.log" >&2; fail "cpack failed"; }
+  for name in pebbleway pebbleway-server; do
+    [ -f "$tmp/$out/${name}_${version}-${release}_$arch.deb" ] || fail "no ${name} package made: $(ls "$tmp/$out")"
+  done
+  [ $out = again ] || sleep 1
+done
+deb=$tmp/out/pebbleway_${version}-${release}_$arch.deb
+server_deb=$tmp/out/pebbleway-server_${version}-${release}_$arch.deb
+for made in "$deb" "$server_deb"; do
+  cmp "$made" "$tmp/again/$(basename "$made")" >&2 || fail "two packings of one tree differ: $(basename "$made")"
+done
+
+# Debian's own checks of a package, pedantic ones too; a tag this packaging
+# accepts is overridden in the package with the reason (packaging/debian).
+if command -v lintian >/dev/null; then
+  lintian -EvIL +pedantic --fail-on error,warning "$deb" "$server_deb" >"$tmp/lintian.log" 2>&1 \
+    || { grep -v '^N:' "$tmp/lintian.log" >&2; fail "lintian finds errors or warnings in the packages"; }
+else
+  echo "package_test: lintian is not installed (scripts/setup installs it); the packages were not linted" >&2
+fi
 
 # The libraries the engine opens itself are no link dependency that
 # dpkg-shlibdeps sees: the package must name their packages itself.
@@ -209,16 +249,21 @@ done < <(grep -rhoE 'LazyLibrary<[^>]*> *[A-Za-z_]+\("[^"]+"' "$source_dir/engin
 
 if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
   status=0
-  unshare --mount bash "$0" --inside "$deb" "$version" "$io" "$tmp/overlay" || status=$?
+  unshare --mount bash "$0" --inside "$deb" "$server_deb" "$version" "$io" "$tmp/overlay" || status=$?
   [ $status -ne 3 ] && exit $status
   echo "package_test: no overlay over / here; checking an unpacked copy instead" >&2
 else
   echo "package_test: no mount namespace here (not root); checking an unpacked copy instead" >&2
 fi
 
-apt-get install --simulate -q "$deb" >"$tmp/simulate.log" 2>&1 \
-  || { cat "$tmp/simulate.log" >&2; fail "apt finds the package's dependencies not installable"; }
+apt-get install --simulate -q "$deb" "$server_deb" >"$tmp/simulate.log" 2>&1 \
+  || { cat "$tmp/simulate.log" >&2; fail "apt finds the packages' dependencies not installable"; }
 dpkg-deb -x "$deb" "$tmp/unpacked"
+dpkg-deb -x "$server_deb" "$tmp/unpacked"
+# The game's fonts are links into the font packages' folder, which an
+# unpacked copy lacks: this machine's, where apt found those packages.
+[ -e "$tmp/unpacked/usr/share/fonts" ] || ln -s /usr/share/fonts "$tmp/unpacked/usr/share/fonts"
 root_run=() root_dir=$tmp/unpacked root_files=$tmp/unpacked
 installed_checks "$version" "$io"
+server_checks
 echo "package_test: unpacked copy runs; its maintainer scripts and service were not tried"

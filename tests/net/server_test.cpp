@@ -607,8 +607,8 @@ TEST(NginxSite, ShippedSiteServesTheEndpoints) {
     std::string from, to;
   };
   const Edit edits[] = {
-      {"listen 7982;", "listen " + portText + ";"},
-      {"listen [::]:7982;", ""},
+      {"listen 80;", "listen " + portText + ";"},
+      {"listen [::]:80;", ""},
       {"/srv/pebbleway/pages", site.pages},
       {"/srv/pebbleway/config.json", site.config},
       {"/usr/share/pebbleway/policy", std::string(PEBBLEWAY_SOURCE_DIR) + "/server/policy"},
