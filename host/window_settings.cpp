@@ -38,7 +38,7 @@ bool parseObject(rapidjson::Document& doc, const std::string& text, const std::s
 
 }  // namespace
 
-std::string desktopSettingsPath() { return eng::Files::instance().writablePath() + "settings.json"; }
+std::string desktopSettingsPath() { return eng::Files::instance().statePath() + "settings.json"; }
 
 std::optional<eng::WindowPlacement> parseWindowSettings(const std::string& text, const std::string& path) {
   rapidjson::Document doc;

@@ -1,7 +1,7 @@
 #pragma once
 // The window's place between runs, in the desktop's settings file in the
-// writable directory (beside the store, not in it: the store holds
-// progress, and a window is a property of this desktop, not of the player):
+// state folder (not in the store: the store holds progress, and a window is
+// a property of this desktop, not of the player):
 //   {"window": {"x": 80, "y": 60, "width": 648, "height": 1152, "fullscreen": false}}
 // A missing file or member leaves the window to its defaults; a bad one
 // says so in the log and is left out.
@@ -12,7 +12,7 @@
 
 namespace host {
 
-// <writable directory>/settings.json
+// <state folder>/settings.json
 std::string desktopSettingsPath();
 
 // Sizes outside these are no window anyone kept; they are dropped.

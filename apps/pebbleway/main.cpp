@@ -17,6 +17,7 @@
 #include "start/game_start.h"
 #include "net/settings.h"
 #include "host/desktop_host.h"
+#include "host/folder_move.h"
 #include "host/window_settings.h"
 #include "options.h"
 
@@ -67,7 +68,12 @@ int main(int argc, char** argv) {
   eng::setClockSource(options.run.headless ? eng::ClockSource::EngineFrames : eng::ClockSource::Wall);
 
   eng::Files& files = eng::Files::instance();
-  if (!options.writableDir.empty()) files.setWritablePath(options.writableDir);
+  if (!options.writableDir.empty()) {
+    files.setWritablePath(options.writableDir);
+  } else {
+    // Before anything reads them: an older install's files to their folders.
+    host::moveToOwnFolders({files.writablePath(), files.statePath(), files.cachePath()});
+  }
   files.setAssetRoots(assetRoots(options.assetsDir));
   if (options.seedGiven) eng::seedSharedRandom(options.seed);
 

@@ -45,13 +45,14 @@ Res* Res::getInstance() {
 
 void Res::initRes(int language) {
   Res* r = getInstance();
-  // A worker of an earlier call reads writablePath; let it finish first.
+  // A worker of an earlier call reads soundFolder; let it finish first.
   r->joinSoundThread();
   r->language = language;
   r->soundTable = ResDefault::R_Sound;
   r->imageTable = ResDefault::R_Img;
   r->stringTable = language == 1 ? Res_vn::R_String : ResDefault::R_String;
-  r->writablePath = eng::Files::instance().writablePath();
+  // Extracted sounds are made again from the pack whenever they are gone.
+  r->soundFolder = eng::Files::instance().cachePath();
   r->loadZipString();
   r->loadZipFromBinary();
   // In the browser the sound packs come after the first frame and are
@@ -78,7 +79,7 @@ std::string Res::getString(int index) {
 }
 
 std::string Res::getFullPathSound(int index) {
-  return joinWritable(getInstance()->writablePath, getSound(index));
+  return joinWritable(getInstance()->soundFolder, getSound(index));
 }
 
 void Res::loadZipString() {
@@ -102,17 +103,17 @@ void Res::loadZipFromBinary() {
 void Res::loadSound() {
   auto pack = parseSoundPack(readPackaged(kSoundPack), kSoundPack);
   soundEntries.insert(soundEntries.end(), pack.entries.begin(), pack.entries.end());
-  eng::Files::instance().createDirectories(joinWritable(writablePath, "sound/"));
+  eng::Files::instance().createDirectories(joinWritable(soundFolder, "sound/"));
   if (pack.groups.empty()) {
     soundReady = true;
     return;
   }
-  if (extractSounds(pack.groups, writablePath)) soundReady = true;
+  if (extractSounds(pack.groups, soundFolder)) soundReady = true;
 }
 
 void Res::saveSound(int length, const unsigned char* bytes, std::string name) {
   if (length < 0 || (length > 0 && !bytes)) return;
-  saveSoundFile(writablePath, name, bytes, std::size_t(length));
+  saveSoundFile(soundFolder, name, bytes, std::size_t(length));
 }
 
 void Res::startLosdzSound() {

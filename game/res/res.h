@@ -58,7 +58,8 @@ class Res {
   std::vector<std::shared_ptr<DataResZip>> soundEntries;
   int language = 0;
   std::thread soundThread;
-  std::string writablePath;
+  // The cache folder; the sounds are extracted into its sound/.
+  std::string soundFolder;
 
  private:
   Res() = default;

@@ -36,11 +36,12 @@ std::string homeDir() {
   return "/tmp";
 }
 
-std::string defaultWritable() {
-  // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-  const char* xdg = std::getenv("XDG_DATA_HOME");
+// <$variable or ~/fallback>/pebbleway/. XDG says a relative value is
+// invalid and must be ignored.
+std::string xdgFolder(const char* variable, const char* fallback) {
+  const char* xdg = std::getenv(variable);
   if (xdg && xdg[0] == '/') return withSlash(xdg) + "pebbleway/";
-  return withSlash(homeDir()) + ".local/share/pebbleway/";
+  return withSlash(homeDir()) + fallback + "/pebbleway/";
 }
 
 bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
@@ -81,9 +82,12 @@ Files& Files::instance() {
   return files;
 }
 
-Files::Files() : writable_(defaultWritable()) {}
+Files::Files()
+    : data_{defaultWritablePath()}, state_{defaultStatePath()}, cache_{defaultCachePath()} {}
 
-std::string Files::defaultWritablePath() { return defaultWritable(); }
+std::string Files::defaultWritablePath() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
+std::string Files::defaultStatePath() { return xdgFolder("XDG_STATE_HOME", ".local/state"); }
+std::string Files::defaultCachePath() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
 
 void Files::setWritablePath(const std::string& dir) {
   std::string path = withSlash(dir);
@@ -91,20 +95,23 @@ void Files::setWritablePath(const std::string& dir) {
   fs::create_directories(path, ec);
   if (ec) log("files: can not create writable directory %s: %s", path.c_str(), ec.message().c_str());
   std::lock_guard<std::mutex> lock(mutex_);
-  writable_ = path;
-  writableCreated_ = true;
+  for (Folder* f : {&data_, &state_, &cache_}) *f = Folder{path, true};
 }
 
-const std::string& Files::writablePath() const {
+const std::string& Files::folder(Folder& f) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!writableCreated_) {
+  if (!f.created) {
     std::error_code ec;
-    fs::create_directories(writable_, ec);
-    if (ec) log("files: can not create writable directory %s: %s", writable_.c_str(), ec.message().c_str());
-    writableCreated_ = true;
+    fs::create_directories(f.path, ec);
+    if (ec) log("files: can not create writable directory %s: %s", f.path.c_str(), ec.message().c_str());
+    f.created = true;
   }
-  return writable_;
+  return f.path;
 }
+
+const std::string& Files::writablePath() const { return folder(data_); }
+const std::string& Files::statePath() const { return folder(state_); }
+const std::string& Files::cachePath() const { return folder(cache_); }
 
 void Files::setAssetRoots(std::vector<std::string> roots) {
   for (std::string& r : roots) r = withSlash(r);
@@ -310,8 +317,11 @@ bool Files::writeBytes(const std::string& given, const void* data, size_t n) con
     return false;
   }
   const bool linked = real != fs::path(path).lexically_normal() || fs::is_symlink(path, ec);
-  if (linked && !isWithin(real, fs::weakly_canonical(writablePath(), ec))) {
-    log("files: refusing to write %s: it leads out of the writable folder, to %s", path.c_str(), real.c_str());
+  bool inOwnFolder = false;
+  for (const std::string& own : {writablePath(), statePath(), cachePath()})
+    inOwnFolder = inOwnFolder || isWithin(real, fs::weakly_canonical(own, ec));
+  if (linked && !inOwnFolder) {
+    log("files: refusing to write %s: it leads out of the writable folders, to %s", path.c_str(), real.c_str());
     return false;
   }
   struct stat st {};

@@ -1,6 +1,8 @@
 #pragma once
-// File access for the whole game: the writable directory (progress, cached
-// pages, extracted sounds, editor files), packaged-asset lookup, and whole-file
+// File access for the whole game: the writable folders (the data folder for
+// progress, downloaded pages and editor files; the state folder for the
+// window's place; the cache folder for the extracted sounds), packaged-asset
+// lookup, and whole-file
 // reads and atomic writes. This is the one place that knows where files live,
 // so a later web build replaces only this pair.
 #include <cstddef>
@@ -14,13 +16,22 @@ class Files {
  public:
   static Files& instance();
 
-  // Stored with a trailing '/'; the directory is created when missing.
+  // One folder for all three kinds (a run that names its own folder, as
+  // --writable does). Stored with a trailing '/'; created when missing.
   void setWritablePath(const std::string& dir);
-  // Default: $XDG_DATA_HOME/pebbleway/, else ~/.local/share/pebbleway/
-  // (created on first use).
+  // The data folder. Default: $XDG_DATA_HOME/pebbleway/, else
+  // ~/.local/share/pebbleway/ (created on first use).
   const std::string& writablePath() const;
-  // The default from the current environment (what the constructor uses).
+  // The state folder. Default: $XDG_STATE_HOME/pebbleway/, else
+  // ~/.local/state/pebbleway/ (created on first use).
+  const std::string& statePath() const;
+  // The cache folder: what the game can make again. Default:
+  // $XDG_CACHE_HOME/pebbleway/, else ~/.cache/pebbleway/ (created on first use).
+  const std::string& cachePath() const;
+  // The defaults from the current environment (what the constructor uses).
   static std::string defaultWritablePath();
+  static std::string defaultStatePath();
+  static std::string defaultCachePath();
 
   // Packaged-asset search roots, searched in this order.
   void setAssetRoots(std::vector<std::string> roots);
@@ -50,7 +61,7 @@ class Files {
   // crash sees the old or the new file, never half of one. The target's
   // directory must exist. Anything but a regular file at the target (a
   // directory, FIFO, device) is refused and left alone, and so is a path
-  // whose links lead out of the writable directory.
+  // whose links lead out of the writable folders.
   bool writeText(const std::string& path, const std::string& data) const;
   bool writeBytes(const std::string& path, const void* data, size_t n) const;
   // Output the command line asks for (a script's shot, tree, stats): a new
@@ -68,9 +79,14 @@ class Files {
   Files();
   std::string resolve(const std::string& path) const;
 
+  struct Folder {
+    std::string path;
+    bool created = false;
+  };
+  const std::string& folder(Folder& f) const;
+
   mutable std::mutex mutex_;  // the sound worker thread writes files too
-  mutable std::string writable_;
-  mutable bool writableCreated_ = false;
+  mutable Folder data_, state_, cache_;
   std::vector<std::string> roots_;
 };
 
