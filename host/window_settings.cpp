@@ -43,8 +43,18 @@ std::string desktopSettingsPath() { return eng::Files::instance().statePath() + 
 std::optional<eng::WindowPlacement> parseWindowSettings(const std::string& text, const std::string& path) {
   rapidjson::Document doc;
   if (!parseObject(doc, text, path)) return std::nullopt;
-  auto w = doc.FindMember("window");
+  // One "window" member is the window's place. A file with more (edited by
+  // hand, or by an older game that added one) is read by its last, the one
+  // a writer added, and the next write leaves only one.
+  auto w = doc.MemberEnd();
+  int windows = 0;
+  for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+    if (it->name != "window") continue;
+    w = it;
+    ++windows;
+  }
   if (w == doc.MemberEnd()) return std::nullopt;
+  if (windows > 1) eng::log("Desktop settings: %s has %d \"window\" members; the last is read", path.c_str(), windows);
   if (!w->value.IsObject()) {
     eng::log("Desktop settings: \"window\" in %s is not an object; left out", path.c_str());
     return std::nullopt;
@@ -90,7 +100,8 @@ bool writeWindowSettings(const eng::WindowPlacement& p, const std::string& path)
     window.AddMember("height", p.height, a);
   }
   window.AddMember("fullscreen", p.fullscreen, a);
-  doc.RemoveMember("window");
+  while (doc.RemoveMember("window")) {
+  }
   doc.AddMember("window", window, a);
   rapidjson::StringBuffer out;
   rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(out);

@@ -45,7 +45,20 @@ std::vector<std::string> assetRoots(const std::string& given) {
   return roots;
 }
 
+// The menu's icon as installed beside the game, else as the build painted it.
+std::string windowIcon() {
+  const std::string dir = executableDir();
+  for (const std::string& candidate :
+       {dir + "/" PEBBLEWAY_ICON_FROM_BIN, dir + "/../../desktop-icons/64x64/apps/pebbleway.png"}) {
+    if (eng::Files::instance().exists(candidate)) return candidate;
+  }
+  return "";
+}
+
 }  // namespace
+
+// apps/pebbleway/io.pebbleway.Pebbleway.desktop
+constexpr const char* kDesktopEntryId = "io.pebbleway.Pebbleway";
 
 int main(int argc, char** argv) {
   LaunchOptions options;
@@ -93,7 +106,12 @@ int main(int argc, char** argv) {
   if (!options.contentScheme.empty()) settings.contentScheme = options.contentScheme;
   host::installDesktopHost();
   if (!options.run.headless) {
+    // The window's class (X11) or app id (Wayland) is the menu entry's id
+    // (its StartupWMClass), so a dock groups the window with its entry.
+    setenv("SDL_VIDEO_X11_WMCLASS", kDesktopEntryId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopEntryId, 0);
     options.run.window = host::readWindowSettings();
+    options.run.iconPath = windowIcon();
     options.run.keepWindow = [](const eng::WindowPlacement& p) { host::writeWindowSettings(p); };
   }
 

@@ -36,7 +36,7 @@ std::string quoted(const std::string& text) { return "'" + text + "'"; }
 // unsets the variable), headless unless a display is given.
 int runGame(const fs::path& home, const std::string& xdg, const std::string& display, const std::string& args,
             const fs::path& out) {
-  std::string cmd = "env -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CACHE_HOME -u DISPLAY HOME=" + quoted(home.string()) +
+  std::string cmd = "env -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CACHE_HOME -u DISPLAY -u SDL_VIDEODRIVER HOME=" + quoted(home.string()) +
                     " SDL_AUDIODRIVER=dummy " + xdg;
   if (!display.empty()) cmd += " DISPLAY=" + display;
   cmd += " " PEBBLEWAY_EXE " " + std::string(display.empty() ? "--headless " : "") + args + " >" + quoted(out.string()) +

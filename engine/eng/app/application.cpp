@@ -20,6 +20,7 @@
 #include "eng/app/sdl_input.h"
 #include "eng/app/stop_signals.h"
 #include "eng/app/surface.h"
+#include "eng/app/window_fit.h"
 #include "eng/base/view.h"
 #include "eng/audio/audio.h"
 #include "eng/base/log.h"
@@ -117,12 +118,18 @@ int runApplication(Application& app, const RunOptions& options) {
   Size frame = options.frameSize;
   if (options.headless && !options.frameSizeGiven) frame = View::instance().getDesignSize();
   const WindowPlacement* placement = options.window && !options.headless ? &*options.window : nullptr;
-  if (placement && !options.frameSizeGiven && placement->width > 0 && placement->height > 0)
-    frame = Size(static_cast<float>(placement->width), static_cast<float>(placement->height));
+  // A window not sized on the command line fits the display it opens on:
+  // the remembered size and place, or the default, within its usable area.
+  WindowPlacement fitted;
+  if (!options.headless && !options.frameSizeGiven) {
+    fitted = fitWindow(placement, usableAreaFor(placement));
+    placement = &fitted;
+    frame = Size(static_cast<float>(fitted.width), static_cast<float>(fitted.height));
+  }
   View::instance().setFrameSize(frame);
   View::instance().setTitle(options.title);
   std::unique_ptr<Surface> surface =
-      options.headless ? Surface::createHeadless(frame) : Surface::createWindow(options.title, frame, placement);
+      options.headless ? Surface::createHeadless(frame) : Surface::createWindow(options.title, frame, placement, options.iconPath);
   if (!surface) {
     log("no drawing surface; running without pictures");
   }

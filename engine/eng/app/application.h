@@ -26,6 +26,8 @@ struct RunOptions {
   bool frameSizeGiven = false;
   std::string scriptPath;
   std::string title = "Pebbleway";
+  // The window's icon, a PNG file ("" or unreadable: the desktop's default).
+  std::string iconPath;
   // Where the window stood when the game last ended (its size counts only
   // when no frame size was given), and who keeps it for the next run: called
   // once at the end of a windowed run.

@@ -1,6 +1,7 @@
 #include "eng/app/surface.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -66,7 +67,8 @@ bool onSomeDisplay(int x, int y, int w, int h) {
 
 }  // namespace
 
-std::unique_ptr<Surface> Surface::createWindow(const std::string& title, Size size, const WindowPlacement* placement) {
+std::unique_ptr<Surface> Surface::createWindow(const std::string& title, Size size, const WindowPlacement* placement,
+                                               const std::string& iconPath) {
   std::unique_ptr<Surface> s(new Surface());
   const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
@@ -78,6 +80,14 @@ std::unique_ptr<Surface> Surface::createWindow(const std::string& title, Size si
   if (!s->window_) {
     log("cannot open a window: %s", SDL_GetError());
     return nullptr;
+  }
+  if (!iconPath.empty()) {
+    if (SDL_Surface* icon = IMG_Load(iconPath.c_str())) {
+      SDL_SetWindowIcon(s->window_, icon);
+      SDL_FreeSurface(icon);
+    } else {
+      log("no window icon from %s: %s", iconPath.c_str(), IMG_GetError());
+    }
   }
   if (placement && placement->fullscreen) s->setFullscreen(true);
   s->renderer_ = SDL_CreateRenderer(s->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

@@ -20,9 +20,11 @@ class Renderer;
 class Surface {
  public:
   // `size` is the window's size; a placement puts it where it stood (a
-  // position off every display is dropped) and full screen if it was.
+  // position off every display is dropped) and full screen if it was; the
+  // icon is a PNG file ("" for none).
   static std::unique_ptr<Surface> createWindow(const std::string& title, Size size,
-                                               const WindowPlacement* placement = nullptr);
+                                               const WindowPlacement* placement = nullptr,
+                                               const std::string& iconPath = "");
   static std::unique_ptr<Surface> createHeadless(Size size);
   ~Surface();
 
