@@ -91,12 +91,14 @@ int main(int argc, char** argv) {
   if (options.seedGiven) eng::seedSharedRandom(options.seed);
 
   eng::Store& store = eng::Store::instance();
+  // The sets first, so a --store-get on the same line reads what they stored.
+  for (const auto& [key, value] : options.storeSets) applyStoreSet(key, value);
   if (!options.storeGetKey.empty()) {
     if (!store.has(options.storeGetKey)) return 1;
     std::printf("%s\n", store.getString(options.storeGetKey).c_str());
+    store.flush();
     return 0;
   }
-  for (const auto& [key, value] : options.storeSets) applyStoreSet(key, value);
   store.openInBackground();
 
   BuildSettings& settings = buildSettings();

@@ -1,4 +1,4 @@
-// SIGTERM ends the game promptly whatever it is doing: between frames of a
+// SIGTERM (and SIGINT, SIGHUP) ends the game promptly whatever it is doing: between frames of a
 // script, in a window (under Xvfb, where installed), or with a frame stuck
 // in a blocking write. The store it leaves is
 // intact and holds what was set.
@@ -54,9 +54,14 @@ TEST(StopSignal, EndsTheGamePromptlyInEveryStateAndLeavesTheStoreIntact) {
     const char* what;
     State state;
     const char* message;  // what the log must say, "" for nothing
+    int signal = SIGTERM;
   } cases[] = {
       {"script running", State::Running, ""},
+      {"script running, interrupted", State::Running, "", SIGINT},
+      // A closed terminal or a logged-out session.
+      {"script running, hung up", State::Running, "", SIGHUP},
       {"window on an X server", State::Window, ""},
+      {"window on an X server, hung up", State::Window, "", SIGHUP},
       {"frame stuck in a blocking write", State::StuckFrame, "did not come round"},
       {"stuck frame, second signal", State::StuckFrameSignalledTwice, "asked again"},
   };
@@ -96,16 +101,16 @@ TEST(StopSignal, EndsTheGamePromptlyInEveryStateAndLeavesTheStoreIntact) {
     } else if (!waitFor([&] { return stuckInPipeWrite(pid); }, 60)) {
       if (wchanNamesKnown(pid)) FAIL() << "the game never got stuck in its frame";
     }
-    kill(pid, SIGTERM);
+    kill(pid, c.signal);
     if (c.state == State::StuckFrameSignalledTwice) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      kill(pid, SIGTERM);
+      kill(pid, c.signal);
     }
     // Generous: the grace is two seconds.
     GameRun run = reliability::waitGame(pid, dir + "/output.txt", 20);
     close(pipeFds[0]);
     EXPECT_TRUE(run.exited) << "still running after 20 s\n" << run.output;
-    EXPECT_EQ(run.status, 128 + SIGTERM) << run.output;
+    EXPECT_EQ(run.status, 128 + c.signal) << run.output;
     if (*c.message) EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
 
     GameRun get = reliability::runGame({"--writable", dir + "/data", "--store-get", "level_max"}, dir, 60);

@@ -41,6 +41,8 @@ void installStopSignals(unsigned graceSeconds) {
   stop.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &stop, nullptr);
   sigaction(SIGINT, &stop, nullptr);
+  // A closed terminal or an ended session: the same orderly end.
+  sigaction(SIGHUP, &stop, nullptr);
   struct sigaction grace {};
   grace.sa_handler = onGraceOver;
   sigemptyset(&grace.sa_mask);

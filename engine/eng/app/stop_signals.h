@@ -1,5 +1,5 @@
 #pragma once
-// Ending on SIGTERM or SIGINT in every state. The signal only sets a flag
+// Ending on SIGTERM, SIGINT or SIGHUP in every state. The signal only sets a flag
 // the run loop reads each time round, so the game ends in order as usual; a
 // loop that does not come round within a short grace (a frame stuck in a long
 // loop or a blocking wait) is ended there, and so is the process at a second
