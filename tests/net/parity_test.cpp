@@ -172,7 +172,7 @@ std::vector<Row> rows() {
        {{400, error("bad request")}}},
       {"two Hosts", getFromHost(kLink + "?page=21", "Host: a.example\r\nHost: b.example\r\n"),
        {{400, error("bad request")}}},
-      {"a Host holding a NUL", getFromHost(kLink + "?page=21", std::string("Host: evil.example\0.good.example\r\n", 37)),
+      {"a Host holding a NUL", getFromHost(kLink + "?page=21", std::string("Host: evil.example\0.good.example\r\n", 34)),
        {{400, error("bad request")}}},
       {"a Host holding a space", getFromHost(kLink + "?page=21", "Host: a b\r\n"), {{400, error("bad request")}}},
       {"a Host holding a bare CR", getFromHost(kLink + "?page=21", "Host: a\rb\r\n"), {{400, error("bad request")}}},

@@ -13,6 +13,7 @@
 #include "eng/base/view.h"
 #include "eng/render/label.h"
 #include "play_fixture.h"
+#include "shared/geometry_print.h"
 
 namespace {
 

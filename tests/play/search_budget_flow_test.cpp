@@ -53,7 +53,11 @@ TEST(SearchBudgetFlow, ALevelNoSearchCanFinishGetsNoStarsAndStaysWithinTheBudget
   getrusage(RUSAGE_CHILDREN, &children);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("stars: the search stopped at its budget"), std::string::npos) << run.output;
+#if !defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer's shadow and quarantine make a sanitized game's
+  // resident size no measure of the game's own.
   EXPECT_LT(children.ru_maxrss, kMostResidentKb) << run.output;
+#endif
   // The page was played as stored, not set aside.
   EXPECT_EQ(readAll(fs::path(w) / "page_21.txt"), page);
   fs::remove_all(dir);
