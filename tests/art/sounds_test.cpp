@@ -4,9 +4,13 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "asset_paths.h"
 
@@ -58,6 +62,25 @@ TEST(Sounds, EverySoundExistsHasItsTypeAndDecodes) {
     EXPECT_GT(length, 0.05) << path << " does not decode";
     EXPECT_LT(length, 6.0) << path;
   }
+}
+
+// Noise and dither are seeded: a sound made again, in another folder, is the
+// build's file byte for byte, so two builds of one commit pack the same
+// sound containers.
+TEST(Sounds, ASoundMadeAgainIsTheSameBytes) {
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("pw_sound_again_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const auto& [path, recipe] : {std::pair<std::string, std::string>{"sound/ball_1.mp3", "roll"},
+                                     {"sound/break.mp3", "crumble"},
+                                     {"sound/refused_box.mp3", "refuse"}}) {
+    const std::string out = (dir / std::filesystem::path(path).filename()).string();
+    const std::string command =
+        "bash '" + art_test::sourceDir() + "/tools/sound/make_sound.sh' " + recipe + " '" + out + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(art_test::readFile(out), art_test::readFile(genDir() + "/" + path)) << path;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Sounds, TheRollLoopIsLongEnoughToLoopUnnoticed) {

@@ -16,7 +16,8 @@ done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 rate=44100
-S() { sox -V1 "$@"; }
+# -R: seeded noise and dither, so two builds make the same bytes.
+S() { sox -R -V1 "$@"; }
 calc() { awk "BEGIN { print $1 }"; }
 
 # note FILE FREQ LENGTH DELAY [GAIN]: a bell-like note, struck after DELAY seconds.
