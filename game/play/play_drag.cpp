@@ -27,11 +27,11 @@ void stopNudge(StoneBoxModel* tile) {
 }
 }  // namespace
 
-void PlayScreen::handleGesture(DragGesture::Kind kind, eng::Touch* touch) {
+void PlayScreen::handleGesture(DragGesture::Kind kind, eng::Vec2 at) {
   core::PlayState& state = board_.state();
   BoardDrag& drag = board_.drag();
   BoardView& view = board_.view();
-  const eng::Vec2 p = board_.node()->convertToNodeSpace(touch->getLocation());
+  const eng::Vec2 p = board_.node()->convertToNodeSpace(at);
   const DragState before = drag.held();
   if (kind == DragGesture::Kind::Down) {
     touchFrom_ = {p.x, p.y};
@@ -169,21 +169,44 @@ bool PlayScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
     showSelection();
   }
   // A quick hand can beat a long search: the stars must stand before the
-  // first move lands, so this one touch waits for them.
+  // first move lands, so this one touch waits for them. Where the search
+  // runs in slices, waiting would hold the frame until it ends: the touch
+  // is kept instead and played once the stars stand.
+  if (starWorker_.pending() && starWorker_.inSlices()) {
+    held_.touch(DragGesture::Kind::Down, touch->getLocation());
+    return true;
+  }
   if (starWorker_.pending()) placeStars(starWorker_.wait());
-  handleGesture(DragGesture::Kind::Down, touch);
+  handleGesture(DragGesture::Kind::Down, touch->getLocation());
   return board_.drag().holding();
 }
 
 void PlayScreen::onTouchMoved(eng::Touch* touch, eng::Event*) {
+  if (held_.touchOpen()) return held_.touch(DragGesture::Kind::Move, touch->getLocation());
   if (!hasLevel() || !board_.node() || !board_.drag().holding()) return;
-  handleGesture(DragGesture::Kind::Move, touch);
+  handleGesture(DragGesture::Kind::Move, touch->getLocation());
 }
 
 void PlayScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
+  if (held_.touchOpen()) return held_.touch(DragGesture::Kind::Up, touch->getLocation());
   if (!hasLevel() || !board_.node() || !board_.drag().holding()) return;
-  handleGesture(DragGesture::Kind::Up, touch);
+  handleGesture(DragGesture::Kind::Up, touch->getLocation());
   checkFinishGame();
+}
+
+void PlayScreen::playHeldInput() {
+  for (const HeldInput::Step& step : held_.take()) {
+    if (step.isKey) {
+      onKeyPressed(step.key, nullptr);
+      continue;
+    }
+    if (!hasLevel() || !board_.node()) return;
+    // Each kept gesture as it would have come live: a move or an end only
+    // while a tile is held, the level's end checked after a release.
+    if (step.gesture != DragGesture::Kind::Down && !board_.drag().holding()) continue;
+    handleGesture(step.gesture, step.at);
+    if (step.gesture == DragGesture::Kind::Up) checkFinishGame();
+  }
 }
 
 // A gesture the system takes away ends like a release, so no tile is left

@@ -100,6 +100,9 @@ void PlayScreen::onKeyPressed(eng::KeyCode key, eng::Event*) {
   // The first key after the mouse only brings the selection back, so no key
   // acts on a tile the player could not see chosen.
   if (moveKey && keys_.reveal()) return showSelection();
+  // As with a touch: kept until the stars stand where waiting would hold
+  // the frame.
+  if (starWorker_.pending() && starWorker_.inSlices()) return held_.key(key);
   if (starWorker_.pending()) placeStars(starWorker_.wait());
   if (key == eng::KeyCode::Back) {
     if (keys_.putDown()) showSelection();

@@ -14,6 +14,7 @@ void PlayScreen::resetGame() {
   closingSkippable_ = false;
   characters_.reset();
   starWorker_.stop();
+  held_.clear();
   // The board's children go below, the marks and the guide hand with them.
   hints_.reset();
   guide_.forget();

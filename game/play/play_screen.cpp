@@ -181,7 +181,10 @@ void PlayScreen::onClickRedownloadData() { pages_.retry(level_); }
 
 void PlayScreen::onUpdate(float) {
   if (starWorker_.pending()) {
-    if (std::optional<std::vector<bool>> stars = starWorker_.poll()) placeStars(*stars);
+    if (std::optional<std::vector<bool>> stars = starWorker_.poll()) {
+      placeStars(*stars);
+      playHeldInput();
+    }
   }
   hints_.poll(!solved_ && board_.node() && hasLevel());
   ballRun_.update();

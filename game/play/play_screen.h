@@ -19,6 +19,7 @@
 #include "play/ball_run.h"
 #include "play/character_stage.h"
 #include "play/guide_hand.h"
+#include "play/held_input.h"
 #include "play/hint_overlay.h"
 #include "play/key_control.h"
 #include "play/move_history.h"
@@ -166,7 +167,10 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   void prefetchNextMove();
 
   // Gestures (play_drag.cpp).
-  void handleGesture(DragGesture::Kind kind, eng::Touch* touch);
+  // `at` is the finger's place in the view's units.
+  void handleGesture(DragGesture::Kind kind, eng::Vec2 at);
+  // Plays what the player did while the stars were coming, once they stand.
+  void playHeldInput();
   void showMove(const core::Move& move);
   // A quick flick after the release takes the tile to the end of its run.
   void flickOn(int tileId, core::PointF travel);
@@ -191,6 +195,7 @@ class PlayScreen : public BaseScreen, public AdvDelegate, public AdvGiftDelegate
   MoveHistory history_;
   play::KeyControl keys_;
   StarWorker starWorker_;
+  HeldInput held_;
   HintOverlay hints_{board_};
   PlayTimer timer_;
   BallRun ballRun_{board_};

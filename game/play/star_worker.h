@@ -30,6 +30,10 @@ class StarWorker {
   // depend on which thread gives it.
   std::optional<std::vector<bool>> start(const core::Board& board, std::vector<int> picks, uint32_t seed);
   bool pending() const { return search_.running(); }
+  // Whether a pending search runs in slices at each poll (no threads): then
+  // waiting for it would hold the frame to its end.
+  bool inSlices() const { return search_.inSlices(); }
+  void runInSlices(bool inSlices) { search_.setInSlices(inSlices); }
   // The worker's stars once it is done, without waiting.
   std::optional<std::vector<bool>> poll();
   // The worker's stars, waiting for them (nothing placed when none runs).

@@ -61,6 +61,14 @@ class SearchTask {
     cancel();
     step_ = std::move(step);
   }
+  // Whether searches launched in slices run at each poll on this thread.
+  bool inSlices() const { return inSlices_; }
+  // Chooses that for the searches launched from now on, giving up the one
+  // running (a test of the browser's way on a build with threads).
+  void setInSlices(bool inSlices) {
+    cancel();
+    inSlices_ = inSlices;
+  }
   // True from launch until the answer has been taken.
   bool running() const { return step_ != nullptr || result_.valid(); }
   // The answer once the worker is done, exactly once, without waiting (in

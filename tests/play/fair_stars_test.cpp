@@ -12,6 +12,7 @@
 #include "dialogs/dialog_win_game.h"
 #include "play_fixture.h"
 #include "solver/moves.h"
+#include "solver/solver.h"
 
 namespace {
 
@@ -162,6 +163,53 @@ TEST_F(FairStarsTest, StarsFromTheWorkerMatchAndStandBeforeTheFirstMove) {
     up(cellCentre(0));
     screen->starWorker().quickStates = StarWorker::kQuickStates;
   }
+}
+
+// Without threads the stars' search runs a few milliseconds at each frame,
+// and a touch that comes first must not hold the frame to its end: it is
+// kept, and once the stars stand the move lands as it would have at once.
+TEST_F(FairStarsTest, InSlicesATouchBeforeTheStarsIsKeptAndLandsOnceTheyStand) {
+  // Far more states than one slice meets, so the search is still on at the touch.
+  const int level = 372;
+  const auto untilStars = [&] {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (screen->starWorker().pending() && std::chrono::steady_clock::now() < giveUp) {
+      frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(screen->starWorker().pending());
+  };
+  // The stars from the worker thread, and the first move played after them.
+  eng::seedSharedRandom(5);
+  screen->readData(level);
+  untilStars();
+  const core::Board start = screen->board().state().board();
+  const solver::Move first = solver::solve(start).moves.at(0);
+  playMove(first);
+  const core::Board moved = screen->board().state().board();
+  const std::vector<bool> starsMoved = starFlags(screen->board().state());
+  ASSERT_NE(moved.codes, start.codes);
+
+  screen->starWorker().quickStates = 1;
+  screen->starWorker().runInSlices(true);
+  eng::seedSharedRandom(5);
+  screen->readData(level);
+  ASSERT_TRUE(screen->starWorker().pending());
+  // The whole gesture inside one frame, as a quick hand on a slow page: the
+  // search has had one slice since, far too few for it.
+  const eng::Vec2 from = cellCentre(first.from), to = first.kind == solver::Move::Tap ? from : cellCentre(first.to);
+  eng::Director::instance().queueInput({eng::InputEvent::Kind::TouchDown, 0, onScreen(from)});
+  for (int i = 1; i <= 20; ++i)
+    eng::Director::instance().queueInput({eng::InputEvent::Kind::TouchMove, 0, onScreen(from + (to - from) * (i / 20.0f))});
+  eng::Director::instance().queueInput({eng::InputEvent::Kind::TouchUp, 0, onScreen(to)});
+  frames(1);
+  EXPECT_TRUE(screen->starWorker().pending()) << "the touch waited for the whole search";
+  EXPECT_EQ(screen->board().state().board().codes, start.codes) << "a move landed before the stars";
+  untilStars();
+  EXPECT_EQ(screen->board().state().board().codes, moved.codes) << "the kept move did not land";
+  EXPECT_EQ(starFlags(screen->board().state()), starsMoved) << "stars not placed before the kept move";
+  screen->starWorker().quickStates = StarWorker::kQuickStates;
+  screen->starWorker().runInSlices(false);
 }
 
 }  // namespace
