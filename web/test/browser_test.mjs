@@ -20,7 +20,9 @@
 // service worker, builds the stored level, and a level whose page was never
 // stored brings the game's failure dialog. A new build served in place of
 // the stored one runs after one visit, its old copy gone, the progress kept
-// (new_build.mjs). Prints the page's size, its
+// (new_build.mjs). A server of the test's own serves one of the hardest
+// 5 x 5 levels and a board no search can finish: touched the moment they
+// stand, neither holds a frame over 50 ms. Prints the page's size, its
 // load-to-first-frame times and what each visit transferred.
 //
 //   node browser_test.mjs --page-dir DIR --tree DIR --server EXE --pages DIR
@@ -28,7 +30,7 @@
 // (--page-dir: the page's files, as served; --tree: its emscripten build
 // tree, for the HTTP client's test page.)
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer as createHttpServer } from 'node:http';
 import { createServer } from 'node:net';
 import { networkInterfaces, tmpdir } from 'node:os';
@@ -654,6 +656,114 @@ async function turnAndTouch(page, game, o) {
   log(`turned: ${seen.join(', then ')}`);
 }
 
+// No frame held by a search. Without threads the stars' search runs a few
+// milliseconds at each frame, and a touch that comes before the stars stand
+// is kept instead of waiting for them. Played from a server of the test's
+// own whose page 21 holds one of the hardest 5 x 5 levels (level 421) and a
+// downloaded board with no route and more boards in reach than any search
+// may meet (level 422): each is touched at once when built, and from the
+// touch on no task of the page's main thread, where the frames are drawn,
+// runs over 50 ms. The second board's search stops at its budget only after
+// the touch, so the touch came while it ran.
+const HARDEST_FIVE = { page: 57, id: 2 };
+const NO_ROUTE = ';5;68,4,6,8,10,12,14,16,18,20,22,24,26,60,62,0,0,2,4,3,6,8,10,3,72;0,1;2,0;68,72';
+const MOST_FRAME_MS = 50;
+// Installed before the page's own scripts, so no long task goes unseen.
+const LONG_TASKS = `self.pebblewayLongTasks = [];
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) self.pebblewayLongTasks.push([e.startTime, e.duration]);
+  }).observe({ type: 'longtask', buffered: true });`;
+
+function withLevel(page, id, data) {
+  const head = `{"id":${id},"data":"`;
+  const from = page.indexOf(head) + head.length;
+  if (from < head.length) throw new Error(`no level ${id} on the page`);
+  return page.slice(0, from) + data + page.slice(page.indexOf('"', from));
+}
+
+function recordOf(page, id) {
+  const head = `{"id":${id},"data":"`;
+  const from = page.indexOf(head) + head.length;
+  return page.slice(from, page.indexOf('"', from));
+}
+
+async function noFrameHeld(browser, o) {
+  const pages = join(o.out, 'frame-check-pages');
+  rmSync(pages, { recursive: true, force: true });
+  cpSync(o.pages, pages, { recursive: true });
+  const hardest = recordOf(readFileSync(join(o.pages, `page_${HARDEST_FIVE.page}.txt`), 'utf8'), HARDEST_FIVE.id);
+  const page21 = join(pages, 'page_21.txt');
+  writeFileSync(page21, withLevel(withLevel(readFileSync(page21, 'utf8'), 1, hardest), 2, NO_ROUTE));
+  const server = await startServer({ ...o, pages });
+  const page = await browser.newPage();
+  try {
+    await page.send('Runtime.enable');
+    await page.send('Page.enable');
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: LONG_TASKS });
+    await page.send('Emulation.setDeviceMetricsOverride', PHONE);
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    const url = `http://127.0.0.1:${server.port}/pebbleway.html`;
+    const game = new Game(page);
+    await openGame(page, url);
+    await game.waitForNode((n) => n.kind === 'DialogPolicy', 'the policy dialog');
+    await sleep(500);
+    await game.tap(ACCEPT);
+    await game.waitForNode((n) => n.name === 'ball', 'level 1');
+    const reach = async (level) => {
+      await page.evaluate(`Module.ccall('pebbleway_store_set_int', null, ['string', 'number'], ['level_max', ${level}])`);
+      await sleep(300);
+      await page.waitFor('!Module.pebblewayPending()', { timeoutMs: 10000, what: 'the progress saved' });
+      game.rect = null;
+      await openGame(page, url);
+    };
+    // The start plays the last packaged level and fetches page 21 quietly.
+    await reach(421);
+    await game.waitForNode((n) => typeof n.text === 'string' && /\b420\b/.test(n.text), 'level 420');
+    const end = Date.now() + 20000;
+    while (!server.lines.some((l) => /"GET \/pages\/page_21\.txt[^"]*" 200 /.test(l))) {
+      if (Date.now() > end) throw new Error(`page 21 was never fetched:\n${server.lines.join('\n')}`);
+      await sleep(100);
+    }
+    await sleep(300);
+    await page.waitFor('!Module.pebblewayPending()', { timeoutMs: 10000, what: 'page 21 saved' });
+    const seen = [];
+    for (const level of [421, 422]) {
+      if (level !== 421) await reach(level);
+      else {
+        game.rect = null;
+        await openGame(page, url);
+      }
+      await game.waitForNode((n) => typeof n.text === 'string' && new RegExp(`\\b${level}\\b`).test(n.text), `level ${level}`, 20000);
+      const board = await game.waitForNode((n) => n.name === 'board', `level ${level}'s board`);
+      const logged = page.consoleLines.length;
+      const from = await page.evaluate('performance.now()');
+      // A drag across the middle of the board, the moment it stands.
+      const [left, bottom, width] = board.bounds;
+      const cell = width / 5;
+      await game.drag([left + 2.5 * cell, bottom + 2.5 * cell], [left + 3.5 * cell, bottom + 2.5 * cell], 0.2);
+      if (level === 422) {
+        const stopEnd = Date.now() + 60000;
+        while (!page.consoleLines.slice(logged).some((l) => l.includes('stars: the search stopped at its budget'))) {
+          if (Date.now() > stopEnd) throw new Error('the stars\' search of the board with no route never stopped at its budget');
+          await sleep(100);
+        }
+      }
+      await sleep(2000);
+      const tasks = (await page.evaluate('self.pebblewayLongTasks')).filter(([start]) => start >= from);
+      const longest = tasks.reduce((m, [, d]) => Math.max(m, d), 0);
+      if (longest > MOST_FRAME_MS) {
+        throw new Error(`level ${level}: a task of ${longest.toFixed(0)} ms held the frame after the first touch (${tasks.length} over 50 ms)`);
+      }
+      seen.push(`level ${level} ${tasks.length ? `longest task ${longest.toFixed(0)} ms` : 'no task over 50 ms'}`);
+    }
+    log(`no frame held by a search after the first touch: ${seen.join(', ')}`);
+  } finally {
+    await browser.send('Target.closeTarget', { targetId: page.targetId });
+    server.child.kill('SIGTERM');
+    rmSync(pages, { recursive: true, force: true });
+  }
+}
+
 // With no network, a level on a page never downloaded: the progress says
 // level 421 is open, the start falls back to the last packaged level, and
 // once it is solved the next level's page cannot come. The game's own
@@ -909,6 +1019,7 @@ async function main() {
     else await playOverTls(browser, tls, server, o);
     await playOnStaticHost(browser, o);
     await newBuildReachesReturningPlayers(browser, o, { startServer, openGame, offlineReady, log });
+    await noFrameHeld(browser, o);
 
     // Installable, and with the server gone the page starts from its stored
     // copy and builds the level its stored progress reached.
