@@ -308,6 +308,9 @@ void BM_NextMoveHint(benchmark::State& state) {
       static_cast<double>(std::count_if(answer.begin(), answer.end(), [](double ms) { return ms > 200; }));
   state.counters["no_hint"] = noHint;
   state.counters["not_shortest"] = notShortest;
+  // The share of boards whose hint is proven the first move of a shortest
+  // solution.
+  state.counters["proven_share"] = 1.0 - static_cast<double>(notShortest + noHint) / static_cast<double>(boards.size());
   state.counters["no_hint_level"] = noHintLevel;
 }
 BENCHMARK(BM_NextMoveHint)->Unit(benchmark::kMillisecond)->Iterations(1);
