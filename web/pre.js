@@ -17,8 +17,19 @@
     var query = new URLSearchParams(location.search);
     if (query.has('editor')) args.push('--editor');
     if (/^[0-9]+$/.test(query.get('seed') || '')) args.push('--seed', query.get('seed'));
+    // ?lang=CODE picks the language as --language does on the desktop.
+    if (/^[A-Za-z]{2,3}([_-][A-Za-z0-9]{2,8})*$/.test(query.get('lang') || '')) args.push('--language', query.get('lang'));
   }
   Module['arguments'] = (Module['arguments'] || []).concat(args);
+
+  // The browser's languages, in the player's order, reach the game as the
+  // desktop's LANGUAGE list does: the first one the game speaks is shown.
+  var languages = typeof navigator !== 'undefined' && (navigator.languages || [navigator.language]);
+  if (languages && languages.length) {
+    Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+      ENV['LANGUAGE'] = languages.filter(Boolean).map(function (l) { return String(l).replace(/-/g, '_'); }).join(':');
+    });
+  }
 
   var ready = false;     // the stored copy has been loaded
   var dirty = false;     // something under WRITABLE changed since the last copy

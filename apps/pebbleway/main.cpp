@@ -16,6 +16,7 @@
 #include "app/app_delegate.h"
 #include "start/game_start.h"
 #include "net/settings.h"
+#include "res/language_choice.h"
 #include "host/desktop_host.h"
 #include "host/folder_move.h"
 #include "host/window_settings.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   if (!options.fallbackHost.empty()) settings.fallbackHost = options.fallbackHost;
   if (options.contentPort) settings.contentPort = options.contentPort;
   if (!options.contentScheme.empty()) settings.contentScheme = options.contentScheme;
+  language_choice::setRequested(options.language);
   host::installDesktopHost();
   if (!options.run.headless) {
     // The window's class (X11) or app id (Wayland) is the menu entry's id

@@ -40,6 +40,8 @@ const char* launchUsage() {
          "  --fallback-host H      host tried when the primary fails (default localhost)\n"
          "  --content-port N       content server's port, 1 to 65535 (default 7982)\n"
          "  --content-scheme S     http (default) or https\n"
+         "  --language CODE        the language to show (de, pt-BR, ja, ...); default: the\n"
+         "                         first of LANGUAGE, LC_ALL, LC_MESSAGES, LANG it speaks\n"
          "  -h, --help             print this help and exit\n"
          "  --version              print the version and exit\n"
          "\n"
@@ -65,6 +67,7 @@ enum OptionId {
   kFallbackHost,
   kContentScheme,
   kContentPort,
+  kLanguage,
 };
 
 const option kOptions[] = {
@@ -83,6 +86,7 @@ const option kOptions[] = {
     {"fallback-host", required_argument, nullptr, kFallbackHost},
     {"content-scheme", required_argument, nullptr, kContentScheme},
     {"content-port", required_argument, nullptr, kContentPort},
+    {"language", required_argument, nullptr, kLanguage},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -124,6 +128,7 @@ bool applyOption(int id, const std::string& v, LaunchOptions& out, std::string& 
       break;
     }
     case kPrimaryHost: out.primaryHost = v; break;
+    case kLanguage: out.language = v; break;
     case kFallbackHost: out.fallbackHost = v; break;
     case kContentScheme:
       if (v != "http" && v != "https") return error = "--content-scheme takes http or https", false;

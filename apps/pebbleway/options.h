@@ -18,6 +18,7 @@ struct LaunchOptions {
   std::string primaryHost, fallbackHost;
   int contentPort = 0;  // 0: the built-in default
   std::string contentScheme;  // "": the built-in default
+  std::string language;  // "": the system's locale settings decide
   bool help = false;
   bool version = false;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "res/text_ids.h"
+#include "res/res.h"
 #include "app/toast.h"
 #include "eng/base/log.h"
 #include "eng/platform/store.h"
@@ -33,7 +35,7 @@ void ApplicationManager::update(float dt) {
   if (currentScreen) currentScreen->onUpdate(dt);
   // The store keeps what it could not write and tries again; the player
   // should still know before closing the game.
-  if (eng::Store::instance().takeSaveTrouble()) Toast::show(this, "Progress cannot be saved right now", 2.5f);
+  if (eng::Store::instance().takeSaveTrouble()) Toast::show(this, Res::getString(text_id::kCannotSave), 2.5f);
 }
 
 void ApplicationManager::switchScreen(BaseScreen* screen) { switchScreenWithAni(screen, -1, true); }

@@ -11,6 +11,7 @@
 #include "eng/base/log.h"
 #include "eng/base/view.h"
 #include "eng/platform/store.h"
+#include "res/language_choice.h"
 #include "res/res.h"
 
 MyApp* MyApp::mInstance = nullptr;
@@ -41,7 +42,7 @@ void MyApp::startApp(bool showSplash) {
     if (mInstance) mInstance->onLoadVerFromFirebase(version);
   });
   AdvHelper::init();
-  Res::initRes(0);
+  Res::initRes(language_choice::chooseForRun());
   eng::Rect safe = eng::View::instance().getSafeAreaRect();
   computeSafeInsets(safe.origin.y, safe.size.height, GameHelper::getHeightNavigation(), safeTop, safeBottom);
   if (showSplash) switchScreen(SplashScreen::create());

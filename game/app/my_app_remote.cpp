@@ -49,7 +49,7 @@ void MyApp::requestUpdatePrm() {
   if (!(Util::systemCurrentMilisecond() > kReleaseGateMs || store.getInt("key_max_ver_fb_", 0) >= kAppVersion)) return;
   remoteChecked = true;
   const BuildSettings& settings = buildSettings();
-  std::string path = net::updateCheckPath(net::kUpdatePlatform, eng::deviceLanguageCode(), settings.gameId, kAppVersion);
+  std::string path = net::updateCheckPath(net::kUpdatePlatform, Res::languageTag(), settings.gameId, kAppVersion);
   DataLoader::loadData(
       net::contentUrl(settings.primaryHost, settings.contentPort, path), nullptr, nullptr,
       [](const char* body, int32_t) {

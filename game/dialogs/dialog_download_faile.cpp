@@ -1,5 +1,7 @@
 #include "dialogs/dialog_download_faile.h"
 
+#include "res/text_ids.h"
+#include "res/res.h"
 #include "dialogs/dialog_kit.h"
 #include "dialogs/play_screen_calls.h"
 #include "eng/ui/menu.h"
@@ -38,13 +40,13 @@ void DialogDownloadFaile::build() {
   const layout::Built parts = buildPromptPanel(this, messageLabel);
   yesButton = parts.get<eng::MenuItemLabel>("button_yes");
   noButton = parts.get<eng::MenuItemLabel>("button_no");
-  setUpButton(yesButton, "Yes", 60, 5, [this](eng::Ref*) { onYesClick(); });
-  setUpButton(noButton, "No", 60, 5, [this](eng::Ref*) { onNoClick(); });
+  setUpButton(yesButton, Res::getString(text_id::kYes), 60, 5, [this](eng::Ref*) { onYesClick(); });
+  setUpButton(noButton, Res::getString(text_id::kNo), 60, 5, [this](eng::Ref*) { onNoClick(); });
   focus.setButtons(this, {yesButton, noButton});
 
   if (mode == 1) {
     // One button, in the middle of the panel.
-    if (eng::Label* caption = buttonCaption(noButton)) caption->setString("OK");
+    if (eng::Label* caption = buttonCaption(noButton)) caption->setString(Res::getString(text_id::kOk));
     noButton->setPositionX(layouts::kPromptPanel.frame.width / 2);
     yesButton->setVisible(false);
   }

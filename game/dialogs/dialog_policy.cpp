@@ -1,8 +1,10 @@
 #include "dialogs/dialog_policy.h"
 
+#include "res/text_ids.h"
 #include "net/content_paths.h"
 #include "bridge/game_helper.h"
 #include "dialogs/dialog_kit.h"
+#include "dialogs/policy_links.h"
 #include "eng/platform/store.h"
 #include "eng/render/draw_node.h"
 #include "eng/ui/menu.h"
@@ -57,7 +59,8 @@ void DialogPolicy::build() {
   linkStrip = eng::MenuItem::create([this](eng::Ref*) { openPolicy(); });
   linkStrip->setContentSize({headingW, 70});
 
-  body = eng::Label::createWithTTF(Res::getString(kTextBody), kFontBody, kBodyFont);
+  const policy_links::Body marked = policy_links::takeMarks(Res::getString(kTextBody));
+  body = eng::Label::createWithTTF(marked.text, kFontBody, kBodyFont);
   if (body) {
     body->setMaxLineWidth(740);
     body->setAlignment(eng::TextHAlignment::Left, eng::TextVAlignment::Bottom);
@@ -68,18 +71,17 @@ void DialogPolicy::build() {
       size -= 1;
       body->setFontSize(size);
     }
-    body->setCharacterColor(kLinkFirst1, kLinkCount1, kLinkColor);
-    body->setCharacterColor(kLinkFirst2, kLinkCount2, kLinkColor);
+    for (const policy_links::Range& link : marked.links) body->setCharacterColor(link.first, link.count, kLinkColor);
   }
 
   const layout::Built parts = layout::build(table, this, layout::currentScreen(),
-                                            {{"title", text("POLICY", kFontTitle, 60)},
+                                            {{"title", text(Res::getString(text_id::kPolicyTitle), kFontTitle, 60)},
                                              {"heading", heading},
                                              {"underline", underline},
                                              {"link_strip", linkStrip},
                                              {"body", body}});
   acceptButton = parts.get<eng::MenuItemLabel>("button_accept");
-  setUpButton(acceptButton, "ACCEPT", 50, 5, [this](eng::Ref*) { onAcceptClick(); });
+  setUpButton(acceptButton, Res::getString(text_id::kAccept), 50, 5, [this](eng::Ref*) { onAcceptClick(); });
   focus.setButtons(this, {acceptButton, linkStrip});
 }
 

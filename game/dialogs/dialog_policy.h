@@ -20,9 +20,8 @@ class DialogPolicy : public BaseDialog {
   // No way out but the button: the back key and touches are left alone.
   void onKeyReleased(eng::KeyCode key, eng::Event* event) override {}
 
-  // The body's phrases drawn in the link colour, as [first, first + count).
-  static constexpr size_t kLinkFirst1 = 48, kLinkCount1 = 14;
-  static constexpr size_t kLinkFirst2 = 76, kLinkCount2 = 13;
+  // The body's phrases between brackets in its text (policy_links.h) are
+  // drawn in the link colour.
   static constexpr eng::Color4B kLinkColor{120, 255, 0, 255};
 
   Callback onAccept;

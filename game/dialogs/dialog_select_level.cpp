@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "res/text_ids.h"
 #include "app/application_manager.h"
 #include "app/layout_build.h"
 #include "app/toast.h"
@@ -262,8 +263,7 @@ void DialogSelectLevel::playGame(int k) {
     hideDialog();
     startLevel_(n);
   } else {
-    char msg[64];
-    std::snprintf(msg, sizeof msg, "Please play through level %d", m);
+    const std::string msg = StringUtil::replaceAll(Res::getString(text_id::kPlayThroughLevel), "{level}", number(m));
     Toast::show(ApplicationManager::current(), msg, 2);
   }
 }

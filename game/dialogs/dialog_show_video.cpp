@@ -1,5 +1,7 @@
 #include "dialogs/dialog_show_video.h"
 
+#include "res/text_ids.h"
+#include "res/res.h"
 #include "dialogs/dialog_kit.h"
 #include "dialogs/play_screen_calls.h"
 #include "eng/render/label.h"
@@ -28,7 +30,7 @@ DialogShowVideo::~DialogShowVideo() {
 }
 
 void DialogShowVideo::build() {
-  eng::Label* message = text("Please watch a short video to get more hint!", kFontBody, 54);
+  eng::Label* message = text(Res::getString(text_id::kWatchVideoForHint), kFontBody, 54);
   if (message) {
     message->setMaxLineWidth(700);
     message->setHorizontalAlignment(eng::TextHAlignment::Center);
@@ -36,8 +38,8 @@ void DialogShowVideo::build() {
   const layout::Built parts = buildPromptPanel(this, message);
   yesButton = parts.get<eng::MenuItemLabel>("button_yes");
   noButton = parts.get<eng::MenuItemLabel>("button_no");
-  setUpButton(yesButton, "Yes", 60, 5, [this](eng::Ref*) { onYesClick(); });
-  setUpButton(noButton, "No", 60, 5, [this](eng::Ref*) { onNoClick(); });
+  setUpButton(yesButton, Res::getString(text_id::kYes), 60, 5, [this](eng::Ref*) { onYesClick(); });
+  setUpButton(noButton, Res::getString(text_id::kNo), 60, 5, [this](eng::Ref*) { onNoClick(); });
   focus.setButtons(this, {yesButton, noButton});
 }
 

@@ -25,6 +25,8 @@ class DialogWinGame : public BaseDialog {
   // The rating word's rectangle in the completion picture, from the stars
   // and this play's moves against par (below 0: not known).
   static eng::Rect ratingWordRect(int stars, int moves, int par);
+  // The same word from the shown language's table.
+  static std::string ratingWordText(int stars, int moves, int par);
   // "Moves: n (par m)" under the rating word: this play's moves and the
   // fewest the level can be solved in; "Moves: n" when that is not known
   // (par below 0). The rating word follows them.
@@ -49,7 +51,9 @@ class DialogWinGame : public BaseDialog {
 
   eng::Sprite* panel = nullptr;
   eng::Sprite* starSprites[3] = {nullptr, nullptr, nullptr};
+  // The rating word: the picture in English, a label in other languages.
   eng::Sprite* ratingWord = nullptr;
+  eng::Label* ratingLabel = nullptr;
   eng::Label* movesLine = nullptr;
   eng::MenuItemLabel* nextButton = nullptr;
   eng::MenuItemLabel* replayButton = nullptr;

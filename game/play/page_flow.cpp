@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "res/text_ids.h"
+#include "res/res.h"
 #include "app/progress.h"
 #include "core/level_pages.h"
 #include "core/progress_rules.h"
@@ -11,10 +13,8 @@
 
 namespace {
 constexpr int kFirstPrefetchLevel = 401;
-const char* const kConnectionText = "Get data error! Please check your connection.";
-const char* const kUpdatingText = "Data is being updated, please wait for the system to update new data.";
 
-void showFailure(const char* text, int mode) {
+void showFailure(const std::string& text, int mode) {
   Progress::hide();
   if (DialogDownloadFaile* dialog = DialogDownloadFaile::create(text, mode)) dialog->show();
 }
@@ -82,11 +82,11 @@ void PageFlow::fetchPage(int page, bool showUi, int lvl, bool play) {
       return;
     }
     if (result.reason == net::PageFetchResult::Reason::NotReady) {
-      if (showUi) showFailure(kUpdatingText, 1);
+      if (showUi) showFailure(Res::getString(text_id::kUpdatingData), 1);
       return;
     }
     eng::log("page %d: download failed (%s)", result.page, result.detail.c_str());
-    if (showUi) showFailure(kConnectionText, 0);
+    if (showUi) showFailure(Res::getString(text_id::kConnectionError), 0);
   });
 }
 

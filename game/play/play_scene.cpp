@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "res/text_ids.h"
 #include "app/layout_build.h"
 #include "app/menu_item_label_ex.h"
 #include "app/my_app.h"
@@ -56,7 +57,7 @@ eng::Animation* fireAnimation() {
 
 void PlayScreen::showLevelNumber(int number) {
   if (!levelLabel_) return;
-  levelLabel_->setString("LEVEL " + std::to_string(number));
+  levelLabel_->setString(StringUtil::replaceAll(Res::getString(text_id::kLevelTitle), "{level}", std::to_string(number)));
   // The plaque's rivets sit 38 units in from its ends; the text keeps clear
   // of them with a few units to spare.
   const float room = layouts::kLevelPlaqueTextRoom;

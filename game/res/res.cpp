@@ -4,7 +4,6 @@
 #include "eng/platform/files.h"
 #include "res/image_pack.h"
 #include "res/res_default.h"
-#include "res/res_vn.h"
 #include "res/sound.h"
 #include "res/sound_extractor.h"
 #include "res/sound_pack.h"
@@ -12,8 +11,6 @@
 
 namespace {
 
-const char* const kTextFile = "datar/dats126723.dat";
-const char* const kTextFileVn = "datar/datsvn126723.dat";
 const char* const kImagePack = "datar/dat1534689.dat";
 const char* const kSoundPack = "datar/dat246s1.dat";
 
@@ -35,6 +32,27 @@ std::string tableEntry(const char* const* table, int count, int index, const cha
   return table[index];
 }
 
+// The words the game's code wrote itself before they moved into the text
+// tables: a run whose text file is missing or damaged still shows them.
+const char* builtInEnglish(int index) {
+  static const char* const kTexts[] = {
+      "Please play through level {level}",
+      "Get data error! Please check your connection.",
+      "Data is being updated, please wait for the system to update new data.",
+      "Progress cannot be saved right now",
+      "LEVEL {level}",
+      "Please watch a short video to get more hint!",
+      "OK",
+      "POLICY",
+      "ACCEPT",
+      "GOOD",
+      "GREAT!",
+      "PERFECT!",
+  };
+  constexpr int kFirst = ResDefault::kStringCount - int(std::size(kTexts));
+  return index >= kFirst ? kTexts[index - kFirst] : "";
+}
+
 }  // namespace
 
 Res* Res::getInstance() {
@@ -47,10 +65,14 @@ void Res::initRes(int language) {
   Res* r = getInstance();
   // A worker of an earlier call reads soundFolder; let it finish first.
   r->joinSoundThread();
+  if (language < 0 || language >= lang::kCount) {
+    eng::log("no language of number %d; showing English", language);
+    language = lang::kEnglish;
+  }
   r->language = language;
   r->soundTable = ResDefault::R_Sound;
   r->imageTable = ResDefault::R_Img;
-  r->stringTable = language == 1 ? Res_vn::R_String : ResDefault::R_String;
+  r->stringTable = ResDefault::R_String[language];
   // Extracted sounds are made again from the pack whenever they are gone.
   r->soundFolder = eng::Files::instance().cachePath();
   r->loadZipString();
@@ -75,16 +97,29 @@ std::string Res::getString(int index) {
     eng::log("no text of index %d", index);
     return "";
   }
-  return r->stringTable[index];
+  // A text the shown language's table lacks (a short or missing file)
+  // shows in English rather than as nothing.
+  const std::string& shown = r->stringTable[index];
+  if (!shown.empty()) return shown;
+  const std::string& english = ResDefault::R_String[lang::kEnglish][index];
+  return english.empty() ? builtInEnglish(index) : english;
 }
+
+const char* Res::languageTag() { return lang::kLanguages[getInstance()->language].tag; }
 
 std::string Res::getFullPathSound(int index) {
   return joinWritable(getInstance()->soundFolder, getSound(index));
 }
 
 void Res::loadZipString() {
-  const char* file = language == 1 ? kTextFileVn : kTextFile;
-  std::string* table = language == 1 ? Res_vn::R_String : ResDefault::R_String;
+  // English stands in for any text the shown language's table lacks.
+  loadTexts(lang::kEnglish);
+  if (language != lang::kEnglish) loadTexts(language);
+}
+
+void Res::loadTexts(int number) {
+  const char* file = lang::kLanguages[number].textFile;
+  std::string* table = ResDefault::R_String[number];
   auto bytes = readPackaged(file);
   if (bytes.empty()) return;
   auto texts = parseTextPack(bytes, file);

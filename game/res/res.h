@@ -16,8 +16,12 @@ class Res {
  public:
   static Res* getInstance();
 
-  // language 1: Vietnamese texts; anything else: the default ones.
+  // language: a number of lang::kLanguages (language_choice.h picks it);
+  // one out of range shows English.
   static void initRes(int language);
+  // The tag of the language shown ("en", "pt-BR"), sent with every request
+  // that names one.
+  static const char* languageTag();
   static std::string getSound(int index);
   static std::string getImg(int index);
   static std::string getString(int index);
@@ -26,6 +30,8 @@ class Res {
   static std::string getFullPathSound(Snd snd) { return getFullPathSound(assetIndex(snd)); }
 
   void loadZipString();
+  // Reads the packed texts of one language into its table.
+  void loadTexts(int number);
   void loadZipFromBinary();
   void loadZip() { loadZipFromBinary(); }
   // The worker body: parses the sound pack index and extracts the sounds.

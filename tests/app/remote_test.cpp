@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "eng/platform/store.h"
 #include "eng/time/clock.h"
 #include "net/data_loader.h"
+#include "res/language_choice.h"
+#include "res/res.h"
 #include "shell_fixture.h"
 #include "shared/scratch_cleanup.h"
 
@@ -111,6 +114,40 @@ TEST_F(RemoteTest, AFailedUpdateCheckAsksTheOtherHostOnly) {
   }
   settings = saved;
   DataLoader::mDomainCorrect.clear();
+}
+
+// The locale settings decide the language shown, and the update check
+// names that language, never the environment's own code.
+TEST_F(RemoteTest, TheUpdateCheckSendsTheLanguageTheGameShows) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    const char* tag;
+    const char* yes;  // text 0 as that language's table has it
+  } cases[] = {
+      {{{"LANG", "C"}}, "en", "Yes"},
+      {{{"LANG", "de_DE.UTF-8"}}, "de", "Ja"},
+      {{{"LANG", "vi_VN.UTF-8"}}, "vi", "Có"},
+      {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "ja_JP:de"}}, "ja", "はい"},
+      {{{"LANG", "pt_PT.UTF-8"}}, "pt-BR", "Sim"},
+      {{{"LANG", "eo.UTF-8"}}, "en", "Yes"},  // a language the game does not speak
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    const auto env = [&c](const char* name) -> const char* {
+      auto it = c.env.find(name);
+      return it == c.env.end() ? nullptr : it->second.c_str();
+    };
+    Res::initRes(language_choice::choose("", env));
+    Res::getInstance()->joinSoundThread();
+    EXPECT_EQ(Res::getString(0), c.yes);
+    std::vector<std::string> urls;
+    DataLoader::setSender([&](eng::HttpRequest request, eng::HttpClient::Callback) { urls.push_back(request.url); });
+    app->requestUpdatePrm();
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_NE(urls[0].find(std::string("&lang=") + c.tag + "&"), std::string::npos) << urls[0];
+  }
+  Res::initRes(0);
+  Res::getInstance()->joinSoundThread();
 }
 
 TEST_F(RemoteTest, AnswerWithALinkOpensTheUpdatePrompt) {

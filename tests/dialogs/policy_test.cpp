@@ -5,6 +5,7 @@
 #include "net/settings.h"
 #include "dialog_fixture.h"
 #include "dialogs/dialog_policy.h"
+#include "dialogs/policy_links.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(PolicyTest, BodyHighlightsTheTwoLinkPhrases) {
   DialogPolicy* d = open();
   ASSERT_NE(d->body, nullptr);
   const std::string& text = d->body->getString();
-  ASSERT_EQ(text, Res::getString(11));
+  ASSERT_EQ(text, policy_links::takeMarks(Res::getString(11)).text);
   // The packaged body is plain ASCII, so characters are bytes here.
   EXPECT_EQ(text.substr(48, 14), "Privacy Policy");
   EXPECT_EQ(text.substr(76, 13), "Terms of Play");
@@ -123,7 +124,7 @@ TEST_F(PolicyTest, BodyEndsAboveTheHeading) {
     float headingTop = d->heading->getPositionY() + d->heading->getContentSize().height / 2;
     EXPECT_GT(bodyBottom, headingTop) << "language " << c.language;
     EXPECT_EQ(d->body->getFontSize() == 57, c.fullSize) << "language " << c.language;
-    EXPECT_EQ(d->body->getCharacterColor(48), DialogPolicy::kLinkColor);
+    if (!c.body) EXPECT_EQ(d->body->getCharacterColor(48), DialogPolicy::kLinkColor);
   }
   Res::initRes(0);
   Res::getInstance()->joinSoundThread();

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "fixture.h"
+#include "lang/languages.h"
 #include "pack/pack_format.h"
 #include "pack/pack_plan.h"
 #include "pack/packer.h"
@@ -56,7 +57,9 @@ TEST(PackPlan, TheGamePlanListsEveryImageInTableOrderAndEverySound) {
   }
   EXPECT_EQ(sounds, std::set<std::string>(ResDefault::R_Sound, ResDefault::R_Sound + ResDefault::kSoundCount));
   EXPECT_TRUE(kinds[0] && kinds[1] && kinds[2]);
-  EXPECT_EQ(plan.texts.size(), 2u);
+  // One table per language, in the languages' order.
+  ASSERT_EQ(plan.texts.size(), std::size_t(lang::kCount));
+  for (int i = 0; i < lang::kCount; ++i) EXPECT_EQ(plan.texts[std::size_t(i)].language, i);
 }
 
 TEST(PackTextSource, LinesAndJsonGiveTheSameTexts) {

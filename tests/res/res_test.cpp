@@ -44,7 +44,11 @@ TEST_F(ResTest, InitReadsTheTablesAndExtractsTheSounds) {
     Res::initRes(language);
     Res* r = Res::getInstance();
     const auto& texts = language == 1 ? set.textsVn : set.textsDefault;
-    for (int i = 0; i < ResDefault::kStringCount; ++i) EXPECT_EQ(Res::getString(i), texts[std::size_t(i)]) << i;
+    // A text the Vietnamese table leaves empty shows in English.
+    for (int i = 0; i < ResDefault::kStringCount; ++i) {
+      const std::string& own = texts[std::size_t(i)];
+      EXPECT_EQ(Res::getString(i), own.empty() ? set.textsDefault[std::size_t(i)] : own) << i;
+    }
     ASSERT_EQ(r->imageEntries.size(), set.plan.images.size());
     EXPECT_EQ(r->imageEntries[2]->name, "pics/c.jpg");
     EXPECT_EQ(r->imageEntries[2]->imageType, 2);

@@ -1,5 +1,7 @@
 #include "pack_plan.h"
 
+#include "lang/languages.h"
+
 #include <set>
 #include <sstream>
 
@@ -33,11 +35,10 @@ bool parsePlan(const std::string& text, Plan& plan, std::string& error) {
     };
     const std::string& what = f[0];
     if (what == "text") {
-      if (f.size() != 3) return fail("expected: text default|vn <source>");
+      if (f.size() != 3) return fail("expected: text <language> <source>");
       PlanText t;
-      if (f[1] == "default") t.language = 0;
-      else if (f[1] == "vn") t.language = 1;
-      else return fail("unknown language '" + f[1] + "'");
+      t.language = lang::bySource(f[1]);
+      if (t.language < 0) return fail("unknown language '" + f[1] + "'");
       if (!languages.insert(t.language).second) return fail("second text table for '" + f[1] + "'");
       t.source = f[2];
       plan.texts.push_back(t);

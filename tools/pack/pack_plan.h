@@ -2,7 +2,8 @@
 // The pack plan: a text file naming what goes where. One item per line,
 // '#' starts a comment, fields are separated by blanks:
 //
-//   text default|vn <source>            the table of texts of one language
+//   text <language> <source>            the table of texts of one language, named
+//                                       as lang::kLanguages' source (default, vn, de, ...)
 //   image <path> plain                  image stays a plain packaged file
 //   image <path> <container>            image packed into a container
 //   sound <path> empty                  kind 0: an empty file
@@ -17,7 +18,7 @@
 namespace pack {
 
 struct PlanText {
-  int language = 0;  // 0 default, 1 Vietnamese
+  int language = 0;  // the index in lang::kLanguages
   std::string source;
 };
 

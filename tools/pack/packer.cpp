@@ -5,6 +5,7 @@
 
 #include "pack_format.h"
 #include "picture_header.h"
+#include "lang/languages.h"
 #include "text_source.h"
 
 namespace pack {
@@ -72,14 +73,17 @@ struct Builder {
     return bytes;
   }
 
+  // English and Vietnamese tables must be in the plan; another language
+  // the plan leaves out gets no file, and the game shows English for it.
   void texts() {
-    for (int language : {0, 1}) {
+    for (int language = 0; language < lang::kCount; ++language) {
       std::vector<std::string> table(kTextCount);
       const PlanText* item = nullptr;
       for (const auto& t : plan.texts)
         if (t.language == language) item = &t;
-      std::string label = language == 1 ? "vn" : "default";
+      const std::string label = lang::kLanguages[language].source;
       if (!item) {
+        if (language > 1) continue;
         if (!settings.allowMissing) throw std::runtime_error("the plan has no " + label + " texts");
         out.warnings.push_back("no " + label + " texts: all empty");
       } else if (auto bytes = source(item->source, "text table")) {
@@ -88,7 +92,10 @@ struct Builder {
           throw std::runtime_error("text table " + item->source + ": " + error);
         out.consumed.insert(item->source);
       }
-      out.files[language == 1 ? kTextFileVn : kTextFileDefault] = writeTextFile(table, nextKey(rng));
+      // The later languages draw their keys apart, so adding one changes
+      // no other file's bytes.
+      std::mt19937 own(settings.seed + 7919u * unsigned(language));
+      out.files[lang::kLanguages[language].textFile] = writeTextFile(table, nextKey(language > 1 ? own : rng));
     }
   }
 

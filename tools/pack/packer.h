@@ -18,7 +18,7 @@ inline const char* const kTextFileDefault = "datar/dats126723.dat";
 inline const char* const kTextFileVn = "datar/datsvn126723.dat";
 inline const char* const kImageIndexFile = "datar/dat1534689.dat";
 inline const char* const kSoundIndexFile = "datar/dat246s1.dat";
-inline constexpr std::size_t kTextCount = 19;
+inline constexpr std::size_t kTextCount = 31;
 
 // Reads a source file by its plan path; nullopt when it is not there.
 using SourceReader = std::function<std::optional<Bytes>(const std::string& path)>;

@@ -49,20 +49,4 @@ Vec2 View::framePointToDesign(float px, float py) const {
   return {(px - m.tx) / m.a, (py - m.ty) / m.d};
 }
 
-std::string deviceLanguageCode() {
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
-    const char* v = std::getenv(var);
-    if (!v || !*v) continue;
-    std::string s(v);
-    if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) return "en";
-    std::string code;
-    for (char c : s) {
-      if (!std::isalpha(static_cast<unsigned char>(c))) break;
-      code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (code.size() >= 2) return code.substr(0, 2);
-  }
-  return "en";
-}
-
 }  // namespace eng

@@ -49,7 +49,4 @@ class View {
   std::string title_;
 };
 
-// Two-letter language code of the user's locale ("en" when unknown).
-std::string deviceLanguageCode();
-
 }  // namespace eng
