@@ -45,6 +45,7 @@ void CommonDialog2::build(const std::string& title, const std::string& message, 
   }
   const layout::Built parts = layout::build(layouts::kCommonDialog, this, layout::currentScreen(),
                                             {{"message", messageLabel}, {"title", text(title, kFontTitle, 30)}});
+  fitTitleOnRibbon(parts);
   panel = parts.get<eng::Sprite>("panel");
   divider = parts.get<eng::Sprite>("divider");
   ribbon = parts.get<eng::Sprite>("ribbon");

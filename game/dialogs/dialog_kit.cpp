@@ -1,5 +1,7 @@
 #include "dialogs/dialog_kit.h"
 
+#include <cmath>
+
 #include "app/my_app.h"
 #include "eng/time/actions.h"
 #include "res/layouts.h"
@@ -12,6 +14,30 @@ namespace dialog_kit {
 
 namespace {
 constexpr int kCaptionTag = 0xCA7;
+
+// A node's width on the screen, whatever scales its parents add.
+float worldWidth(eng::Node* node) {
+  const eng::Size size = node->getContentSize();
+  const eng::Vec2 left = node->convertToWorldSpace({0, 0});
+  const eng::Vec2 right = node->convertToWorldSpace({size.width, 0});
+  return std::abs(right.x - left.x);
+}
+}  // namespace
+
+void fitWidth(eng::Label* label, float room) {
+  if (!label || room <= 0) return;
+  const float width = label->getContentSize().width;
+  label->setScale(width > room ? room / width : 1.0f);
+}
+
+void fitTitleOnRibbon(const layout::Built& parts) {
+  eng::Label* title = parts.get<eng::Label>("title");
+  eng::Node* ribbon = parts.get<eng::Node>("ribbon");
+  if (!title || !ribbon || ribbon->getContentSize().width <= 0) return;
+  // The room between the plate's rivets, as on the play screen's plate.
+  const float room = worldWidth(ribbon) * layouts::kLevelPlaqueTextRoom / ribbon->getContentSize().width;
+  const float shown = worldWidth(title);
+  if (shown > room) title->setScale(title->getScale() * room / shown);
 }
 
 void playClick() { playSoundEffect(Res::getFullPathSound(Snd::Click).c_str()); }
@@ -42,6 +68,8 @@ void setUpButton(eng::MenuItemLabel* item, const std::string& caption, float fon
   if (eng::Label* label = text(caption, kFontTitle, fontSize)) {
     const eng::Size size = face->getContentSize();
     label->setPosition(size.width / 2, size.height / 2 - captionDrop);
+    // A longer translation shrinks to keep the face's rim clear.
+    fitWidth(label, size.width * (1 - 2 * kCaptionMargin));
     face->addChild(label, 1, kCaptionTag);
   }
 }

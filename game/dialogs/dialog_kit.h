@@ -33,9 +33,18 @@ void setPicture(eng::Sprite* sprite, Img image, const eng::Rect& rect);
 // A TTF label in `color`, or null when the font cannot be opened (logged).
 eng::Label* text(const std::string& s, const char* font, float size, eng::Color3B color = kTextColor);
 
+// Shrinks a label wider than `room` (its parent's units) to fit; one that
+// fits keeps its size.
+void fitWidth(eng::Label* label, float room);
+// The built table's "title" shrinks to the room between the rivets of its
+// "ribbon" plate, when it would run past them.
+void fitTitleOnRibbon(const layout::Built& parts);
+
+// The share of a button's face width kept clear each side of its caption.
+inline constexpr float kCaptionMargin = 0.12f;
 // Gives a button of a layout table its action and `caption`, centred on its
 // face `captionDrop` below the middle (without a caption when the font is
-// missing).
+// missing), shrunk to keep kCaptionMargin clear.
 void setUpButton(eng::MenuItemLabel* item, const std::string& caption, float fontSize, float captionDrop,
                  eng::MenuItem::Callback callback);
 // The caption label of a button set up above (null without one).

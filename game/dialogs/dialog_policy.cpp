@@ -80,6 +80,7 @@ void DialogPolicy::build() {
                                              {"underline", underline},
                                              {"link_strip", linkStrip},
                                              {"body", body}});
+  fitTitleOnRibbon(parts);
   acceptButton = parts.get<eng::MenuItemLabel>("button_accept");
   setUpButton(acceptButton, Res::getString(text_id::kAccept), 50, 5, [this](eng::Ref*) { onAcceptClick(); });
   focus.setButtons(this, {acceptButton, linkStrip});

@@ -199,10 +199,12 @@ void DialogSelectLevel::showPageTexts(bool sealShown) {
   if (title) {
     std::string line = StringUtil::replaceAll(Res::getString(kTextTitle), "{first}", number(first));
     title->setString(StringUtil::replaceAll(line, "{last}", number(first + kLevelsPerPage - 1)));
+    fitWidth(title, kTitleRoom);
   }
   if (pageLine) {
     std::string line = StringUtil::replaceAll(Res::getString(kTextPageLine), "{page}", number(page + 1));
     pageLine->setString(StringUtil::replaceAll(line, "{pages}", number(std::max(page, lastReachablePage()) + 1)));
+    fitWidth(pageLine, kTitleRoom);
   }
   if (sealLegend) sealLegend->setVisible(sealShown);
 }

@@ -26,6 +26,8 @@ class DialogSelectLevel : public BaseDialog {
   static constexpr int kPackagedPages = 21;  // pages 0 to 20 come with the game
   static constexpr int kCellTag = 0, kNumberTag = 1, kStarsTag = 2;
   static constexpr int kTextSealLegend = 16, kTextTitle = 17, kTextPageLine = 18;
+  // The title and the page line keep clear of the close button either side.
+  static constexpr float kTitleRoom = 640;
   // The stars are counted over at most this many levels (one read each).
   static constexpr int kStarTotalLevels = 20000;
 

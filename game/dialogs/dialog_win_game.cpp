@@ -104,6 +104,7 @@ void DialogWinGame::build() {
   movesLine = text("", kFontTitle, 40);
   given["moves_line"] = movesLine;
   const layout::Built parts = layout::build(table, this, layout::currentScreen(), given);
+  fitTitleOnRibbon(parts);
   panel = parts.get<eng::Sprite>("panel");
 
   nextButton = parts.get<eng::MenuItemLabel>("button_next");

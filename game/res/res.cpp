@@ -3,6 +3,7 @@
 #include "eng/base/log.h"
 #include "eng/platform/files.h"
 #include "res/image_pack.h"
+#include "res/language_fonts.h"
 #include "res/res_default.h"
 #include "res/sound.h"
 #include "res/sound_extractor.h"
@@ -70,6 +71,7 @@ void Res::initRes(int language) {
     language = lang::kEnglish;
   }
   r->language = language;
+  language_fonts::apply(language);
   r->soundTable = ResDefault::R_Sound;
   r->imageTable = ResDefault::R_Img;
   r->stringTable = ResDefault::R_String[language];

@@ -33,7 +33,18 @@ bool FontCache::ensureInit() {
   return true;
 }
 
-TTF_Font* FontCache::font(const std::string& path, int pixelSize) {
+void FontCache::setFaceFor(const std::string& asked, const std::string& shown) {
+  if (shown.empty()) faces_.erase(asked);
+  else faces_[asked] = shown;
+}
+
+const std::string& FontCache::faceFor(const std::string& asked) const {
+  auto it = faces_.find(asked);
+  return it == faces_.end() ? asked : it->second;
+}
+
+TTF_Font* FontCache::font(const std::string& askedPath, int pixelSize) {
+  const std::string& path = faceFor(askedPath);
   if (pixelSize <= 0) pixelSize = 1;
   auto key = std::make_pair(path, pixelSize);
   auto it = fonts_.find(key);

@@ -22,6 +22,14 @@ class FontCache {
   TTF_Font* font(const std::string& path, int pixelSize);
   void clear();
 
+  // Labels that ask for `asked` are drawn with `shown` instead: a language
+  // whose letters the asked face lacks names a face that has them. An
+  // empty `shown` takes the substitute away. Fonts open already stay open.
+  void setFaceFor(const std::string& asked, const std::string& shown);
+  void clearFaces() { faces_.clear(); }
+  // The file a label asking for `asked` is drawn with.
+  const std::string& faceFor(const std::string& asked) const;
+
  private:
   FontCache() = default;
   bool ensureInit();
@@ -29,6 +37,7 @@ class FontCache {
   std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> files_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::set<std::pair<std::string, int>> failed_;
+  std::map<std::string, std::string> faces_;
   bool initFailed_ = false;
 };
 

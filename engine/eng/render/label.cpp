@@ -17,6 +17,24 @@ namespace {
 
 bool isSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
 
+// Chinese and Japanese write no spaces between words: a line may break
+// before any of their characters (Korean spaces its words and wraps at them).
+bool breaksAnywhere(uint32_t c) {
+  return (c >= 0x3001 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF01 && c <= 0xFF60);
+}
+
+// Stops and closing brackets stay at the end of the line before them.
+bool closesLine(uint32_t c) {
+  switch (c) {
+    case 0x3001: case 0x3002: case 0xFF0C: case 0xFF01: case 0xFF1F: case 0xFF09: case 0x300D: case 0x300F:
+    case 0xFF1A: case 0x30FC: case '!': case '?': case '.': case ',': case ')':
+      return true;
+    default:
+      return false;
+  }
+}
+
 // One code point from `s` at `i`; malformed bytes count as one replacement
 // character each so that indices keep moving forwards.
 uint32_t nextCodepoint(const std::string& s, size_t& i) {
@@ -193,7 +211,12 @@ void Label::wrapParagraph(size_t a, size_t b) {
     while (i < b) {
       size_t j = i;
       while (j < b && isSpace(codepoints_[j])) ++j;
-      while (j < b && !isSpace(codepoints_[j])) ++j;
+      if (j < b && breaksAnywhere(codepoints_[j])) {
+        ++j;
+        while (j < b && closesLine(codepoints_[j])) ++j;
+      } else {
+        while (j < b && !isSpace(codepoints_[j]) && !breaksAnywhere(codepoints_[j])) ++j;
+      }
       if (measure(s, j) > limit + 0.01f) break;
       e = i = j;
     }
