@@ -16,6 +16,7 @@ using namespace dialog_kit;
 namespace {
 constexpr int kTextHeading = 10, kTextBody = 11;
 constexpr float kBodyFont = 57, kSmallestBodyFont = 36;
+constexpr float kBodyWidth = 740;
 // The body ends this far above the heading's middle, clear of its letters.
 constexpr float kBodyGap = 55;
 
@@ -51,7 +52,9 @@ void DialogPolicy::build() {
   eng::DrawNode* underline = nullptr;
   if (heading) {
     heading->setTextColor(kLinkColor);
-    headingW = heading->getContentSize().width;
+    // A long translated heading shrinks to the body's width.
+    fitWidth(heading, kBodyWidth);
+    headingW = heading->getContentSize().width * heading->getScaleX();
     underline = eng::DrawNode::create();
     underline->drawSolidRect({headingAt.x - headingW / 2, headingAt.y - 38 - 1},
                              {headingAt.x + headingW / 2, headingAt.y - 38 + 1}, eng::Color4F{120 / 255.0f, 1, 0, 1});
@@ -62,7 +65,7 @@ void DialogPolicy::build() {
   const policy_links::Body marked = policy_links::takeMarks(Res::getString(kTextBody));
   body = eng::Label::createWithTTF(marked.text, kFontBody, kBodyFont);
   if (body) {
-    body->setMaxLineWidth(740);
+    body->setMaxLineWidth(kBodyWidth);
     body->setAlignment(eng::TextHAlignment::Left, eng::TextVAlignment::Bottom);
     // A body longer than the room above the heading would run into it: it
     // takes a smaller font until it fits.

@@ -204,7 +204,7 @@ void DialogSelectLevel::showPageTexts(bool sealShown) {
   if (pageLine) {
     std::string line = StringUtil::replaceAll(Res::getString(kTextPageLine), "{page}", number(page + 1));
     pageLine->setString(StringUtil::replaceAll(line, "{pages}", number(std::max(page, lastReachablePage()) + 1)));
-    fitWidth(pageLine, kTitleRoom);
+    fitWidth(pageLine, kPageLineRoom);
   }
   if (sealLegend) sealLegend->setVisible(sealShown);
 }

@@ -26,8 +26,10 @@ class DialogSelectLevel : public BaseDialog {
   static constexpr int kPackagedPages = 21;  // pages 0 to 20 come with the game
   static constexpr int kCellTag = 0, kNumberTag = 1, kStarsTag = 2;
   static constexpr int kTextSealLegend = 16, kTextTitle = 17, kTextPageLine = 18;
-  // The title and the page line keep clear of the close button either side.
+  // The title keeps clear of the close button either side, the page line
+  // of the two page buttons it sits between.
   static constexpr float kTitleRoom = 640;
+  static constexpr float kPageLineRoom = 256;
   // The stars are counted over at most this many levels (one read each).
   static constexpr int kStarTotalLevels = 20000;
 
