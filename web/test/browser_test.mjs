@@ -849,6 +849,33 @@ async function openBoardEditor(page, game, o) {
   log('board editor: its tiles arrived after the first frame and show');
 }
 
+// The browser's languages choose the game's: with Japanese and with German
+// first in navigator.languages the game draws that language's texts (its
+// policy dialog or, once accepted, the level plate and the move counter).
+async function speaksTheBrowsersLanguage(browser, url) {
+  const { userAgent } = await browser.send('Browser.getVersion');
+  const cases = [
+    { accept: 'ja-JP,ja,en', words: /^(ポリシー|レベル \d+|手数：)/ },
+    { accept: 'de-DE,de,en', words: /^(DATENSCHUTZ|Züge: )/ },
+  ];
+  for (const c of cases) {
+    const page = await browser.newPage();
+    try {
+      await page.send('Runtime.enable');
+      await page.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: c.accept });
+      await page.send('Emulation.setDeviceMetricsOverride', PHONE);
+      await openGame(page, url);
+      const languages = await page.evaluate('navigator.languages.join(",")');
+      const game = new Game(page);
+      const label = await game.waitForNode((n) => typeof n.text === 'string' && c.words.test(n.text),
+        `a ${c.accept} text drawn (navigator.languages ${languages})`);
+      log(`navigator.languages ${languages}: the game draws "${label.text}"`);
+    } finally {
+      await browser.send('Target.closeTarget', { targetId: page.targetId });
+    }
+  }
+}
+
 async function main() {
   const o = options();
   mkdirSync(o.out, { recursive: true });
@@ -1017,6 +1044,7 @@ async function main() {
     await browser.send('Target.closeTarget', { targetId: second.targetId });
     if (tls.missing) log(`TLS proxy part skipped: ${tls.missing} (scripts/setup installs it)`);
     else await playOverTls(browser, tls, server, o);
+    await speaksTheBrowsersLanguage(browser, url);
     await playOnStaticHost(browser, o);
     await newBuildReachesReturningPlayers(browser, o, { startServer, openGame, offlineReady, log });
     await noFrameHeld(browser, o);
