@@ -268,13 +268,29 @@ TEST_F(SpriteDraw, ThreeHundredSpritesOfOneAtlasCostFewDrawCalls) {
 TEST_F(SpriteDraw, DrawCallCounterCountsEveryBatchBreak) {
   Texture* a = render_test::cachedPicture("test/a.png", 4, 4, [](int, int) { return kRed; });
   Texture* b = render_test::cachedPicture("test/b.png", 4, 4, [](int, int) { return kGreen; });
-  for (int i = 0; i < 10; ++i) {
-    Sprite* s = Sprite::createWithTexture(i % 2 ? b : a);
-    s->setPosition(50.0f + i * 20, 50);
-    scene_->addChild(s);
+  // Alternating textures share a call only where the later sprites touch
+  // none of the earlier ones' pixels: drawn in any order, those look the same.
+  struct Row {
+    float step;
+    int calls;
+    const char* what;
+  };
+  for (const Row& row : {Row{2, 10, "each sprite overlaps the one before"}, Row{40, 2, "sprites apart"}}) {
+    scene_->removeAllChildren();
+    for (int i = 0; i < 10; ++i) {
+      Sprite* s = Sprite::createWithTexture(i % 2 ? b : a);
+      s->setScale(4);
+      s->setPosition(100.0f + i * row.step, 100);
+      scene_->addChild(s);
+    }
+    frame();
+    EXPECT_EQ(stats().drawCalls, row.calls) << row.what;
+    // Where sprites overlap the later one is on top: the last (green) over
+    // the red one before it, which lies over the green one before that.
+    const float last = 100 + 9 * row.step;
+    EXPECT_EQ(at(last - 7, 100), kGreen) << row.what;
+    EXPECT_EQ(at(last - 9, 100), row.step < 8 ? kRed : kBlack) << row.what;
   }
-  frame();
-  EXPECT_EQ(stats().drawCalls, 10) << "alternating textures cannot share a call";
 
   scene_->removeAllChildren();
   for (int i = 0; i < 3; ++i) {

@@ -35,13 +35,22 @@ SDL_BlendMode sdlBlend(BlendMode b) {
   return SDL_BLENDMODE_BLEND;
 }
 
+// How far a draw looks back for a batch of its kind: a frame has a few
+// dozen batches, and each draw passed over costs a box test.
+constexpr size_t kLookBackBatches = 16;
+constexpr size_t kLookBackDraws = 96;
+
+// A triangle's edge pixels are touched on either side of its outline, so two
+// boxes count as overlapping within a pixel of each other.
+bool overlaps(const float a[4], const float b[4]) {
+  return a[0] <= b[2] + 1 && b[0] <= a[2] + 1 && a[1] <= b[3] + 1 && b[1] <= a[3] + 1;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
   SDL_RendererInfo info;
   if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  vertices_.reserve(4096);
-  indices_.reserve(6144);
   gCurrent = this;
 }
 
@@ -57,10 +66,8 @@ uint64_t Renderer::generation() { return gGeneration; }
 void Renderer::beginFrame(Size outputPixels, Color4B clearColor) {
   output_ = outputPixels;
   frame_ = Stats{};
-  vertices_.clear();
-  indices_.clear();
-  fills_.clear();
-  batchTexture_.reset();
+  for (size_t i = 0; i < pending_; ++i) batches_[i].texture.reset();
+  pending_ = 0;
   clips_.clear();
   designToPixels_ = View::instance().designToPixels(outputPixels);
   if (!sdl_) return;
@@ -82,8 +89,48 @@ void Renderer::drawScene(Scene* scene, Size outputPixels, Color4B clearColor) {
   endFrame();
 }
 
-bool Renderer::sameBatch(Texture* texture, BlendMode blend) const {
-  return fills_.empty() && batchTexture_.get() == texture && batchBlend_ == blend;
+Renderer::Batch& Renderer::batchFor(Texture* texture, BlendMode blend, bool fill, Color4B fillColor, const Box& box) {
+  const auto corners = [](const Box& b) { return &b.minX; };
+  const size_t oldest = pending_ > kLookBackBatches ? pending_ - kLookBackBatches : 0;
+  size_t looked = 0;
+  Batch* join = nullptr;
+  for (size_t i = pending_; i > oldest; --i) {
+    Batch& b = batches_[i - 1];
+    const bool sameKind = fill ? b.fill && b.fillColor.r == fillColor.r && b.fillColor.g == fillColor.g &&
+                                     b.fillColor.b == fillColor.b && b.fillColor.a == fillColor.a
+                               : !b.fill && b.texture.get() == texture && b.blend == blend;
+    // The draw may move in front of this batch only when it touches none of
+    // the batch's pixels; the earliest batch of its kind it can reach is the
+    // one it joins, which leaves the later ones free for the draws that
+    // have to stay behind something.
+    bool clear = true;
+    if (overlaps(corners(b.all), corners(box))) {
+      looked += b.items.size();
+      if (looked > kLookBackDraws) clear = false;
+      for (size_t k = 0; clear && k < b.items.size(); ++k) clear = !overlaps(corners(b.items[k]), corners(box));
+    }
+    if (sameKind) join = &b;
+    if (!clear) break;
+  }
+  if (join) {
+    Batch& b = *join;
+    b.all = Box{std::min(b.all.minX, box.minX), std::min(b.all.minY, box.minY), std::max(b.all.maxX, box.maxX),
+                std::max(b.all.maxY, box.maxY)};
+    b.items.push_back(box);
+    return b;
+  }
+  if (pending_ == batches_.size()) batches_.emplace_back();
+  Batch& b = batches_[pending_++];
+  b.texture = texture;
+  b.blend = blend;
+  b.fill = fill;
+  b.fillColor = fillColor;
+  b.vertices.clear();
+  b.indices.clear();
+  b.rects.clear();
+  b.items.assign(1, box);
+  b.all = box;
+  return b;
 }
 
 bool Renderer::opaqueFill(Texture* texture, const Vertex q[4], BlendMode blend, PixelRect& out) const {
@@ -112,16 +159,6 @@ bool Renderer::opaqueFill(Texture* texture, const Vertex q[4], BlendMode blend, 
   return true;
 }
 
-void Renderer::addFill(const PixelRect& rect, Color4B color) {
-  const bool same = !fills_.empty() && fillColor_.r == color.r && fillColor_.g == color.g &&
-                    fillColor_.b == color.b && fillColor_.a == color.a;
-  if (!same) {
-    flush();
-    fillColor_ = color;
-  }
-  fills_.push_back(rect);
-}
-
 void Renderer::drawQuad(Texture* texture, const Vertex corners[4], BlendMode blend) {
   float minX = corners[0].position.x, maxX = minX, minY = corners[0].position.y, maxY = minY;
   for (int i = 1; i < 4; ++i) {
@@ -137,19 +174,24 @@ void Renderer::drawQuad(Texture* texture, const Vertex corners[4], BlendMode ble
   ++frame_.sprites;
   PixelRect fill;
   if (opaqueFill(texture, corners, blend, fill)) {
-    addFill(fill, corners[0].color);
+    const Box box{float(fill.x), float(fill.y), float(fill.x + fill.w), float(fill.y + fill.h)};
+    batchFor(nullptr, blend, true, corners[0].color, box).rects.push_back(fill);
     return;
   }
-  if (!sameBatch(texture, blend)) {
-    flush();
-    batchTexture_ = texture;
-    batchBlend_ = blend;
+  Vertex quad[4] = {corners[0], corners[1], corners[2], corners[3]};
+  if (software_) adjustForSoftwareRects(quad, texture);
+  Box box{quad[0].position.x, quad[0].position.y, quad[0].position.x, quad[0].position.y};
+  for (const Vertex& v : quad) {
+    box.minX = std::min(box.minX, v.position.x);
+    box.minY = std::min(box.minY, v.position.y);
+    box.maxX = std::max(box.maxX, v.position.x);
+    box.maxY = std::max(box.maxY, v.position.y);
   }
-  int base = static_cast<int>(vertices_.size());
-  vertices_.insert(vertices_.end(), corners, corners + 4);
-  if (software_) adjustForSoftwareRects(&vertices_[static_cast<size_t>(base)], texture);
-  const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-  indices_.insert(indices_.end(), quad, quad + 6);
+  Batch& b = batchFor(texture, blend, false, Color4B{}, box);
+  const int base = static_cast<int>(b.vertices.size());
+  b.vertices.insert(b.vertices.end(), quad, quad + 4);
+  const int order[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+  b.indices.insert(b.indices.end(), order, order + 6);
 }
 
 void Renderer::adjustForSoftwareRects(Vertex* q, const Texture* texture) const {
@@ -209,60 +251,62 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, size_t ve
                              size_t indexCount, BlendMode blend) {
   if (!vertices || vertexCount == 0 || !indices || indexCount < 3 || clippedAway()) return;
   ++frame_.sprites;
-  if (!sameBatch(texture, blend)) {
-    flush();
-    batchTexture_ = texture;
-    batchBlend_ = blend;
+  Box box{vertices[0].position.x, vertices[0].position.y, vertices[0].position.x, vertices[0].position.y};
+  for (size_t i = 1; i < vertexCount; ++i) {
+    box.minX = std::min(box.minX, vertices[i].position.x);
+    box.minY = std::min(box.minY, vertices[i].position.y);
+    box.maxX = std::max(box.maxX, vertices[i].position.x);
+    box.maxY = std::max(box.maxY, vertices[i].position.y);
   }
-  int base = static_cast<int>(vertices_.size());
-  vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+  Batch& batch = batchFor(texture, blend, false, Color4B{}, box);
+  std::vector<int>& out = batch.indices;
+  int base = static_cast<int>(batch.vertices.size());
+  batch.vertices.insert(batch.vertices.end(), vertices, vertices + vertexCount);
   size_t usable = indexCount - indexCount % 3;
   for (size_t i = 0; i < usable; i += 3) {
     // A triangle pointing outside the given vertices is dropped, not drawn from garbage.
     int a = indices[i], b = indices[i + 1], c = indices[i + 2];
     int n = static_cast<int>(vertexCount);
     if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-    indices_.push_back(base + a);
-    indices_.push_back(base + b);
-    indices_.push_back(base + c);
+    out.push_back(base + a);
+    out.push_back(base + b);
+    out.push_back(base + c);
   }
 }
 
 void Renderer::flush() {
-  if (!fills_.empty()) {
-    if (sdl_) {
+  for (size_t i = 0; i < pending_; ++i) send(batches_[i]);
+  pending_ = 0;
+}
+
+void Renderer::send(Batch& b) {
+  if (b.fill) {
+    if (sdl_ && !b.rects.empty()) {
       static_assert(sizeof(PixelRect) == sizeof(SDL_Rect), "PixelRect must match SDL_Rect");
       SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(sdl_, fillColor_.r, fillColor_.g, fillColor_.b, fillColor_.a);
-      SDL_RenderFillRects(sdl_, reinterpret_cast<const SDL_Rect*>(fills_.data()), static_cast<int>(fills_.size()));
+      SDL_SetRenderDrawColor(sdl_, b.fillColor.r, b.fillColor.g, b.fillColor.b, b.fillColor.a);
+      SDL_RenderFillRects(sdl_, reinterpret_cast<const SDL_Rect*>(b.rects.data()), static_cast<int>(b.rects.size()));
       ++frame_.drawCalls;
-      frame_.triangles += static_cast<int>(fills_.size()) * 2;
+      frame_.triangles += static_cast<int>(b.rects.size()) * 2;
     }
-    fills_.clear();
-  }
-  if (indices_.empty()) {
-    vertices_.clear();
-    return;
-  }
-  if (sdl_) {
+  } else if (sdl_ && !b.indices.empty()) {
     SDL_Texture* tex = nullptr;
     bool drawable = true;
-    if (batchTexture_) {
-      tex = batchTexture_->sdlTexture(sdl_);
+    if (b.texture) {
+      tex = b.texture->sdlTexture(sdl_);
       drawable = tex != nullptr;
-      if (tex) SDL_SetTextureBlendMode(tex, sdlBlend(batchBlend_));
+      if (tex) SDL_SetTextureBlendMode(tex, sdlBlend(b.blend));
     } else {
-      SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(batchBlend_));
+      SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(b.blend));
     }
     if (drawable) {
-      SDL_RenderGeometry(sdl_, tex, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
-                         static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
+      SDL_RenderGeometry(sdl_, tex, reinterpret_cast<const SDL_Vertex*>(b.vertices.data()),
+                         static_cast<int>(b.vertices.size()), b.indices.data(), static_cast<int>(b.indices.size()));
       ++frame_.drawCalls;
-      frame_.triangles += static_cast<int>(indices_.size() / 3);
+      frame_.triangles += static_cast<int>(b.indices.size() / 3);
     }
   }
-  vertices_.clear();
-  indices_.clear();
+  b.texture.reset();
 }
 
 bool Renderer::clippedAway() const {

@@ -1,7 +1,11 @@
 #pragma once
 // Collects the triangles of one frame and hands them to SDL in as few
-// SDL_RenderGeometry calls as it can: consecutive triangles that share a
-// texture and a blend mode go out as one call. Coordinates are output
+// SDL_RenderGeometry calls as it can: triangles that share a texture and a
+// blend mode go out as one call. A draw may join an earlier call of its kind
+// when nothing queued since then covers the pixels it touches: the order of
+// draws that do not overlap does not show, so the frame's pixels stay the
+// ones the scene order gives (a tile's additive glow between two tiles of
+// the same sheet costs no extra calls that way). Coordinates are output
 // pixels; the world transform a node receives in draw() already maps its
 // local space there, so nodes only transform their own corners.
 #include <cstddef>
@@ -68,7 +72,7 @@ class Renderer {
   // Indexed triangles; indices refer to `vertices`.
   void drawTriangles(Texture* texture, const Vertex* vertices, size_t vertexCount, const int* indices,
                      size_t indexCount, BlendMode blend = BlendMode::Alpha);
-  // Sends the pending batch to SDL.
+  // Sends the pending batches to SDL.
   void flush();
 
   // Restricts drawing to a rectangle of output pixels, intersected with the
@@ -89,9 +93,28 @@ class Renderer {
   struct PixelRect {
     int x, y, w, h;
   };
+  struct Box {
+    float minX, minY, maxX, maxY;
+  };
+  // One future call: triangles of one texture and blend mode, or rectangle
+  // fills of one colour, with the box of each draw in it and of them all.
+  struct Batch {
+    RefPtr<Texture> texture;  // kept alive until the batch is sent
+    BlendMode blend = BlendMode::Alpha;
+    bool fill = false;
+    Color4B fillColor;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<PixelRect> rects;
+    std::vector<Box> items;
+    Box all{};
+  };
   bool opaqueFill(Texture* texture, const Vertex corners[4], BlendMode blend, PixelRect& out) const;
-  void addFill(const PixelRect& rect, Color4B color);
-  bool sameBatch(Texture* texture, BlendMode blend) const;
+  // The batch a draw of this kind covering `box` goes into: the latest one
+  // of its kind that no later batch overlapping the box stands after, else
+  // a new one.
+  Batch& batchFor(Texture* texture, BlendMode blend, bool fill, Color4B fillColor, const Box& box);
+  void send(Batch& batch);
   void applyClip();
   bool clippedAway() const;
   void adjustForSoftwareRects(Vertex* quad, const Texture* texture) const;
@@ -100,12 +123,8 @@ class Renderer {
   bool software_ = false;
   Affine designToPixels_;
   Size output_;
-  std::vector<Vertex> vertices_;
-  std::vector<int> indices_;
-  RefPtr<Texture> batchTexture_;  // kept alive until its batch is sent
-  BlendMode batchBlend_ = BlendMode::Alpha;
-  std::vector<PixelRect> fills_;  // pending rectangle fills, all of fillColor_
-  Color4B fillColor_;
+  std::vector<Batch> batches_;  // the first pending_ are waiting; the rest keep their buffers
+  size_t pending_ = 0;
   std::vector<Rect> clips_;
   Stats frame_, last_;
 };
