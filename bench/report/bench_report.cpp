@@ -144,6 +144,13 @@ void memoryRow() {
   row("peak resident memory, three-level headless session (textures at most)", r && !std::isnan(rss),
       fmt("%.1f MB", rss) + fmt(" (textures %.1f MB", tex) + fmt(", %.0f%%)", 100 * tex / rss), "<= 200 MB",
       rss <= 200);
+  // Decoded pictures, the bytes kept to decode them again and the renderer's
+  // copies, at their highest.
+  const Run* small = find("session_memory_bench", "BM_ThreeLevelSessionMemoryAt648x1152");
+  const double smallTex = counter(small, "texture_peak_mb"), smallEnd = counter(small, "texture_end_mb");
+  row("texture memory at its peak, three-level headless session at 648 x 1152 (at the end)",
+      small && !std::isnan(smallTex), fmt("%.1f MB", smallTex) + fmt(" (%.1f MB)", smallEnd), "<= 30 MB",
+      smallTex <= 30);
 }
 
 void solverRows() {

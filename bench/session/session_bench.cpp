@@ -58,7 +58,8 @@ bool writeScript(const fs::path& dir, std::string& problem) {
   return true;
 }
 
-Session runSession() {
+// `size`: the headless frame's size ("" for the design size).
+Session runSession(const std::string& size) {
   Session r;
   const fs::path dir = fs::temp_directory_path() / ("pw_session_" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -66,6 +67,7 @@ Session runSession() {
   if (!writeScript(dir, r.problem)) return r;
   std::vector<std::string> args = {PEBBLEWAY_EXE, "--headless", "--seed", "7", "--writable", (dir / "w").string(),
                                    "--script", (dir / "script.txt").string()};
+  if (!size.empty()) args.insert(args.begin() + 1, {"--size", size});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -104,10 +106,10 @@ Session runSession() {
   return r;
 }
 
-void BM_ThreeLevelSessionMemory(benchmark::State& state) {
+void sessionMemory(benchmark::State& state, const std::string& size) {
   Session s;
   for (auto _ : state) {
-    s = runSession();
+    s = runSession(size);
     if (!s.ok) {
       state.SkipWithError(s.problem.c_str());
       return;
@@ -119,7 +121,13 @@ void BM_ThreeLevelSessionMemory(benchmark::State& state) {
   state.counters["textures_end"] = s.textures;
   state.counters["texture_share"] = s.peakRssMb > 0 ? s.texturePeakMb / s.peakRssMb : 0;
 }
+void BM_ThreeLevelSessionMemory(benchmark::State& state) { sessionMemory(state, ""); }
+// The same in the window size a 1080p screen opens (pictures are still
+// loaded at the design size: the texture figure shows what that costs).
+void BM_ThreeLevelSessionMemoryAt648x1152(benchmark::State& state) { sessionMemory(state, "648x1152"); }
+
 BENCHMARK(BM_ThreeLevelSessionMemory)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ThreeLevelSessionMemoryAt648x1152)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

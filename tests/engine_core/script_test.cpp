@@ -204,9 +204,12 @@ TEST(ScriptExecutable, StatsWritesTheEngineFigures) {
   doc.Parse(json.c_str());
   ASSERT_FALSE(doc.HasParseError()) << json;
   EXPECT_GE(doc["textures"].GetInt(), 1) << json;
-  EXPECT_GT(doc["texture_pixel_bytes"].GetUint64(), 0u) << json;
-  EXPECT_GE(doc["texture_peak_bytes"].GetUint64(),
-            doc["texture_pixel_bytes"].GetUint64() + doc["texture_uploaded_bytes"].GetUint64())
+  // An uploaded picture keeps its file's bytes, not its decoded pixels.
+  EXPECT_GT(doc["texture_encoded_bytes"].GetUint64(), 0u) << json;
+  EXPECT_GT(doc["texture_uploaded_bytes"].GetUint64(), 0u) << json;
+  EXPECT_GE(doc["texture_peak_bytes"].GetUint64(), doc["texture_pixel_bytes"].GetUint64() +
+                                                       doc["texture_encoded_bytes"].GetUint64() +
+                                                       doc["texture_uploaded_bytes"].GetUint64())
       << json;
   EXPECT_GE(doc["sprites"].GetInt(), 1) << json;
   EXPECT_GE(doc["draw_calls"].GetInt(), 1) << json;

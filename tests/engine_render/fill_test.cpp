@@ -108,7 +108,12 @@ TEST_F(FillDraw, TextureMemoryFollowsPicturesAndUploads) {
   frame();
   Texture::Memory drawn = Texture::memory();
   EXPECT_EQ(drawn.uploadedBytes, loaded.uploadedBytes + 64 * 32 * 4);
-  EXPECT_GE(drawn.peakBytes, drawn.pixelBytes + drawn.uploadedBytes);
+  EXPECT_GE(drawn.peakBytes, drawn.pixelBytes + drawn.encodedBytes + drawn.uploadedBytes);
+  // Uploaded, the decoded pixels go; the picture's bytes stay to decode them again.
+  EXPECT_FALSE(t->holdsPixels());
+  EXPECT_EQ(drawn.pixelBytes, before.pixelBytes);
+  EXPECT_GT(drawn.encodedBytes, before.encodedBytes);
+  EXPECT_EQ(t->pixelAt(3, 3), (Color4B{9, 9, 9, 255}));
   scene_->removeAllChildren();
   TextureCache::instance().removeAllTextures();
   frame();
@@ -116,6 +121,29 @@ TEST_F(FillDraw, TextureMemoryFollowsPicturesAndUploads) {
   EXPECT_EQ(gone.textures, before.textures);
   EXPECT_EQ(gone.pixelBytes, before.pixelBytes);
   EXPECT_EQ(gone.peakBytes, drawn.peakBytes) << "the peak stays";
+}
+
+// The renderer is lost (the window or the headless surface made anew): a
+// picture whose pixels were freed after its upload is decoded again and
+// shows as before on the new renderer, then frees them again.
+TEST_F(FillDraw, APictureDrawsAgainOnANewRendererAfterItsPixelsWereFreed) {
+  const Color4B paint{200, 40, 90, 255};
+  Texture* t = render_test::cachedPicture("test/again.png", 16, 16, [&](int, int) { return paint; });
+  ASSERT_NE(t, nullptr);
+  Sprite* s = Sprite::createWithTexture(t);
+  s->setScale(4);
+  s->setPosition(300, 300);
+  scene_->addChild(s);
+  frame();
+  ASSERT_EQ(at(300, 300), paint);
+  ASSERT_FALSE(t->holdsPixels());
+
+  surface_.reset();
+  surface_ = Surface::createHeadless(Size(1080, 1920));
+  ASSERT_TRUE(surface_);
+  frame();
+  EXPECT_EQ(at(300, 300), paint) << str(at(300, 300));
+  EXPECT_FALSE(t->holdsPixels());
 }
 
 }  // namespace

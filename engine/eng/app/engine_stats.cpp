@@ -21,6 +21,8 @@ std::string engineStatsJson() {
   w.Uint64(m.textures);
   w.Key("texture_pixel_bytes");
   w.Uint64(m.pixelBytes);
+  w.Key("texture_encoded_bytes");
+  w.Uint64(m.encodedBytes);
   w.Key("texture_uploaded_bytes");
   w.Uint64(m.uploadedBytes);
   w.Key("texture_peak_bytes");
