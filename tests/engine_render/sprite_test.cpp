@@ -292,6 +292,21 @@ TEST_F(SpriteDraw, DrawCallCounterCountsEveryBatchBreak) {
     EXPECT_EQ(at(last - 9, 100), row.step < 8 ? kRed : kBlack) << row.what;
   }
 
+  // Cells apart, each a base, an additive glow over it and a cap over that:
+  // every base, glow and cap joins the first of its kind, three calls.
+  scene_->removeAllChildren();
+  for (int cell = 0; cell < 4; ++cell) {
+    for (BlendMode mode : {BlendMode::Alpha, BlendMode::Additive, BlendMode::Alpha}) {
+      Sprite* s = Sprite::createWithTexture(a);
+      s->setScale(4);
+      s->setBlendMode(mode);
+      s->setPosition(100.0f + cell * 60, 300);
+      scene_->addChild(s);
+    }
+  }
+  frame();
+  EXPECT_EQ(stats().drawCalls, 3) << "bases, glows and caps";
+
   scene_->removeAllChildren();
   for (int i = 0; i < 3; ++i) {
     Sprite* s = Sprite::createWithTexture(a);
