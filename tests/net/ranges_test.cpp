@@ -72,15 +72,14 @@ TEST(BothServers, AnswerRangesAlike) {
   std::filesystem::create_directories(pages);
   for (int p : {21, 22}) writeFile(pages + "/" + ps::pageFileName(p), fixturePage(p));
   const std::string page = fixturePage(21);
-  auto embedded = makeEmbeddedServer();
-  auto nginx = makeNginxSite();
   std::string why;
-  ASSERT_TRUE(embedded->start(pages, "", why)) << why;
-  ASSERT_TRUE(nginx->start(pages, "", why)) << why;
+  const auto backends = startBoth(pages, "", why);
+  ASSERT_FALSE(backends.empty()) << why;
+  const Backend& embedded = *backends[0];
 
   const std::string lastByte = "bytes=" + std::to_string(page.size() - 1) + "-";
   const std::string atTheEnd = "bytes=" + std::to_string(page.size()) + "-" + std::to_string(page.size() + 6);
-  for (const Backend* b : {embedded.get(), nginx.get()}) {
+  for (const auto& b : backends) {
     for (const Row& row : rows(page.size())) {
       const RawExchange x = rawExchange(b->port(), get("/pages/page_21.txt", row.range), 5, 1);
       ASSERT_EQ(x.answers.size(), 1u) << b->name() << ": " << row.name;
@@ -101,7 +100,7 @@ TEST(BothServers, AnswerRangesAlike) {
 
   // Several ranges: nginx sends them as parts of one answer; the embedded
   // server sends the whole page, as a server may.
-  const RawExchange several = rawExchange(embedded->port(), get("/pages/page_21.txt", "bytes=0-1,5-6"), 5, 1);
+  const RawExchange several = rawExchange(embedded.port(), get("/pages/page_21.txt", "bytes=0-1,5-6"), 5, 1);
   ASSERT_EQ(several.answers.size(), 1u);
   expectAnswer(several.answers[0], 200, page, 0, page.size(), "several ranges");
 }
@@ -120,14 +119,10 @@ TEST(BothServers, AnswerRangesOfTheBrowserBuildAlike) {
   data.resize(405264);
   writeFile(web + "/pebbleway.html", "<!doctype html><title>page</title>");
   writeFile(web + "/pebbleway.data", data);
-  auto embedded = makeEmbeddedServer();
-  auto nginx = makeNginxSite();
-  embedded->serveWeb(web);
-  nginx->serveWeb(web);
   std::string why;
-  ASSERT_TRUE(embedded->start(dir / "pages", "", why)) << why;
-  ASSERT_TRUE(nginx->start(dir / "pages", "", why)) << why;
-  for (const Backend* b : {embedded.get(), nginx.get()}) {
+  const auto backends = startBoth(dir / "pages", web, why);
+  ASSERT_FALSE(backends.empty()) << why;
+  for (const auto& b : backends) {
     for (const Row& row : rows(data.size())) {
       const RawExchange x = rawExchange(b->port(), get("/pebbleway.data", row.range), 10, 1);
       ASSERT_EQ(x.answers.size(), 1u) << b->name() << ": " << row.name;

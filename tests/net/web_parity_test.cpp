@@ -68,15 +68,11 @@ TEST(BothServers, ServeTheBrowserBuildAlike) {
   writeFile(web + "/pebbleway.wasm.gz", "gz of pebbleway.wasm");
   writeFile(web + "/pebbleway.wasm.br", "br of pebbleway.wasm");
   writeFile(web + "/pebbleway.js.gz", "gz of pebbleway.js");
-  auto embedded = makeEmbeddedServer();
-  auto nginx = makeNginxSite();
-  embedded->serveWeb(web);
-  nginx->serveWeb(web);
   std::string why;
-  ASSERT_TRUE(embedded->start(dir / "pages", "", why)) << why;
-  ASSERT_TRUE(nginx->start(dir / "pages", "", why)) << why;
+  const auto backends = startBoth(dir / "pages", web, why);
+  ASSERT_FALSE(backends.empty()) << why;
 
-  for (const Backend* b : {embedded.get(), nginx.get()}) {
+  for (const auto& b : backends) {
     for (const Row& row : rows()) {
       const std::string what = b->name() + ": " + row.name;
       const std::string accept = *row.accept ? std::string("Accept-Encoding: ") + row.accept + "\r\n" : "";
@@ -135,15 +131,11 @@ TEST(BothServers, ServeThePageFilesAndNothingElseOfTheFolder) {
       "pebbleway-icon-maskable-512.png", "pebbleway-sw.js",
   };
   for (const char* f : pageFiles) writeFile(web + "/" + f, std::string("page file ") + f);
-  auto embedded = makeEmbeddedServer();
-  auto nginx = makeNginxSite();
-  embedded->serveWeb(web);
-  nginx->serveWeb(web);
   std::string why;
-  ASSERT_TRUE(embedded->start(dir / "pages", "", why)) << why;
-  ASSERT_TRUE(nginx->start(dir / "pages", "", why)) << why;
+  const auto backends = startBoth(dir / "pages", web, why);
+  ASSERT_FALSE(backends.empty()) << why;
 
-  for (const Backend* b : {embedded.get(), nginx.get()}) {
+  for (const auto& b : backends) {
     for (const char* f : treeFiles) {
       const RawAnswer a = askOnce(*b, get(std::string("/") + f));
       EXPECT_EQ(a.status, 404) << b->name() << ": /" << f;

@@ -148,6 +148,18 @@ class NginxSite : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> makeEmbeddedServer() { return std::make_unique<EmbeddedServer>(); }
+
+std::vector<std::unique_ptr<Backend>> startBoth(const std::string& pagesDir, const std::string& webDir,
+                                                std::string& why) {
+  std::vector<std::unique_ptr<Backend>> both;
+  both.push_back(makeEmbeddedServer());
+  both.push_back(makeNginxSite());
+  for (const std::unique_ptr<Backend>& b : both) {
+    if (!webDir.empty()) b->serveWeb(webDir);
+    if (!b->start(pagesDir, "", why)) return {};
+  }
+  return both;
+}
 std::unique_ptr<Backend> makeNginxSite() { return std::make_unique<NginxSite>(); }
 
 std::string findNginx() {

@@ -30,6 +30,11 @@ class Backend {
 
 std::unique_ptr<Backend> makeEmbeddedServer();
 std::unique_ptr<Backend> makeNginxSite();
+// Both, the embedded server first, started on pagesDir and, when webDir is
+// not empty, the browser build in it; empty with the reason in `why` when
+// either cannot start.
+std::vector<std::unique_ptr<Backend>> startBoth(const std::string& pagesDir, const std::string& webDir,
+                                                std::string& why);
 // The nginx executable ($PEBBLEWAY_NGINX when set), or "" when there is none.
 std::string findNginx();
 // The shipped endpoint and site files.
